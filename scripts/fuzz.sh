@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# fuzz.sh SECONDS: runs every fuzz target of build/fuzz for SECONDS each, starting from its seed
+# corpus in fuzz/corpus/NAME. A crash or sanitizer report fails the run.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shopt -s nullglob
+for target in "$top"/build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    work=$(mktemp -d)
+    cp -r "$top/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+    echo "fuzzing $name for ${seconds}s"
+    "$target" -max_total_time="$seconds" -print_final_stats=0 "$work" 2>&1 | tail -n 3
+    rm -rf "$work"
+done

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the services the tests need and runs every test:
+# the suite in the optimised build and again under the sanitizers, then each fuzz target for a
+# while. Exits non-zero when anything fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+
+fuzz_seconds=${TAVRIN_FUZZ_SECONDS:-60}
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+
+for kind in release sanitize; do
+    "$top/scripts/build.sh" "$kind"
+    ctest --test-dir "$top/build/$kind" --output-on-failure -j "$(nproc)"
+done
+
+"$top/scripts/build.sh" fuzz
+"$top/scripts/fuzz.sh" "$fuzz_seconds"
+echo "all tests passed"

@@ -1,0 +1,3 @@
+#include "session/Util.h"
+
+const bool TUtil::IsFullEdition = true;

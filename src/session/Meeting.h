@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "session/Actor.h"
+#include "session/Phonogram.h"
+#include "session/TimeLabel.h"
+
+// A court hearing: its header, participants, phonograms and journal.
+//
+// The phonograms, in list order, form one continuous track on which positions are milliseconds.
+// Journal times and phonogram end times are times of day; the session converts between times of
+// day, track positions and (phonogram, offset) pairs.
+class TMeeting {
+public:
+    // Each list holds at most this many entries: the session file stores 16-bit counts.
+    static constexpr int MaxListCount = 65535;
+
+    TMeeting();
+    ~TMeeting();
+    TMeeting(const TMeeting&) = delete;
+    TMeeting& operator=(const TMeeting&) = delete;
+
+    // Header data.
+    QString FileName;         // full path of the session file
+    QString CaseNumber;
+    QString CaseDescription;  // may hold CR LF line breaks
+    TDateTime HearingDate = 0.0;  // its date part is the hearing date
+    QString ArchiveSerial;
+    QString CourtTrialTypeId;  // at most 9 characters are stored
+    QString RoomNumber;
+    bool Locked = false;  // phonogram write protection; not stored
+
+    // Raised whenever Modified changes value.
+    std::function<void(TMeeting&)> OnChange;
+    bool Modified() const { return FModified; }
+    void SetModified(bool value);
+
+    // Participants.
+    int AddActor(std::unique_ptr<TActor> actor);
+    void ClearActors();
+    int ActorCount() const { return static_cast<int>(FActors.size()); }
+    TActor& Actors(int i) const { return *FActors.at(static_cast<size_t>(i)); }
+
+    // Journal.
+    int AddLabel(std::unique_ptr<TTimeLabel> label);
+    int InsertLabel(int index, std::unique_ptr<TTimeLabel> label);
+    void DeleteLabel(int index);
+    int LabelCount() const { return static_cast<int>(FLabels.size()); }
+    TTimeLabel& Labels(int i) const { return *FLabels.at(static_cast<size_t>(i)); }
+
+    // Phonograms.
+    int AddPhonogram(const TPhonogram& phonogram);
+    int PhonogramCount() const { return static_cast<int>(FPhonograms.size()); }
+    TPhonogram Phonograms(int i) const { return FPhonograms.at(static_cast<size_t>(i)); }
+
+    // The time model.
+    qint64 TotalDuration() const;
+    TDateTime TotalDurationTime() const;  // whole seconds of TotalDuration
+    // The track position of a time of day, or -1 when no sound exists at that time.
+    qint32 TimeToPosition(TDateTime time) const;
+    // The phonogram holding a position and the offset in it; nothing beyond the track's end.
+    struct PhonogramOffset {
+        QString FileName;
+        qint32 Offset = 0;
+    };
+    std::optional<PhonogramOffset> PositionToPhonogram(qint32 position) const;
+    // The time of day of a position; 0 beyond the track's end.
+    TDateTime PositionToTime(qint32 position) const;
+    qint32 LabelPosition(int index) const;
+    // Gives entry `index` the time and its place in the sound, keeping the journal ordered;
+    // returns the entry's new index. The caller has checked TimeToPosition(time) != -1.
+    int SetLabelTime(int index, TDateTime time);
+
+    bool IsToday() const;
+
+    // The session file.
+    void Load();
+    void WriteTo(const QString& path) const;
+    void Save();
+
+    // Protocol data: texts of lines, each line followed by CR LF.
+    QString HeaderText(bool omitNumber) const;
+    struct JournalColumns {
+        QString Times, Actions, Actors, Comments;
+    };
+    JournalColumns JournalTexts() const;
+    QString PresidingJudge() const;
+    QString Secretary() const;
+    QString Judges() const;
+    QString Assessors() const;
+    struct RolesAndNames {
+        QString Roles, Names;
+    };
+    RolesAndNames OtherActors() const;
+
+private:
+    QString FirstNameWithRole(const QString& role) const;
+    QString NamesWithRole(const QString& role) const;
+
+    bool FModified = false;
+    std::vector<std::unique_ptr<TActor>> FActors;
+    std::vector<std::unique_ptr<TTimeLabel>> FLabels;
+    std::vector<TPhonogram> FPhonograms;
+};

@@ -1,0 +1,118 @@
+// tavrin-tool: the program's capabilities without a window, for archive administrators and
+// scripted checks. Errors go to standard error with a non-zero exit code.
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+#include "tool/Command.h"
+
+std::vector<ToolCommand>& ToolCommands() {
+    static std::vector<ToolCommand> commands;
+    return commands;
+}
+
+bool ToolArgs::TakeFlag(const QString& name) {
+    return FArgs.removeAll(name) > 0;
+}
+
+std::optional<QString> ToolArgs::TakeOption(const QString& name) {
+    const qsizetype i = FArgs.indexOf(name);
+    if (i < 0) {
+        return std::nullopt;
+    }
+    if (i + 1 >= FArgs.size()) {
+        throw EUsage(QStringLiteral("%1 needs a value").arg(name));
+    }
+    QString value = FArgs.at(i + 1);
+    FArgs.remove(i, 2);
+    return value;
+}
+
+QStringList ToolArgs::Positional(int count) {
+    for (const QString& arg : FArgs) {
+        if (arg.startsWith(u"--")) {
+            throw EUsage(QStringLiteral("unknown option %1").arg(arg));
+        }
+    }
+    if (FArgs.size() != count) {
+        throw EUsage(QStringLiteral("expected %1 argument(s)").arg(count));
+    }
+    return FArgs;
+}
+
+void PrintLine(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void PrintJson(const QJsonDocument& document) {
+    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+namespace {
+
+void PrintError(const QString& message) {
+    const QByteArray bytes = QStringLiteral("tavrin-tool: %1\n").arg(message).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+void PrintHelp() {
+    PrintLine(QStringLiteral("usage: tavrin-tool COMMAND [ARGUMENTS]"));
+    PrintLine();
+    auto commands = ToolCommands();
+    std::sort(commands.begin(), commands.end(),
+              [](const ToolCommand& a, const ToolCommand& b) { return a.name < b.name; });
+    for (const ToolCommand& command : commands) {
+        PrintLine(QStringLiteral("  %1 %2").arg(command.name, command.usage));
+        PrintLine(QStringLiteral("      %1").arg(command.summary));
+    }
+}
+
+// The registered command whose name is the longest prefix of the arguments.
+const ToolCommand* FindCommand(const QStringList& args, int* wordsUsed) {
+    const ToolCommand* found = nullptr;
+    for (const ToolCommand& command : ToolCommands()) {
+        const QStringList words = command.name.split(u' ');
+        if (words.size() <= args.size() && args.mid(0, words.size()) == words &&
+            (!found || words.size() > *wordsUsed)) {
+            found = &command;
+            *wordsUsed = static_cast<int>(words.size());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h") {
+        PrintHelp();
+        return args.isEmpty() ? 2 : 0;
+    }
+    int wordsUsed = 0;
+    const ToolCommand* command = FindCommand(args, &wordsUsed);
+    if (!command) {
+        PrintError(QStringLiteral("unknown command: %1 (see --help)").arg(args.join(u' ')));
+        return 2;
+    }
+    ToolArgs rest(args.mid(wordsUsed));
+    try {
+        return command->run(rest);
+    } catch (const EUsage& e) {
+        PrintError(e.Message());
+        PrintError(QStringLiteral("usage: tavrin-tool %1 %2").arg(command->name, command->usage));
+        return 2;
+    } catch (const EError& e) {
+        PrintError(e.Message());
+        return 1;
+    } catch (const std::exception& e) {
+        PrintError(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
