@@ -4,9 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-shopt -s nullglob
-for target in "$top"/build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+for target in $(find "$top/build/fuzz/fuzz" -type f -executable -name 'fuzz_*' | sort); do
     name=$(basename "$target")
     work=$(mktemp -d)
     cp -r "$top/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
