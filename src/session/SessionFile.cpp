@@ -1,11 +1,11 @@
 #include "session/SessionFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
 #include "core/Error.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/text/CodePage.h"
 #include "session/Meeting.h"
 
@@ -211,14 +211,8 @@ void TMeeting::Load() {
     sessionfile::Parse(bytes, FileName, *this);
 }
 
-// The new file is written beside the old one and replaces it only once it is complete and on
-// disk, so a failed write (disk full, medium removed) keeps the previous session file.
+// The new file replaces the old one only once it is complete and on disk, so a failed write
+// (disk full, medium removed) keeps the previous session file.
 void TMeeting::WriteTo(const QString& path) const {
-    const QByteArray bytes = sessionfile::Serialize(*this);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EError(QStringLiteral("Не вдалося записати файл \"%1\": %2").arg(path, reason));
-    }
+    atomicfile::Write(path, sessionfile::Serialize(*this));
 }

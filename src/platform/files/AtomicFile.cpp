@@ -1,0 +1,90 @@
+#include "platform/files/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Error.h"
+
+namespace atomicfile {
+namespace {
+
+[[noreturn]] void Fail(const QString& path, int error) {
+    throw EError(QStringLiteral("Не вдалося записати файл \"%1\": %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// The permissions a replacement keeps: the old file's, or the usual ones for a new file.
+mode_t ModeFor(const QByteArray& target) {
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+void SyncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void Write(const QString& path, QByteArrayView bytes) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail(path, errno);
+    }
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        Fail(path, error);
+    };
+    if (::fchmod(fd, ModeFor(target)) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        abandon(errno);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        Fail(path, error);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        Fail(path, error);
+    }
+    SyncFolder(folder);
+}
+
+}  // namespace atomicfile

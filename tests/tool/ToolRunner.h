@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStringList>
+
+// Runs tavrin-tool and keeps what it printed.
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+
+    QJsonDocument Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
+};
+
+inline ToolRun RunTool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(TAVRIN_TOOL), args);
+    process.waitForFinished(60'000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
