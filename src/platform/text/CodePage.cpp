@@ -1,7 +1,7 @@
 #include "platform/text/CodePage.h"
 
 #include <array>
-#include <unordered_map>
+#include <memory>
 
 namespace codepage {
 namespace {
@@ -51,32 +51,33 @@ const UpperHalf& TableOf(CodePage page) {
     return page == CodePage::Windows1251 ? kWindows1251 : kCp866;
 }
 
-// The reverse of a table: character to byte, built once per page.
-const std::unordered_map<char16_t, char>& ReverseOf(CodePage page) {
-    static const auto build = [](const UpperHalf& table) {
-        std::unordered_map<char16_t, char> reverse;
-        for (int i = 0; i < 128; ++i) {
-            reverse.emplace(table[i], static_cast<char>(0x80 + i));
-        }
-        return reverse;
-    };
-    static const auto windows1251 = build(kWindows1251);
-    static const auto cp866 = build(kCp866);
-    return page == CodePage::Windows1251 ? windows1251 : cp866;
+// The reverse of a table: one byte per UTF-16 code unit (0 where the page has none), built once
+// per page, so that encoding is a single lookup per character.
+using Reverse = std::array<unsigned char, 0x10000>;
+
+std::unique_ptr<Reverse> BuildReverse(const UpperHalf& table) {
+    auto reverse = std::make_unique<Reverse>();
+    reverse->fill(0);
+    for (int i = 0; i < 128; ++i) {
+        (*reverse)[table[i]] = static_cast<unsigned char>(0x80 + i);
+    }
+    return reverse;
 }
 
-bool EncodeChar(CodePage page, char16_t c, char* out) {
+const Reverse& ReverseOf(CodePage page) {
+    static const auto windows1251 = BuildReverse(kWindows1251);
+    static const auto cp866 = BuildReverse(kCp866);
+    return page == CodePage::Windows1251 ? *windows1251 : *cp866;
+}
+
+bool EncodeChar(const Reverse& reverse, char16_t c, char* out) {
     if (c < 0x80) {
         *out = static_cast<char>(c);
         return true;
     }
-    const auto& reverse = ReverseOf(page);
-    const auto it = reverse.find(c);
-    if (it == reverse.end()) {
-        return false;
-    }
-    *out = it->second;
-    return true;
+    const unsigned char b = reverse[c];
+    *out = static_cast<char>(b);
+    return b != 0;
 }
 
 }  // namespace
@@ -93,19 +94,22 @@ QString Decode(CodePage page, QByteArrayView bytes) {
 }
 
 QByteArray Encode(CodePage page, QStringView text, char replacement) {
+    const Reverse& reverse = ReverseOf(page);
     QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!EncodeChar(page, text[i].unicode(), &bytes[i])) {
-            bytes[i] = replacement;
+        if (!EncodeChar(reverse, text[i].unicode(), &out[i])) {
+            out[i] = replacement;
         }
     }
     return bytes;
 }
 
 bool CanEncode(CodePage page, QStringView text) {
+    const Reverse& reverse = ReverseOf(page);
     char unused;
     for (const QChar c : text) {
-        if (!EncodeChar(page, c.unicode(), &unused)) {
+        if (!EncodeChar(reverse, c.unicode(), &unused)) {
             return false;
         }
     }
