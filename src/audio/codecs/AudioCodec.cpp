@@ -31,6 +31,11 @@ std::unique_ptr<TBlockDecoder> CreateBlockDecoder(const TWaveFormat& format) {
     switch (format.wFormatTag) {
         case wavetag::Pcm:
             return pcmcodec::CreateDecoder(format);
+        case wavetag::ALaw:
+        case wavetag::MuLaw:
+            return g711::CreateDecoder(format);
+        case wavetag::ImaAdpcm:
+            return imaadpcm::CreateDecoder(format);
         default:
             codeccheck::Unsupported(format, QStringLiteral("this tag"));
     }
@@ -42,6 +47,11 @@ std::unique_ptr<TAudioEncoder> CreateEncoder(const TWaveFormat& format) {
     switch (format.wFormatTag) {
         case wavetag::Pcm:
             return pcmcodec::CreateEncoder(format);
+        case wavetag::ALaw:
+        case wavetag::MuLaw:
+            return g711::CreateEncoder(format);
+        case wavetag::ImaAdpcm:
+            return imaadpcm::CreateEncoder(format);
         default:
             codeccheck::Unsupported(format, QStringLiteral("this tag"));
     }
