@@ -1,0 +1,66 @@
+#include "platform/disc/DiscBurner.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "core/Error.h"
+#include "platform/disc/Xorriso.h"
+
+bool TDiscBurner::IsPseudoDrive() const {
+    return FDrive.startsWith(QStringLiteral("stdio:")) ||
+           !FDrive.startsWith(QStringLiteral("/dev/"));
+}
+
+QString TDiscBurner::BurnArea() {
+    const QString overridden = qEnvironmentVariable("TAVRIN_BURN_AREA");
+    if (!overridden.isEmpty()) {
+        return QDir::cleanPath(overridden);
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tavrin/burn");
+}
+
+bool TDiscBurner::Equipped() const {
+    return !FDrive.isEmpty() && !xorriso::Program().isEmpty();
+}
+
+std::optional<TDiscMedia> TDiscBurner::QueryMedia() const {
+    const xorriso::TRunResult run =
+        xorriso::Run({QStringLiteral("-outdev"), FDrive, QStringLiteral("-toc")});
+    if (run.ExitCode != xorriso::kSuccess) {
+        if (run.Lines.join(u'\n').contains(QStringLiteral("Cannot acquire drive"))) {
+            return std::nullopt;
+        }
+        throw EError(run.FailureText());
+    }
+    return discreport::ParseToc(
+        run.Lines, IsPseudoDrive() ? std::optional<qint64>(FPseudoDiscBlocks) : std::nullopt);
+}
+
+TBurnResult TDiscBurner::StartBurn(const QString& folder, TBurnObserver& observer) const {
+    if (!Equipped()) {
+        return {-1, QStringLiteral("Не задано пристрій запису або не встановлено xorriso")};
+    }
+    observer.BurnStarted(FDrive);
+    // -dev reads what the disc holds and adds a session to it; Rock Ridge keeps the reader
+    // program executable, Joliet gives other systems the full names.
+    const QStringList arguments = {QStringLiteral("-dev"),    FDrive,
+                                   QStringLiteral("-joliet"), QStringLiteral("on"),
+                                   QStringLiteral("-volid"),  QStringLiteral("TAVRIN"),
+                                   QStringLiteral("-map"),    QDir(folder).absolutePath(),
+                                   QStringLiteral("/"),       QStringLiteral("-commit"),
+                                   QStringLiteral("-end")};
+    const xorriso::TRunResult run = xorriso::Run(arguments, [&observer](const QString& line) {
+        if (const auto percent = discreport::ParseWritingProgress(line)) {
+            observer.BurnProgress(*percent);
+        }
+    });
+    TBurnResult result{run.ExitCode, QString()};
+    if (result.Succeeded()) {
+        observer.BurnProgress(100);
+    } else {
+        result.Message = run.FailureText();
+    }
+    observer.BurnFinished(result.Succeeded());
+    return result;
+}
