@@ -1,0 +1,99 @@
+#pragma once
+
+// A machine of its own for each settings test: a program folder, the two hive files and a mount
+// table, all in a temporary folder and named through the environment, so that no test reads or
+// writes the real ~/.config or /etc.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "session/Setting.h"
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        FExeDir = FDir.filePath(QStringLiteral("opt/tavrin"));
+        FUserHive = FDir.filePath(QStringLiteral("config/tavrin/user.reg"));
+        FMachineHive = FDir.filePath(QStringLiteral("etc/tavrin/machine.reg"));
+        FMountTable = FDir.filePath(QStringLiteral("mounts"));
+        ASSERT_TRUE(QDir().mkpath(FExeDir));
+        SetMounts("/dev/vda1 / ext4 rw 0 0\n");
+        qputenv("TAVRIN_EXE_DIR", QFile::encodeName(FExeDir));
+        qputenv("TAVRIN_USER_HIVE", QFile::encodeName(FUserHive));
+        qputenv("TAVRIN_MACHINE_HIVE", QFile::encodeName(FMachineHive));
+        qputenv("TAVRIN_MOUNT_TABLE", QFile::encodeName(FMountTable));
+    }
+
+    void SetMounts(const QByteArray& table) { Write(FMountTable, table); }
+
+    static void Write(const QString& path, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A hive file holding one key with the given value lines.
+    static QByteArray Hive(const char* root, const QByteArray& values) {
+        return QByteArray("Windows Registry Editor Version 5.00\n\n[") + root +
+               "\\Software\\Dravex\\Tavrin]\n" + values + "\n";
+    }
+    void WriteUserHive(const QByteArray& values) {
+        Write(FUserHive, Hive("HKEY_CURRENT_USER", values));
+    }
+    void WriteMachineHive(const QByteArray& values) {
+        Write(FMachineHive, Hive("HKEY_LOCAL_MACHINE", values));
+    }
+
+    // The identity of a file: a rewrite shows as another inode or modification time.
+    struct Stamp {
+        ino_t inode = 0;
+        long long sec = 0;
+        long nsec = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const QString& path) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            return {};
+        }
+        return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    }
+
+    QString ExeDirWithSlash() const { return FExeDir + u'/'; }
+
+    QTemporaryDir FDir;
+    QString FExeDir;
+    QString FUserHive;
+    QString FMachineHive;
+    QString FMountTable;
+};
+
+// Every value stored, none equal to its default.
+inline const QByteArray kStoredUser =
+    "\"pGeneral\"=dword:00000190\n"
+    "\"pLeft\"=dword:00000064\n"
+    "\"pRight\"=dword:00000065\n"
+    "\"lvLog0\"=dword:0000003c\n"
+    "\"lvLog1\"=dword:000000c8\n"
+    "\"lvLog2\"=dword:00000078\n";
+inline const QByteArray kStoredMachine =
+    "\"DocumentsDir\"=\"/srv/court/Documents\"\n"
+    "\"AutoSaveDocuments\"=dword:00000000\n"
+    "\"AutoSaveDocumentsDuration\"=dword:0000003c\n"
+    "\"CdDir\"=\"/media/burner/\"\n"
+    "\"SystemCopyCd\"=dword:00000001\n"
+    "\"MinFreeSpace\"=dword:000003e8\n"
+    "\"MaxStoragePeriod\"=dword:0000000a\n"
+    "\"CourtTrialType\"=dword:00000002\n"
+    "\"RoomNo\"=\"12-а\"\n";
