@@ -84,6 +84,14 @@ public:
     void WriteTo(const QString& path) const;
     void Save();
 
+    // The session folder and the temporary copy written by autosave (TempCopy.cpp).
+    QString FolderPath() const;    // the file path with the extension ".dir", and a "/"
+    QString TempFileName() const;  // the session file's name inside FolderPath
+    void SaveTemp() const;         // writes the copy; nothing when the folder does not exist
+    // The copy, loaded, when it is newer than the session file; otherwise none.
+    std::unique_ptr<TMeeting> LoadNewerTemp() const;
+    void DeleteTemp() const;  // a missing copy is not an error
+
     // Protocol data: texts of lines, each line followed by CR LF.
     QString HeaderText(bool omitNumber) const;
     struct JournalColumns {

@@ -2,13 +2,35 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
+#include "core/Error.h"
+#include "core/SystemFormats.h"
 #include "platform/drives/MountTable.h"
 
 namespace {
+
 QString WithSlash(QString folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
+
+const QString kQuestionCaption = QStringLiteral("Запит");
+const QString kWarningCaption = QStringLiteral("Попередження");
+
+// Without an installed box a question cannot be answered; guessing an answer could overwrite
+// or lose a session, so the question becomes an error instead.
+TMsgButton Show(const TMessage& message) {
+    TMessageBox* box = TMessageBox::Installed();
+    if (!box) {
+        throw EError(message.Text);
+    }
+    return box->Show(message);
+}
+
+TMsgButton Ask(const QString& text, std::vector<TMsgButton> buttons) {
+    return Show({text, kQuestionCaption, TMsgIcon::Question, std::move(buttons)});
+}
+
 }  // namespace
 
 QString TUtil::ExeDir() {
@@ -30,4 +52,120 @@ QString TUtil::FirstCdDrive() {
 bool TUtil::IsOnCdRom(const QString& path) {
     const auto mount = TMountTable::System().MountOf(path);
     return mount && mount->IsCdRom();
+}
+
+QString TUtil::CaseTitle() {
+    return QStringLiteral("Справа №%1 вiд %2");
+}
+
+QString TUtil::ReplaceFileChars(const QString& text, QChar with) {
+    QString result = text;
+    for (QChar c : QStringLiteral("\\/:*?\"<>|")) {
+        result.replace(c, with);
+    }
+    return result;
+}
+
+QString TUtil::SessionFileName(const QString& folder, const QString& caseNumber, TDateTime date) {
+    const QString datePart =
+        ReplaceFileChars(systemformats::FormatShortDate(date).replace(u'.', u'-'), u'-');
+    return folder + u'/' + CaseTitle().arg(ReplaceFileChars(caseNumber, u'_'), datePart) +
+           QStringLiteral(".tvr");
+}
+
+bool TUtil::LiesInFolder(const QString& sessionFile, const QString& folder) {
+    return QDir::cleanPath(QFileInfo(sessionFile).absolutePath()) ==
+           QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+bool TUtil::ConfirmNewSession(const QString& folder, const QString& caseNumber, TDateTime date) {
+    if (!QFileInfo::exists(SessionFileName(folder, caseNumber, date))) {
+        return true;
+    }
+    return Ask(QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"),
+               {TMsgButton::Yes, TMsgButton::No}) == TMsgButton::Yes;
+}
+
+std::unique_ptr<TMeeting> TUtil::NewSession(const QString& folder, const QString& caseNumber,
+                                            const QString& roomNumber, const QString& archiveSerial,
+                                            const QString& description, TDateTime date) {
+    auto meeting = std::make_unique<TMeeting>();
+    meeting->FileName = SessionFileName(folder, caseNumber, date);
+    meeting->CaseNumber = caseNumber;
+    meeting->HearingDate = date;
+    meeting->CaseDescription = description;
+    meeting->ArchiveSerial = archiveSerial;
+    meeting->RoomNumber = roomNumber;
+    return meeting;
+}
+
+std::unique_ptr<TMeeting> TUtil::LoadSession(const QString& path) {
+    auto meeting = std::make_unique<TMeeting>();
+    meeting->FileName = path;
+    meeting->Load();
+    return meeting;
+}
+
+std::unique_ptr<TMeeting> TUtil::RecoverTemp(std::unique_ptr<TMeeting> meeting) {
+    // A disc cannot lose its copy, and nothing on it may change: no question, no deletion.
+    if (IsOnCdRom(meeting->FileName)) {
+        return meeting;
+    }
+    std::unique_ptr<TMeeting> copy;
+    try {
+        copy = meeting->LoadNewerTemp();
+    } catch (const EError& e) {
+        ShowWarning(e.Message());
+        return meeting;
+    }
+    if (!copy) {
+        return meeting;
+    }
+    if (!AskOpenTemp()) {
+        meeting->DeleteTemp();
+        return meeting;
+    }
+    copy->FileName = meeting->FileName;
+    copy->SetModified(true);
+    return copy;
+}
+
+TMsgButton TUtil::AskSaveChanges() {
+    return Ask(QStringLiteral("Зроблені зміни не записані. Записати?"),
+               {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel});
+}
+
+bool TUtil::ConfirmDelete() {
+    return Ask(QStringLiteral("Видалити запис. Ви впевнені?"),
+               {TMsgButton::Ok, TMsgButton::Cancel}) == TMsgButton::Ok;
+}
+
+bool TUtil::AskOpenTemp() {
+    return Ask(QStringLiteral("Засідання має тимчасовий незбережений файл. Відкрити?"),
+               {TMsgButton::Yes, TMsgButton::No}) == TMsgButton::Yes;
+}
+
+bool TUtil::Confirm(const QString& text) {
+    return Ask(text, {TMsgButton::Ok, TMsgButton::Cancel}) == TMsgButton::Ok;
+}
+
+void TUtil::ShowWarning(const QString& text) {
+    Show({text, kWarningCaption, TMsgIcon::Error, {TMsgButton::Ok}});
+}
+
+bool TUtil::CheckLocked(bool locked) {
+    if (locked) {
+        TMessageBox* box = TMessageBox::Installed();
+        const TMessage notice{
+            QStringLiteral("Фонограмма захищена від зміни. Для редагування зніміть "
+                           "\"Захист фонограми\".\n(кнопка на панелi iнструментiв)."),
+            kWarningCaption,
+            TMsgIcon::Information,
+            {TMsgButton::Ok}};
+        if (!box) {
+            throw EError(notice.Text);
+        }
+        box->ShowLockNotice(notice);
+    }
+    return locked;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+#include <memory>
 
-// Stateless helpers shared by the session windows: the edition, file names, drive queries.
+#include "core/DateTime.h"
+#include "platform/dialogs/MessageBox.h"
+#include "session/Meeting.h"
+
+// Stateless helpers shared by the session windows: the edition, session file names, new and
+// loaded sessions, drive queries and the standard prompts.
 class TUtil {
 public:
     // True in the full edition (records, edits, saves); false in the reader edition. Fixed at
@@ -18,4 +25,53 @@ public:
     static QString FirstCdDrive();
     // True when path lies on a CD drive.
     static bool IsOnCdRom(const QString& path);
+
+    // Session files.
+
+    // The pattern of a session's title and file name: "Справа №%1 вiд %2" with the case number
+    // and the date (the "i" of "вiд" is the Latin letter).
+    static QString CaseTitle();
+    // text with each of the nine characters a Windows file name cannot hold (\ / : * ? " < > |)
+    // replaced by `with`.
+    static QString ReplaceFileChars(const QString& text, QChar with);
+    // folder + "/" + the title with the case number and the hearing date + ".tvr". The case
+    // number's forbidden characters become "_"; the date is in the system short date format
+    // with "." and the forbidden characters (such as "/") turned into "-". A folder that ends
+    // in "/" gives a doubled separator, which names the same file.
+    static QString SessionFileName(const QString& folder, const QString& caseNumber,
+                                   TDateTime date);
+    // True when the session file lies directly in folder (the main archive folder). Doubled
+    // and trailing separators make no difference; letter case does, as on the file system.
+    static bool LiesInFolder(const QString& sessionFile, const QString& folder);
+    // True when no session of that name exists, or when the user agrees to overwrite it.
+    static bool ConfirmNewSession(const QString& folder, const QString& caseNumber, TDateTime date);
+    // A new session in folder with its header set and empty lists; nothing is written to disk.
+    static std::unique_ptr<TMeeting> NewSession(const QString& folder, const QString& caseNumber,
+                                                const QString& roomNumber,
+                                                const QString& archiveSerial,
+                                                const QString& description, TDateTime date);
+    // The session file at path, loaded; its errors pass through.
+    static std::unique_ptr<TMeeting> LoadSession(const QString& path);
+    // The temporary copy's recovery when a just created or loaded session becomes current: the
+    // session to make current, which is the copy (taking the session's file name, modified)
+    // when it is newer and the user wants it. A session on a CD keeps its copy without a
+    // question; a declined copy is deleted. A copy that cannot be read is shown as a warning
+    // and left on disk, and the session opens from its own file.
+    static std::unique_ptr<TMeeting> RecoverTemp(std::unique_ptr<TMeeting> meeting);
+
+    // Prompts: standard message boxes through the installed TMessageBox. Questions have the
+    // caption "Запит" and the question icon, warnings "Попередження" and the error icon.
+
+    // "Зроблені зміни не записані. Записати?" Yes / No / Cancel: the button pressed.
+    static TMsgButton AskSaveChanges();
+    // "Видалити запис. Ви впевнені?" OK / Cancel: true on OK.
+    static bool ConfirmDelete();
+    // "Засідання має тимчасовий незбережений файл. Відкрити?" Yes / No: true on Yes.
+    static bool AskOpenTemp();
+    // The text given, OK / Cancel: true on OK.
+    static bool Confirm(const QString& text);
+    // The text given, OK.
+    static void ShowWarning(const QString& text);
+    // When locked, shows the write-protection notice; returns locked, so that an edit stops.
+    static bool CheckLocked(bool locked);
 };

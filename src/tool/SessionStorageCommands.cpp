@@ -1,0 +1,121 @@
+// session name / session list: the file name a new session gets, and the sessions of a folder in
+// the order of the open dialog (newest hearing date first).
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "core/DateTime.h"
+#include "core/SystemFormats.h"
+#include "session/Util.h"
+#include "tool/Command.h"
+
+namespace {
+
+TDateTime ParseDate(const QString& text) {
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid()) {
+        throw EUsage(QStringLiteral("--date must be a date YYYY-MM-DD, not \"%1\"").arg(text));
+    }
+    return datetime::FromQDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+int SessionName(ToolArgs& args) {
+    const std::optional<QString> caseNumber = args.TakeOption(QStringLiteral("--case"));
+    const std::optional<QString> date = args.TakeOption(QStringLiteral("--date"));
+    const std::optional<QString> folder = args.TakeOption(QStringLiteral("--folder"));
+    args.Positional(0);
+    if (!caseNumber || !date) {
+        throw EUsage(QStringLiteral("--case and --date are required"));
+    }
+    const TDateTime day = ParseDate(*date);
+    // Without a folder only the name is asked for: the name part of the path in any folder.
+    PrintLine(folder ? TUtil::SessionFileName(*folder, *caseNumber, day)
+                     : QFileInfo(TUtil::SessionFileName(QString(), *caseNumber, day)).fileName());
+    return 0;
+}
+
+// The open dialog's date order: dates closer than half a hundredth of a day compare equal.
+bool NewerFirst(const std::unique_ptr<TMeeting>& a, const std::unique_ptr<TMeeting>& b) {
+    return std::lround((a->HearingDate - b->HearingDate) * 100) > 0;
+}
+
+struct FolderSessions {
+    std::vector<std::unique_ptr<TMeeting>> Sessions;
+    QString Error;  // the first file that could not be read stops the listing
+};
+
+// Normal and read-only session files, not hidden ones, in the order the file system gives them.
+FolderSessions LoadFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        throw EError(QStringLiteral("no such folder: %1").arg(folder));
+    }
+    FolderSessions found;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Unsorted)) {
+        try {
+            found.Sessions.push_back(TUtil::LoadSession(dir.filePath(name)));
+        } catch (const EError& e) {
+            found.Error = e.Message();
+            break;
+        }
+    }
+    std::stable_sort(found.Sessions.begin(), found.Sessions.end(), NewerFirst);
+    return found;
+}
+
+QString OneLine(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+}
+
+int SessionList(ToolArgs& args) {
+    const bool json = args.TakeFlag(QStringLiteral("--json"));
+    const QString folder = args.Positional(1).first();
+    const FolderSessions found = LoadFolder(folder);
+    if (json) {
+        QJsonArray rows;
+        for (const auto& m : found.Sessions) {
+            rows.append(QJsonObject{
+                {QStringLiteral("file"), m->FileName},
+                {QStringLiteral("caseNumber"), m->CaseNumber},
+                {QStringLiteral("hearingDate"),
+                 datetime::ToQDateTime(m->HearingDate).date().toString(Qt::ISODate)},
+                {QStringLiteral("hearingDateText"), systemformats::FormatShortDate(m->HearingDate)},
+                {QStringLiteral("caseDescription"), m->CaseDescription}});
+        }
+        QJsonObject out{{QStringLiteral("folder"), folder}, {QStringLiteral("sessions"), rows}};
+        if (!found.Error.isEmpty()) {
+            out.insert(QStringLiteral("error"), found.Error);
+        }
+        PrintJson(QJsonDocument(out));
+    } else {
+        for (const auto& m : found.Sessions) {
+            PrintLine(QStringLiteral("%1\t%2\t%3\t%4")
+                          .arg(m->CaseNumber, systemformats::FormatShortDate(m->HearingDate),
+                               OneLine(m->CaseDescription), QFileInfo(m->FileName).fileName()));
+        }
+    }
+    if (!found.Error.isEmpty()) {
+        throw EError(found.Error);
+    }
+    return 0;
+}
+
+const RegisterToolCommand kSessionName(
+    {QStringLiteral("session name"), QStringLiteral("--case C --date YYYY-MM-DD [--folder D]"),
+     QStringLiteral("the session file a new session of case C heard on that date gets"),
+     SessionName});
+
+const RegisterToolCommand kSessionList(
+    {QStringLiteral("session list"), QStringLiteral("FOLDER [--json]"),
+     QStringLiteral("the sessions of FOLDER, newest hearing date first: case number, date, "
+                    "description, file"),
+     SessionList});
+
+}  // namespace

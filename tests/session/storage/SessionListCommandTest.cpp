@@ -1,0 +1,105 @@
+// tavrin-tool session name / session list, run as the program.
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "StorageFixture.h"
+#include "session/Util.h"
+
+namespace {
+
+using storage::Day;
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun RunTool(const QStringList& args) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRIN_SHORT_DATE_FORMAT"), QStringLiteral("dd.MM.yyyy"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TAVRIN_TOOL), args);
+    EXPECT_TRUE(tool.waitForFinished(30'000));
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+class SessionListCommand : public storage::StorageTest {
+protected:
+    QStringList CaseNumbers(const QByteArray& json) {
+        QStringList numbers;
+        for (const QJsonValue& row :
+             QJsonDocument::fromJson(json).object().value(u"sessions").toArray()) {
+            numbers.append(row.toObject().value(u"caseNumber").toString());
+        }
+        return numbers;
+    }
+};
+
+TEST_F(SessionListCommand, ListsNewestHearingFirst) {
+    for (int day : {1, 3, 2}) {
+        const QString number = QStringLiteral("%1/2005").arg(day);
+        storage::WriteSession(TUtil::SessionFileName(FDir.path(), number, Day(2005, 3, day)),
+                              number, Day(2005, 3, day), QStringLiteral("опис\r\nдругий рядок"));
+    }
+    storage::WriteSession(Path(QStringLiteral(".hidden.tvr")), QStringLiteral("hidden"),
+                          Day(2005, 3, 9));
+    const ToolRun json = RunTool(
+        {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(CaseNumbers(json.out),
+              (QStringList{QStringLiteral("3/2005"), QStringLiteral("2/2005"),
+                           QStringLiteral("1/2005")}));
+    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(text.out).startsWith(QStringLiteral(
+        "3/2005\t03.03.2005\tопис другий рядок\tСправа №3_2005 вiд 03-03-2005.tvr\n")))
+        << text.out.toStdString();
+}
+
+TEST_F(SessionListCommand, EmptyFolderListsNothingAndAnUnreadableFileIsAnError) {
+    const ToolRun empty = RunTool(
+        {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
+    ASSERT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(CaseNumbers(empty.out).isEmpty());
+
+    QFile bad(Path(QStringLiteral("bad.tvr")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("garbage");
+    bad.close();
+    const ToolRun broken =
+        RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(broken.err).contains(u"Невідомий формат файла протоколу"));
+}
+
+TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {
+    const struct {
+        QStringList args;
+        const char* out;
+    } cases[] = {
+        {{QStringLiteral("--case"), QStringLiteral("2-115/2005"), QStringLiteral("--date"),
+          QStringLiteral("2005-03-14")},
+         "Справа №2-115_2005 вiд 14-03-2005.tvr\n"},
+        {{QStringLiteral("--case"), QStringLiteral("12/3:4"), QStringLiteral("--date"),
+          QStringLiteral("2005-03-14"), QStringLiteral("--folder"), QStringLiteral("/srv/a")},
+         "/srv/a/Справа №12_3_4 вiд 14-03-2005.tvr\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run =
+            RunTool(QStringList{QStringLiteral("session"), QStringLiteral("name")} + c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out), QString::fromUtf8(c.out));
+    }
+    const ToolRun bad =
+        RunTool({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
+                 QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+}  // namespace
