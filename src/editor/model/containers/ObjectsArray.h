@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "editor/model/streaming/Streamable.h"
+
+class TMvObjectsArray;
+
+// An item inserted into a second owning array.
+class EObjectAlreadyInArray : public EError {
+public:
+    EObjectAlreadyInArray() : EError(QStringLiteral("!!!")) {}
+};
+
+// A positional insertion into a sorted array.
+class EInsertIntoSortedArray : public EError {
+public:
+    EInsertIntoSortedArray() : EError(QStringLiteral("!!!")) {}
+};
+
+// An object that can belong to one owning array, which tells it its place.
+class TMvArrayItem : public TMvStreamable {
+public:
+    TMvArrayItem() = default;
+    TMvArrayItem(const TMvArrayItem&) = delete;
+    TMvArrayItem& operator=(const TMvArrayItem&) = delete;
+    ~TMvArrayItem() override;
+
+    TMvObjectsArray* List() const { return FList; }
+    int Index() const { return FIndex; }
+
+    // Asks the owning array to move the item to its sorted place.
+    virtual void Changed();
+    // The order of sorted arrays; equal by default.
+    virtual int Compare(const TMvArrayItem& other) const { return 0; }
+
+private:
+    friend class TMvObjectsArray;
+    TMvObjectsArray* FList = nullptr;
+    int FIndex = -1;
+};
+
+// A list of items, optionally kept sorted by Compare and optionally owning them. An owning
+// array sets its items' List and Index, renumbers them after every change and frees them.
+class TMvObjectsArray : public TMvStreamable {
+    TMV_CLASS(TMvObjectsArray)
+public:
+    enum Flag : quint8 { Sorted = 1, Owning = 2 };
+
+    explicit TMvObjectsArray(quint8 flags);
+    TMvObjectsArray(const TMvObjectsArray&) = delete;
+    TMvObjectsArray& operator=(const TMvObjectsArray&) = delete;
+    ~TMvObjectsArray() override;
+
+    bool IsSorted() const { return (FFlags & Sorted) != 0; }
+    bool IsOwning() const { return (FFlags & Owning) != 0; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMvArrayItem* Item(int i) const;
+
+    // Moves the item at index to its sorted place.
+    virtual void Resort(int index);
+    virtual void WriteItems(TMvWriter& writer) const;
+    virtual void ReadItems(TMvReader& reader);
+    virtual void WriteItem(TMvWriter& writer, const TMvArrayItem& item) const;
+    virtual std::unique_ptr<TMvArrayItem> ReadItem(TMvReader& reader);
+    virtual bool HasItems() const { return Count() > 0; }
+    // The raw insertion: no sorting. An owning array takes ownership.
+    virtual void InsertAt(int index, TMvArrayItem* item);
+    // Takes the item out; frees it when asked and the array owns it.
+    virtual void RemoveAt(int index, bool free);
+    virtual void ClearAll();
+    virtual void ItemChanged(TMvArrayItem& item) {}
+
+    // Sorted: at the first position whose item is not less, or right after an equal one;
+    // unsorted: at the end. Returns the index.
+    int Add(TMvArrayItem* item);
+    // Add for an owning array, taking the item over.
+    template <class T>
+    T* Adopt(std::unique_ptr<T> item) {
+        T* raw = item.get();
+        Add(item.get());
+        item.release();
+        return raw;
+    }
+    void Insert(int index, TMvArrayItem* item);
+    // (found, index): by the item's own List and Index, else by binary search (the first
+    // position whose item is not less than the sought one); unsorted arrays search linearly.
+    std::pair<bool, int> Find(const TMvArrayItem* item) const;
+    int Locate(const TMvArrayItem* item) const;
+    TMvArrayItem* Remove(int index);  // without freeing
+    void Delete(int index);           // freeing
+
+    void DefineProperties(TMvFiler& filer) override;
+
+protected:
+    // The insertion place for item in a sorted array: (found an equal item, index).
+    std::pair<bool, int> SearchPlace(const TMvArrayItem& item) const;
+
+private:
+    void Renumber(int from);
+
+    std::vector<TMvArrayItem*> FItems;
+    quint8 FFlags;
+};
+
+// An objects array whose items are all of one class.
+template <class T>
+class TMvTypedArray : public TMvObjectsArray {
+public:
+    using TMvObjectsArray::TMvObjectsArray;
+    T* Items(int i) const { return static_cast<T*>(Item(i)); }
+    std::unique_ptr<TMvArrayItem> ReadItem(TMvReader& reader) override {
+        return mvstream::ReadObjectAs<T>(reader, this);
+    }
+};

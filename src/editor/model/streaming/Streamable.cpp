@@ -1,0 +1,306 @@
+#include "editor/model/streaming/Streamable.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace {
+
+// Writes the defined properties of an object under a path prefix.
+class TPropertyWriterFiler : public TMvFiler {
+public:
+    TPropertyWriterFiler(TMvWriter& writer, QByteArray prefix)
+        : FWriter(writer), FPrefix(std::move(prefix)) {}
+
+    void DefineProperty(const char* name, const std::function<void(TMvReader&)>&,
+                        const std::function<void(TMvWriter&)>& write, bool hasData) override {
+        if (hasData) {
+            FWriter.WriteStr(FPrefix + name);
+            write(FWriter);
+        }
+    }
+
+private:
+    TMvWriter& FWriter;
+    QByteArray FPrefix;
+};
+
+// Reads the one defined property whose name the reader has just met.
+class TPropertyReaderFiler : public TMvFiler {
+public:
+    TPropertyReaderFiler(TMvReader& reader, QByteArray name)
+        : FReader(reader), FName(std::move(name)) {}
+
+    void DefineProperty(const char* name, const std::function<void(TMvReader&)>& read,
+                        const std::function<void(TMvWriter&)>&, bool) override {
+        if (!FFound && FName == name) {
+            FFound = true;
+            read(FReader);
+        }
+    }
+    bool Found() const { return FFound; }
+
+private:
+    TMvReader& FReader;
+    QByteArray FName;
+    bool FFound = false;
+};
+
+void WriteProperties(TMvWriter& writer, TMvStreamable& object, const QByteArray& prefix) {
+    for (const TMvProperty* p : object.Properties().All()) {
+        if (!p->IsStored(object)) {
+            continue;
+        }
+        if (p->kind == TMvPropKind::Object) {
+            if (TMvStreamable* sub = p->object(object)) {
+                WriteProperties(writer, *sub, prefix + p->name + '.');
+            }
+            continue;
+        }
+        writer.WriteStr(prefix + p->name);
+        mvstream::WriteValue(writer, *p, p->get(object));
+    }
+    TPropertyWriterFiler filer(writer, prefix);
+    object.DefineProperties(filer);
+}
+
+[[noreturn]] void NoSuchProperty(const QByteArray& path) {
+    throw EMvReadError(QStringLiteral("Property %1 does not exist").arg(QString::fromLatin1(path)));
+}
+
+}  // namespace
+
+bool TMvProperty::IsStored(const TMvStreamable& object) const {
+    if (stored) {
+        return stored(object);
+    }
+    if (kind == TMvPropKind::Object || !defaultValue) {
+        return true;
+    }
+    return get(object) != *defaultValue;
+}
+
+TMvPropertyList::TMvPropertyList(const TMvPropertyList* base, std::vector<TMvProperty> own)
+    : FBase(base), FOwn(std::move(own)) {}
+
+const TMvProperty* TMvPropertyList::Find(QByteArrayView name) const {
+    for (const TMvProperty& p : FOwn) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return &p;
+        }
+    }
+    return FBase ? FBase->Find(name) : nullptr;
+}
+
+std::vector<const TMvProperty*> TMvPropertyList::All() const {
+    std::vector<const TMvProperty*> all = FBase ? FBase->All() : std::vector<const TMvProperty*>{};
+    for (const TMvProperty& p : FOwn) {
+        all.push_back(&p);
+    }
+    return all;
+}
+
+const TMvPropertyList& TMvStreamable::ClassProperties() {
+    static const TMvPropertyList list(nullptr, {});
+    return list;
+}
+
+const TMvPropertyList& TMvStreamable::Properties() const {
+    return ClassProperties();
+}
+
+EMvClassNotFound::EMvClassNotFound(const QString& className)
+    : EMvReadError(QStringLiteral("Class %1 not found").arg(className)) {}
+
+TMvClassRegistry& TMvClassRegistry::Instance() {
+    static TMvClassRegistry registry;
+    return registry;
+}
+
+void TMvClassRegistry::Register(const QByteArray& className, Factory factory) {
+    Unregister(className);
+    FClasses.emplace_back(className, std::move(factory));
+}
+
+void TMvClassRegistry::Unregister(const QByteArray& className) {
+    std::erase_if(FClasses, [&](const auto& entry) {
+        return entry.first.compare(className, Qt::CaseInsensitive) == 0;
+    });
+}
+
+const TMvClassRegistry::Factory* TMvClassRegistry::Find(const QByteArray& className) const {
+    for (const auto& [name, factory] : FClasses) {
+        if (name.compare(className, Qt::CaseInsensitive) == 0) {
+            return &factory;
+        }
+    }
+    return nullptr;
+}
+
+namespace mvstream {
+
+void WriteObject(TMvWriter& writer, const TMvStreamable& object) {
+    writer.WriteString(QString::fromLatin1(object.ClassName()));
+    object.WriteHeader(writer);
+    WriteProperties(writer, object);
+    writer.WriteListEnd();
+}
+
+void WriteProperties(TMvWriter& writer, const TMvStreamable& object) {
+    // Writing does not change the object; defined properties are declared through a
+    // non-const interface because reading shares it.
+    ::WriteProperties(writer, const_cast<TMvStreamable&>(object), {});
+}
+
+std::unique_ptr<TMvStreamable> ReadObject(TMvReader& reader, TMvStreamable* owner,
+                                          const std::function<bool(TMvStreamable*)>& accept) {
+    const QString className = reader.ReadString();
+    const TMvClassRegistry::Factory* factory =
+        TMvClassRegistry::Instance().Find(className.toLatin1());
+    if (!factory) {
+        throw EMvClassNotFound(className);
+    }
+    std::unique_ptr<TMvStreamable> object = (*factory)(reader, owner);
+    if (accept && !accept(object.get())) {
+        throw EMvClassNotFound(className);
+    }
+    ReadProperties(reader, *object);
+    return object;
+}
+
+void ReadProperties(TMvReader& reader, TMvStreamable& object) {
+    while (!reader.EndOfList()) {
+        ReadProperty(reader, object, reader.ReadStr());
+    }
+    reader.ReadListEnd();
+    object.AfterRead();
+}
+
+void ReadProperty(TMvReader& reader, TMvStreamable& object, const QByteArray& path) {
+    TMvStreamable* target = &object;
+    const QList<QByteArray> parts = path.split('.');
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const TMvProperty* p = target->Properties().Find(parts[i]);
+        TMvStreamable* sub = p && p->kind == TMvPropKind::Object ? p->object(*target) : nullptr;
+        if (!sub) {
+            NoSuchProperty(path);
+        }
+        target = sub;
+    }
+    const QByteArray& name = parts.back();
+    if (const TMvProperty* p = target->Properties().Find(name);
+        p && p->kind != TMvPropKind::Object) {
+        p->set(*target, ReadValue(reader, *p));
+        return;
+    }
+    TPropertyReaderFiler filer(reader, name);
+    target->DefineProperties(filer);
+    if (!filer.Found()) {
+        NoSuchProperty(path);
+    }
+}
+
+void WriteSet(TMvWriter& writer, const TMvSet& set, const TMvEnumInfo& type) {
+    writer.WriteSet(set, type);
+}
+
+TMvSet ReadSet(TMvReader& reader, const TMvEnumInfo& type) {
+    return reader.ReadSet(type);
+}
+
+void WriteValue(TMvWriter& writer, const TMvProperty& property, const TMvPropValue& value) {
+    switch (property.kind) {
+        case TMvPropKind::Integer:
+            writer.WriteInteger(static_cast<qint32>(std::get<qint64>(value)));
+            return;
+        case TMvPropKind::Boolean:
+            writer.WriteBoolean(std::get<bool>(value));
+            return;
+        case TMvPropKind::Enum:
+            writer.WriteIdent(property.type->Name(static_cast<int>(std::get<qint64>(value))));
+            return;
+        case TMvPropKind::Set:
+            writer.WriteSet(std::get<TMvSet>(value), *property.type);
+            return;
+        case TMvPropKind::String:
+            writer.WriteString(std::get<QString>(value));
+            return;
+        case TMvPropKind::WideString:
+            writer.WriteWideString(std::get<QString>(value));
+            return;
+        case TMvPropKind::Single:
+            writer.WriteSingle(static_cast<float>(std::get<double>(value)));
+            return;
+        case TMvPropKind::Float:
+            writer.WriteFloat(std::get<double>(value));
+            return;
+        case TMvPropKind::Variant:
+            if (const auto* i = std::get_if<qint64>(&value)) {
+                writer.WriteInteger(static_cast<qint32>(*i));
+            } else if (const auto* b = std::get_if<bool>(&value)) {
+                writer.WriteBoolean(*b);
+            } else if (const auto* d = std::get_if<double>(&value)) {
+                writer.WriteFloat(*d);
+            } else if (const auto* s = std::get_if<QString>(&value)) {
+                writer.WriteString(*s);
+            } else {
+                writer.WriteValueType(TMvValueType::vaNil);
+            }
+            return;
+        case TMvPropKind::Object:
+            return;
+    }
+}
+
+TMvPropValue ReadValue(TMvReader& reader, const TMvProperty& property) {
+    switch (property.kind) {
+        case TMvPropKind::Integer:
+            return static_cast<qint64>(reader.ReadInteger());
+        case TMvPropKind::Boolean:
+            return reader.ReadBoolean();
+        case TMvPropKind::Enum: {
+            const int ordinal = property.type->Find(reader.ReadIdent());
+            if (ordinal < 0) {
+                TMvReader::InvalidValue();
+            }
+            return static_cast<qint64>(ordinal);
+        }
+        case TMvPropKind::Set:
+            return reader.ReadSet(*property.type);
+        case TMvPropKind::String:
+        case TMvPropKind::WideString:
+            return reader.ReadString();
+        case TMvPropKind::Single:
+        case TMvPropKind::Float:
+            return reader.ReadFloat();
+        case TMvPropKind::Variant:
+            switch (reader.NextValue()) {
+                case TMvValueType::vaInt8:
+                case TMvValueType::vaInt16:
+                case TMvValueType::vaInt32:
+                    return static_cast<qint64>(reader.ReadInteger());
+                case TMvValueType::vaTrue:
+                case TMvValueType::vaFalse:
+                    return reader.ReadBoolean();
+                case TMvValueType::vaString:
+                case TMvValueType::vaLString:
+                case TMvValueType::vaWString:
+                    return reader.ReadString();
+                case TMvValueType::vaExtended:
+                case TMvValueType::vaSingle:
+                case TMvValueType::vaCurrency:
+                case TMvValueType::vaDate:
+                    return reader.ReadFloat();
+                case TMvValueType::vaNil:
+                case TMvValueType::vaNull:
+                    reader.ReadValueType();
+                    return std::monostate{};
+                default:
+                    TMvReader::InvalidValue();
+            }
+        case TMvPropKind::Object:
+            break;
+    }
+    TMvReader::InvalidValue();
+}
+
+}  // namespace mvstream

@@ -1,0 +1,277 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "editor/model/streaming/ValueStream.h"
+
+class TMvStreamable;
+class TMvFiler;
+
+// The value of a published property: nothing (an empty variant), an integer or enumeration
+// ordinal, a boolean, a float, a text or a set.
+using TMvPropValue = std::variant<std::monostate, qint64, bool, double, QString, TMvSet>;
+
+enum class TMvPropKind {
+    Integer,
+    Boolean,
+    Enum,
+    Set,
+    String,
+    WideString,
+    Single,
+    Float,
+    Variant,
+    Object
+};
+
+// One published property: how to read and write it on an object, its declared default and
+// its stored rule. An Object property streams the sub-object's own properties under the path
+// "Name.SubName".
+struct TMvProperty {
+    QByteArray name;
+    TMvPropKind kind = TMvPropKind::Integer;
+    const TMvEnumInfo* type = nullptr;  // Enum and Set
+    std::function<TMvPropValue(const TMvStreamable&)> get;
+    std::function<void(TMvStreamable&, const TMvPropValue&)> set;
+    std::optional<TMvPropValue> defaultValue;
+    std::function<bool(const TMvStreamable&)> stored;  // overrides the default rule
+    std::function<TMvStreamable*(TMvStreamable&)> object;
+
+    // Stored: the stored function where one is given; otherwise a property with a declared
+    // default is stored only when it differs from it, and one without is always stored.
+    bool IsStored(const TMvStreamable& object) const;
+};
+
+// The published properties of a class: those of its base first, then its own, in declaration
+// order, which is the order they are written in.
+class TMvPropertyList {
+public:
+    TMvPropertyList(const TMvPropertyList* base, std::vector<TMvProperty> own);
+
+    template <class T, class Declare>
+    static TMvPropertyList Of(const TMvPropertyList* base, Declare declare);
+
+    const TMvProperty* Find(QByteArrayView name) const;
+    std::vector<const TMvProperty*> All() const;
+
+private:
+    const TMvPropertyList* FBase;
+    std::vector<TMvProperty> FOwn;
+};
+
+// Declaring a class's properties: one call per property, with the getter and setter as member
+// functions; the value conversions follow from their types.
+template <class T>
+class TMvPropertyDeclarer {
+public:
+    template <class R, class A>
+    TMvPropertyDeclarer& Integer(const char* name, R (T::*get)() const, void (T::*set)(A),
+                                 std::optional<qint64> defaultValue = std::nullopt) {
+        return Add({name,
+                    TMvPropKind::Integer,
+                    nullptr,
+                    Getter<qint64>(get),
+                    Setter<qint64>(set),
+                    Default(defaultValue),
+                    {},
+                    {}});
+    }
+    template <class A>
+    TMvPropertyDeclarer& Boolean(const char* name, bool (T::*get)() const, void (T::*set)(A),
+                                 std::optional<bool> defaultValue = std::nullopt) {
+        return Add({name,
+                    TMvPropKind::Boolean,
+                    nullptr,
+                    Getter<bool>(get),
+                    Setter<bool>(set),
+                    Default(defaultValue),
+                    {},
+                    {}});
+    }
+    template <class R, class A>
+    TMvPropertyDeclarer& Enum(const char* name, const TMvEnumInfo& type, R (T::*get)() const,
+                              void (T::*set)(A),
+                              std::optional<std::type_identity_t<R>> defaultValue = std::nullopt) {
+        std::optional<TMvPropValue> def;
+        if (defaultValue) {
+            def = static_cast<qint64>(*defaultValue);
+        }
+        return Add({name,
+                    TMvPropKind::Enum,
+                    &type,
+                    Getter<qint64>(get),
+                    Setter<qint64>(set),
+                    def,
+                    {},
+                    {}});
+    }
+    template <class A>
+    TMvPropertyDeclarer& String(const char* name, QString (T::*get)() const, void (T::*set)(A),
+                                std::optional<QString> defaultValue = std::nullopt) {
+        return Add({name,
+                    TMvPropKind::String,
+                    nullptr,
+                    Getter<QString>(get),
+                    Setter<QString>(set),
+                    Default(defaultValue),
+                    {},
+                    {}});
+    }
+    TMvPropertyDeclarer& Object(const char* name, TMvStreamable* (T::*get)()) {
+        TMvProperty p{name, TMvPropKind::Object, nullptr, {}, {}, {}, {}, {}};
+        p.object = [get](TMvStreamable& o) { return (static_cast<T&>(o).*get)(); };
+        return Add(std::move(p));
+    }
+    TMvPropertyDeclarer& Add(TMvProperty property) {
+        FList.push_back(std::move(property));
+        return *this;
+    }
+    // Replaces the stored rule of the property declared last.
+    TMvPropertyDeclarer& Stored(std::function<bool(const T&)> stored) {
+        FList.back().stored = [stored](const TMvStreamable& o) {
+            return stored(static_cast<const T&>(o));
+        };
+        return *this;
+    }
+    std::vector<TMvProperty> Take() { return std::move(FList); }
+
+private:
+    template <class V, class R>
+    static auto Getter(R (T::*get)() const) {
+        return [get](const TMvStreamable& o) -> TMvPropValue {
+            return static_cast<V>((static_cast<const T&>(o).*get)());
+        };
+    }
+    template <class V, class A>
+    static auto Setter(void (T::*set)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        return [set](TMvStreamable& o, const TMvPropValue& v) {
+            (static_cast<T&>(o).*set)(static_cast<Arg>(std::get<V>(v)));
+        };
+    }
+    template <class V>
+    static std::optional<TMvPropValue> Default(const std::optional<V>& value) {
+        if (!value) {
+            return std::nullopt;
+        }
+        return TMvPropValue(*value);
+    }
+
+    std::vector<TMvProperty> FList;
+};
+
+template <class T, class Declare>
+TMvPropertyList TMvPropertyList::Of(const TMvPropertyList* base, Declare declare) {
+    TMvPropertyDeclarer<T> declarer;
+    declare(declarer);
+    return TMvPropertyList(base, declarer.Take());
+}
+
+// A filer offers a class's defined properties: extra data written and read by the class itself
+// under a property name. The writer calls `write` when `hasData`; the reader calls `read` when
+// the name it holds is this one.
+class TMvFiler {
+public:
+    virtual ~TMvFiler() = default;
+    virtual void DefineProperty(const char* name, const std::function<void(TMvReader&)>& read,
+                                const std::function<void(TMvWriter&)>& write, bool hasData) = 0;
+};
+
+// The base of every persistent model class.
+class TMvStreamable {
+public:
+    virtual ~TMvStreamable() = default;
+
+    virtual QByteArray ClassName() const = 0;
+    virtual const TMvPropertyList& Properties() const;
+    // Extra properties of the class; called when writing and when reading a name that is not a
+    // published property.
+    virtual void DefineProperties(TMvFiler& filer) {}
+    // Class-specific data written right after the class name (the reading constructor reads it).
+    virtual void WriteHeader(TMvWriter& writer) const {}
+    // Called once every property has been read.
+    virtual TMvStreamable* AfterRead() { return this; }
+
+    static const TMvPropertyList& ClassProperties();
+};
+
+// A class's streaming name: `TMV_CLASS(TMvSection)` inside the class declares ClassName and
+// the static name that the registry files it under.
+#define TMV_CLASS(Name)                                   \
+public:                                                   \
+    static constexpr const char* StaticClassName = #Name; \
+    QByteArray ClassName() const override {               \
+        return StaticClassName;                           \
+    }                                                     \
+                                                          \
+private:
+
+// An object whose class name was not found in the registry or is not of the kind expected.
+class EMvClassNotFound : public EMvReadError {
+public:
+    explicit EMvClassNotFound(const QString& className);
+};
+
+// The class registry: class name to a reading constructor Create (reader, owner).
+class TMvClassRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<TMvStreamable>(TMvReader&, TMvStreamable*)>;
+
+    static TMvClassRegistry& Instance();
+
+    // T needs a constructor T(TMvReader&, TMvStreamable* owner).
+    template <class T>
+    void Register() {
+        Register(T::StaticClassName, [](TMvReader& reader, TMvStreamable* owner) {
+            return std::unique_ptr<TMvStreamable>(std::make_unique<T>(reader, owner));
+        });
+    }
+    void Register(const QByteArray& className, Factory factory);
+    void Unregister(const QByteArray& className);
+    const Factory* Find(const QByteArray& className) const;
+
+private:
+    std::vector<std::pair<QByteArray, Factory>> FClasses;
+};
+
+// The streaming helpers of the kit.
+namespace mvstream {
+
+// Class name, header, stored published properties, defined properties, end of list.
+void WriteObject(TMvWriter& writer, const TMvStreamable& object);
+// The part of WriteObject after the header, without the end marker.
+void WriteProperties(TMvWriter& writer, const TMvStreamable& object);
+
+// Reads a class name, creates the object through the registry, reads its properties and calls
+// AfterRead. "Class %s not found" when the name is not registered.
+std::unique_ptr<TMvStreamable> ReadObject(TMvReader& reader, TMvStreamable* owner,
+                                          const std::function<bool(TMvStreamable*)>& accept = {});
+// The same, also refusing (before it reads any property) an object that is not a T.
+template <class T>
+std::unique_ptr<T> ReadObjectAs(TMvReader& reader, TMvStreamable* owner);
+
+// Reads properties until the end-of-list marker, consumes it and calls AfterRead.
+void ReadProperties(TMvReader& reader, TMvStreamable& object);
+// Reads the value of one property (a path with dots reaches sub-objects).
+void ReadProperty(TMvReader& reader, TMvStreamable& object, const QByteArray& path);
+
+void WriteSet(TMvWriter& writer, const TMvSet& set, const TMvEnumInfo& type);
+TMvSet ReadSet(TMvReader& reader, const TMvEnumInfo& type);
+
+// Writes one value of a property of the given kind.
+void WriteValue(TMvWriter& writer, const TMvProperty& property, const TMvPropValue& value);
+TMvPropValue ReadValue(TMvReader& reader, const TMvProperty& property);
+
+}  // namespace mvstream
+
+template <class T>
+std::unique_ptr<T> mvstream::ReadObjectAs(TMvReader& reader, TMvStreamable* owner) {
+    std::unique_ptr<TMvStreamable> object =
+        ReadObject(reader, owner, [](TMvStreamable* o) { return dynamic_cast<T*>(o) != nullptr; });
+    return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
