@@ -121,7 +121,7 @@ TEST_F(SessionNaming, ExistingSessionAsksBeforeItIsOverwritten) {
     const QString existing = TUtil::SessionFileName(FDir.path(), caseNumber, date);
     storage::WriteSession(existing, caseNumber, date, QStringLiteral("the old one"));
     const QDateTime written = QFileInfo(existing).lastModified();
-    for (const auto [press, agreed] :
+    for (const auto& [press, agreed] :
          {std::pair{QMessageBox::No, false}, std::pair{QMessageBox::Yes, true}}) {
         TMessageBoxAnswer answer(press);
         EXPECT_EQ(TUtil::ConfirmNewSession(FDir.path(), caseNumber, date), agreed);
