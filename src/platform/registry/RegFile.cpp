@@ -272,9 +272,10 @@ TRegFile TRegFile::Parse(const QByteArray& bytes, const QString& fileName) {
             value.Type = TRegDataType::String;
         } else {
             // Binary forms may go on over several lines, each but the last ending with "\".
-            while (data.endsWith(u'\\') && n + 1 < lines.size()) {
+            // A "\" on the file's last line continues nothing and is dropped.
+            while (data.endsWith(u'\\')) {
                 data.chop(1);
-                data += lineAt(++n).trimmed();
+                data = n + 1 < lines.size() ? data + lineAt(++n).trimmed() : data.trimmed();
             }
             if (data == u"-") {
                 ThrowCorrupt(fileName, lineNo,

@@ -214,6 +214,17 @@ TEST(RegFile, KeepsValuesOfOtherTypes) {
     EXPECT_TRUE(file.ToText().startsWith(text.chopped(1)));
 }
 
+TEST(RegFile, AContinuationOnTheLastLineContinuesNothing) {
+    // Found by fuzzing: the "\\" stayed in the kept text and swallowed a line once written.
+    const QByteArray text =
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\X]\n"
+        "\"Bin\"=hex:01,02 \\\\";
+    const QByteArray written = Parse(text).ToText();
+    EXPECT_EQ(Parse(written).ToText(), written);
+    EXPECT_TRUE(written.contains("\"Bin\"=hex:01,02\n")) << written.constData();
+}
+
 TEST(RegPath, Normalizes) {
     EXPECT_EQ(regpath::Normalize(QStringLiteral("\\Software\\\\Dravex\\")),
               QStringLiteral("Software\\Dravex"));
