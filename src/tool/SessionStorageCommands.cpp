@@ -40,9 +40,15 @@ int SessionName(ToolArgs& args) {
     return 0;
 }
 
-// The open dialog's date order: dates closer than half a hundredth of a day compare equal.
+// The open dialog's date order, newest first, in hundredths of a day: hearings less than a
+// hundredth apart keep the file system's order. Comparing rounded values, not rounded
+// differences, keeps the order consistent for the sort.
+qint64 DateKey(const TMeeting& m) {
+    return std::llround(m.HearingDate * 100);
+}
+
 bool NewerFirst(const std::unique_ptr<TMeeting>& a, const std::unique_ptr<TMeeting>& b) {
-    return std::lround((a->HearingDate - b->HearingDate) * 100) > 0;
+    return DateKey(*a) > DateKey(*b);
 }
 
 struct FolderSessions {
