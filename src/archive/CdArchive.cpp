@@ -1,0 +1,116 @@
+#include "archive/CdArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "archive/CdCopyRules.h"
+#include "core/Error.h"
+#include "session/Util.h"
+
+namespace {
+
+const QString kNotEquipped = QStringLiteral(
+    "Системна функція копіювання працює тільки під Windows XP - перевірте настройки");
+const QString kInsertNewDisc = QStringLiteral("Для продовження вставте новий диск. Готово?");
+const QString kNoDisc = QStringLiteral("Диск відсутній. Вставте диск.");
+const QString kNoRoom = QStringLiteral("Недостатньо місця на диску. Вставте інший диск.");
+
+}  // namespace
+
+bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
+                                  const TCdCopySettings& settings) {
+    QString target;
+    if (settings.SystemCopyCd) {
+        if (!settings.Burner.Equipped()) {
+            FUi.ShowWarning(kNotEquipped);
+            return false;
+        }
+        target = TDiscBurner::BurnArea();
+        if (!EmptyBurnArea(target)) {
+            return false;
+        }
+    } else {
+        // An empty folder setting would put the files at the root of the file system.
+        if (settings.CdDir.trimmed().isEmpty()) {
+            throw EError(QStringLiteral("Не задано теку додаткового архіву (компакт-диска)"));
+        }
+        target = settings.CdDir;
+    }
+
+    const std::vector<TFilePair> pairs =
+        cdcopy::CopyPairs(sessionFiles, autorun, settings.ExeDir, target);
+    TFileOperation copy(TFileOpKind::Copy);
+    for (const TFilePair& pair : pairs) {
+        copy.Add(pair.Source, pair.Destination);
+    }
+    if (!copy.Execute(FUi.FileProgress())) {
+        return false;
+    }
+    if (!settings.SystemCopyCd) {
+        WriteMarkers(sessionFiles);
+        return true;
+    }
+
+    // Copying from one disc to another: the source disc has been read, the blank one goes in.
+    if (!sessionFiles.isEmpty() && TUtil::IsOnCdRom(sessionFiles.first()) &&
+        !FUi.Confirm(kInsertNewDisc)) {
+        return false;
+    }
+    if (!DiscHasRoom(settings.Burner, cdcopy::SourceBytes(pairs))) {
+        return false;
+    }
+    const TBurnResult burned = settings.Burner.StartBurn(target, FUi.BurnProgress());
+    if (!burned.Succeeded()) {
+        FUi.ShowWarning(burned.Message);
+        return false;
+    }
+    WriteMarkers(sessionFiles);
+    return true;
+}
+
+// Whatever the burn area holds goes onto the disc, so it is emptied first, also of files the
+// user put there.
+bool TCdArchive::EmptyBurnArea(const QString& area) {
+    if (!QDir().mkpath(area)) {
+        throw EError(QStringLiteral("Не вдалося створити теку «%1»").arg(area));
+    }
+    TFileOperation clear(TFileOpKind::Delete);
+    const QDir dir(area);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        clear.Add(dir.filePath(name));
+    }
+    return clear.Pairs().empty() || clear.Execute(FUi.FileProgress());
+}
+
+bool TCdArchive::DiscHasRoom(const TDiscBurner& burner, qint64 neededBytes) {
+    qint64 freeBytes = cdcopy::kAssumedFreeBytes;
+    if (const auto media = burner.QueryMedia()) {
+        if (!media->Present) {
+            FUi.ShowWarning(kNoDisc);
+        }
+        freeBytes =
+            media->Present && media->Writable ? media->FreeBlocks * TDiscMedia::kBlockSize : 0;
+    }
+    if (!cdcopy::HasRoom(freeBytes, neededBytes)) {
+        FUi.ShowWarning(kNoRoom);
+        return false;
+    }
+    return true;
+}
+
+// A session lying on a CD is already an archive copy and gets no marker; nor does a session
+// whose file was not there to be copied.
+void TCdArchive::WriteMarkers(const QStringList& sessionFiles) {
+    for (const QString& session : sessionFiles) {
+        if (!QFileInfo(session).isFile() || TUtil::IsOnCdRom(session)) {
+            continue;
+        }
+        QFile marker(cdcopy::MarkerFile(session));
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw EError(QStringLiteral("Не вдалося створити файл «%1»: %2")
+                             .arg(marker.fileName(), marker.errorString()));
+        }
+    }
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "../platform/disc/DiscImage.h"
+#include "ArchiveFixture.h"
+#include "archive/CdArchive.h"
+#include "archive/CdCopyRules.h"
+#include "core/Error.h"
+
+namespace {
+
+using namespace archivefixture;
+
+const QString kNotEquipped = QStringLiteral(
+    "Системна функція копіювання працює тільки під Windows XP - перевірте настройки");
+const QString kInsertNewDisc = QStringLiteral("Для продовження вставте новий диск. Готово?");
+const QString kNoRoom = QStringLiteral("Недостатньо місця на диску. Вставте інший диск.");
+
+QString Name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+using CopySessionsToCd = ArchiveTest;
+
+TEST_F(CopySessionsToCd, BurnsReaderSessionsProtocolsAndSegmentsAndMarksTheSessions) {
+    const QString first =
+        MakeSession(Documents(), QStringLiteral("1-23_2026 \"Петренко\" 'О'"), true);
+    const QString second = MakeSession(Documents(), QStringLiteral("7'2"), false);
+    // Whatever lies in the burn area would go onto the disc.
+    WriteFile(BurnArea() + QStringLiteral("/чужий файл.txt"), "not for the disc");
+    WriteFile(BurnArea() + QStringLiteral("/.прихований/тека/x"), "nor this");
+    TScriptedUi ui;
+
+    ASSERT_TRUE(TCdArchive(ui).CopySessionsToCd({first, second}, false, SystemCopy()));
+    EXPECT_TRUE(ui.Warnings.isEmpty()) << ui.Warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(ui.Questions.isEmpty());
+    EXPECT_EQ(ui.Burns, 1);
+
+    const QString out = Path(QStringLiteral("read back"));
+    ASSERT_EQ(discimage::Extract(Image(), out), 0);
+    const QString firstDir = Name(cdcopy::ChangeExt(first, QStringLiteral(".dir")));
+    const QString secondDir = Name(cdcopy::ChangeExt(second, QStringLiteral(".dir")));
+    const QMap<QString, QByteArray> expected = {
+        {QStringLiteral("TavrinR"), ReadFile(ProgramDir() + QStringLiteral("/TavrinR"))},
+        {Name(first), ReadFile(first)},
+        {Name(cdcopy::ChangeExt(first, QStringLiteral(".rtf"))),
+         ReadFile(cdcopy::ChangeExt(first, QStringLiteral(".rtf")))},
+        {firstDir + QStringLiteral("/10-00-00.wav"), QByteArray(5000, 'w')},
+        {firstDir + QStringLiteral("/10-01-00.wav"), QByteArray(100, 'v')},
+        {Name(second), ReadFile(second)},
+        {secondDir + QStringLiteral("/10-00-00.wav"), QByteArray(5000, 'w')},
+        {secondDir + QStringLiteral("/10-01-00.wav"), QByteArray(100, 'v')},
+    };
+    EXPECT_EQ(discimage::Files(out), expected);
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/TavrinR")).isExecutable());
+
+    for (const QString& session : {first, second}) {
+        const QFileInfo marker(cdcopy::MarkerFile(session));
+        EXPECT_TRUE(marker.isFile()) << marker.filePath().toStdString();
+        EXPECT_EQ(marker.size(), 0);
+    }
+}
+
+TEST_F(CopySessionsToCd, FolderCopyTakesTheAutorunFilesOnlyWhenAsked) {
+    const QString session = MakeSession(Documents(), QStringLiteral("5"), false);
+    for (const bool autorun : {false, true}) {
+        const QString cdDir =
+            Path(autorun ? QStringLiteral("з автостартом/") : QStringLiteral("без автостарту"));
+        TScriptedUi ui;
+        ASSERT_TRUE(TCdArchive(ui).CopySessionsToCd({session}, autorun, FolderCopy(cdDir)));
+        QStringList expected = {QStringLiteral("TavrinR"), Name(session),
+                                Name(cdcopy::ChangeExt(session, QStringLiteral(".dir")))};
+        if (autorun) {
+            expected << QStringLiteral("AUTORUN.INF") << QStringLiteral("autorun.sh");
+        }
+        expected.sort();
+        EXPECT_EQ(Entries(cdDir), expected) << autorun;
+        EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+        QFile::remove(cdcopy::MarkerFile(session));
+    }
+}
+
+TEST_F(CopySessionsToCd, FailedBurnWritesNoMarker) {
+    const QString session = MakeSession(Documents(), QStringLiteral("9"), true);
+    TCdCopySettings settings = SystemCopy();
+    // A drive that cannot be reached: the space is assumed, and the burn itself fails.
+    settings.Burner =
+        TDiscBurner(QStringLiteral("stdio:") + Path(QStringLiteral("no folder/d.iso")));
+    TScriptedUi ui;
+
+    EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
+    ASSERT_EQ(ui.Warnings.size(), 1);
+    EXPECT_TRUE(ui.Warnings.first().contains(QStringLiteral("Cannot acquire drive")))
+        << ui.Warnings.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+}
+
+TEST_F(CopySessionsToCd, WithoutBurningEquipmentWarnsAndTouchesNothing) {
+    const QString session = MakeSession(Documents(), QStringLiteral("9"), true);
+    WriteFile(BurnArea() + QStringLiteral("/staged.tvr"), "left from before");
+    TCdCopySettings settings = SystemCopy();
+    settings.Burner = TDiscBurner();
+    TScriptedUi ui;
+
+    EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
+    EXPECT_EQ(ui.Warnings, QStringList{kNotEquipped});
+    EXPECT_EQ(Entries(BurnArea()), QStringList{QStringLiteral("staged.tvr")});
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+}
+
+TEST_F(CopySessionsToCd, SessionFromACdAsksForTheNewDiscAndGetsNoMarker) {
+    const QString fromCd = MakeSession(CdMount(), QStringLiteral("3"), true);
+    const QString fromDisk = MakeSession(Documents(), QStringLiteral("4"), true);
+
+    TScriptedUi cancelled;
+    cancelled.Answers = {false};
+    EXPECT_FALSE(TCdArchive(cancelled).CopySessionsToCd({fromCd, fromDisk}, false, SystemCopy()));
+    EXPECT_EQ(cancelled.Questions, QStringList{kInsertNewDisc});
+    EXPECT_EQ(cancelled.Burns, 0);
+    EXPECT_TRUE(Entries(BurnArea()).contains(Name(fromCd)));  // staged files stay
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
+
+    TScriptedUi confirmed;
+    ASSERT_TRUE(TCdArchive(confirmed).CopySessionsToCd({fromCd, fromDisk}, false, SystemCopy()));
+    EXPECT_EQ(confirmed.Questions, QStringList{kInsertNewDisc});
+    EXPECT_EQ(confirmed.Burns, 1);
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromCd)));
+    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
+}
+
+TEST_F(CopySessionsToCd, OnlyAFirstSessionOnACdAsksForANewDisc) {
+    const QString fromDisk = MakeSession(Documents(), QStringLiteral("4"), false);
+    const QString fromCd = MakeSession(CdMount(), QStringLiteral("3"), false);
+    TScriptedUi ui;
+    ASSERT_TRUE(TCdArchive(ui).CopySessionsToCd({fromDisk, fromCd}, false, SystemCopy()));
+    EXPECT_TRUE(ui.Questions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromCd)));
+}
+
+// A pseudo-disc of 4000 blocks holds 8192000 bytes; 6 MiB must stay free, so 1900544 bytes of
+// sources fit and one byte more does not.
+TEST_F(CopySessionsToCd, ChecksTheDiscSpaceToTheByte) {
+    constexpr qint64 kDiscBlocks = 4000;
+    constexpr qint64 kFits = kDiscBlocks * 2048 - 6291456;
+    for (const qint64 needed : {kFits, kFits + 1}) {
+        const QString folder = Documents() + QString::number(needed);
+        const QString session = MakeSession(folder, QStringLiteral("1"), true, 0);
+        const qint64 others =
+            cdcopy::SourceBytes(cdcopy::CopyPairs({session}, false, ProgramDir(), BurnArea()));
+        WriteFile(
+            cdcopy::ChangeExt(session, QStringLiteral(".dir")) + QStringLiteral("/10-00-00.wav"),
+            QByteArray(needed - others, 'w'));
+        QFile::remove(Image());
+        TScriptedUi ui;
+
+        const bool copied =
+            TCdArchive(ui).CopySessionsToCd({session}, false, SystemCopy(kDiscBlocks));
+        EXPECT_EQ(copied, needed == kFits) << needed;
+        EXPECT_EQ(ui.Warnings, needed == kFits ? QStringList() : QStringList{kNoRoom}) << needed;
+        EXPECT_EQ(QFileInfo::exists(Image()), needed == kFits) << needed;
+        EXPECT_EQ(QFileInfo::exists(cdcopy::MarkerFile(session)), needed == kFits) << needed;
+    }
+}
+
+TEST_F(CopySessionsToCd, FailedOrCancelledCopyWritesNoMarker) {
+    const QString session = MakeSession(Documents(), QStringLiteral("8"), true);
+    WriteFile(Path(QStringLiteral("a file")), "x");
+    WriteFile(Path(QStringLiteral("full disc/TavrinR")), "older reader");
+    struct Case {
+        const char* name;
+        QString cdDir;
+        TOverwriteAnswer overwrite;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {"TargetIsAFile", Path(QStringLiteral("a file")), TOverwriteAnswer::YesToAll, true},
+        {"OverwriteCancelled", Path(QStringLiteral("full disc")), TOverwriteAnswer::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        TScriptedUi ui;
+        ui.Overwrite = c.overwrite;
+        EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, FolderCopy(c.cdDir)))
+            << c.name;
+        EXPECT_EQ(ui.FileErrors.size(), c.errorShown ? 1 : 0) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session))) << c.name;
+    }
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("full disc/TavrinR"))), "older reader");
+}
+
+TEST_F(CopySessionsToCd, FolderCopyWithoutAFolderIsAnError) {
+    const QString session = MakeSession(Documents(), QStringLiteral("8"), true);
+    TScriptedUi ui;
+    EXPECT_THROW(TCdArchive(ui).CopySessionsToCd({session}, false, FolderCopy(QStringLiteral(" "))),
+                 EError);
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+}
+
+TEST(CdCopyRules, LeaveSixMebibytesFreeOfTheAssumedSixHundred) {
+    const struct {
+        qint64 freeBytes;
+        qint64 needed;
+        bool fits;
+    } cases[] = {
+        {cdcopy::kAssumedFreeBytes, 622854144, true},
+        {cdcopy::kAssumedFreeBytes, 622854145, false},
+        {cdcopy::kAssumedFreeBytes, 0, true},
+        {0, 0, false},
+        {6291456, 0, true},
+    };
+    EXPECT_EQ(cdcopy::kAssumedFreeBytes, 629145600);
+    for (const auto& c : cases) {
+        EXPECT_EQ(cdcopy::HasRoom(c.freeBytes, c.needed), c.fits) << c.freeBytes << " " << c.needed;
+    }
+}
+
+TEST(CdCopyRules, ChangeExtReplacesOnlyTheLastExtension) {
+    EXPECT_EQ(cdcopy::ChangeExt(QStringLiteral("/a.b/Справа №1.2 вiд 01-02-2026.tvr"),
+                                QStringLiteral(".cd")),
+              QStringLiteral("/a.b/Справа №1.2 вiд 01-02-2026.cd"));
+    EXPECT_EQ(cdcopy::ChangeExt(QStringLiteral("/a.b/session"), QStringLiteral(".rtf")),
+              QStringLiteral("/a.b/session.rtf"));
+}
+
+TEST_F(CopySessionsToCd, PairsSkipWhatIsMissingAndCountEveryFileOfAFolder) {
+    const QString session = MakeSession(Documents(), QStringLiteral("2"), false, 1000);
+    WriteFile(cdcopy::ChangeExt(session, QStringLiteral(".dir")) + QStringLiteral("/inner/x"),
+              QByteArray(10, 'x'));
+    QFile::remove(ProgramDir() + QStringLiteral("/autorun.sh"));
+    const auto pairs = cdcopy::CopyPairs({session, Path(QStringLiteral("gone.tvr"))}, true,
+                                         ProgramDir() + u'/', QStringLiteral("/T/"));
+    QStringList destinations;
+    for (const TFilePair& pair : pairs) {
+        destinations << pair.Destination;
+    }
+    EXPECT_EQ(destinations,
+              QStringList({QStringLiteral("/T/TavrinR"), QStringLiteral("/T/AUTORUN.INF"),
+                           QStringLiteral("/T/") + Name(session),
+                           QStringLiteral("/T/") +
+                               Name(cdcopy::ChangeExt(session, QStringLiteral(".dir")))}));
+    EXPECT_EQ(cdcopy::SourceBytes(pairs),
+              QFileInfo(ProgramDir() + QStringLiteral("/TavrinR")).size() +
+                  QFileInfo(ProgramDir() + QStringLiteral("/AUTORUN.INF")).size() +
+                  QFileInfo(session).size() + 1000 + 100 + 10);
+}
+
+}  // namespace
