@@ -1,0 +1,115 @@
+#include "audio/wave/WaveFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "core/Error.h"
+
+namespace {
+
+EError SystemError(int code) {
+    return EError(QString::fromLocal8Bit(std::strerror(code)));
+}
+
+}  // namespace
+
+TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format)
+    : FFormat(format), FFileName(fileName) {
+    FHandle = ::open(QFile::encodeName(fileName).constData(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (FHandle < 0) {
+        throw SystemError(errno);
+    }
+    // The two size fields hold four spaces until the first sound block is written.
+    const QByteArray record = FFormat.ToBytes();
+    char formatLength[4];
+    qToLittleEndian(static_cast<quint32>(record.size()), formatLength);
+    Write("RIFF    WAVEfmt ", 16);
+    Write(formatLength, 4);
+    Write(record.constData(), record.size());
+    Write("data    ", 8);
+}
+
+TWaveFile::~TWaveFile() {
+    if (FHandle >= 0) {
+        ::close(FHandle);
+    }
+}
+
+qint64 TWaveFile::HeaderLength() const {
+    return 28 + FFormat.ChunkSize();
+}
+
+void TWaveFile::Append(const void* data, qint64 count) {
+    if (::lseek(FHandle, 0, SEEK_END) < 0) {
+        throw SystemError(errno);
+    }
+    Write(data, count);
+}
+
+void TWaveFile::UpdateSizes(qint64 totalBytes) {
+    // A RIFF file cannot state more than 4 GiB - 1: past that the sizes stay at their largest
+    // rather than wrap around to a small number that would hide the sound.
+    const qint64 formatLength = FFormat.ChunkSize();
+    const qint64 largest = std::numeric_limits<quint32>::max();
+    const qint64 dataSize = std::clamp<qint64>(totalBytes, 0, largest - 20 - formatLength);
+    WriteAt(4, static_cast<quint32>(20 + formatLength + dataSize));
+    WriteAt(24 + formatLength, static_cast<quint32>(dataSize));
+}
+
+void TWaveFile::Write(const void* data, qint64 count) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t written = ::write(FHandle, bytes, static_cast<size_t>(count));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw SystemError(errno);
+        }
+        bytes += written;
+        count -= written;
+    }
+}
+
+void TWaveFile::WriteAt(qint64 offset, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    qint64 done = 0;
+    while (done < 4) {
+        const ssize_t written = ::pwrite(FHandle, bytes + done, static_cast<size_t>(4 - done),
+                                         static_cast<off_t>(offset + done));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw SystemError(errno);
+        }
+        done += written;
+    }
+}
+
+QString TWaveFile::SegmentFileName(int channel, TDateTime dateTime) {
+    const QDateTime local = datetime::ToQDateTime(dateTime);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const auto field = [](int value, int width) {
+        return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    };
+    return QStringLiteral("channel %1 %2_%3_%4 %5-%6-%7.wav")
+        .arg(field(channel, 2), field(date.year(), 4), field(date.month(), 2), field(date.day(), 2),
+             field(time.hour(), 2), field(time.minute(), 2), field(time.second(), 2));
+}
+
+void TWaveFile::CreateSegmentFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        throw EError(QStringLiteral("Не удалось создать каталог"));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "audio/codecs/WaveFormat.h"
+#include "core/DateTime.h"
+
+// One segment (phonogram) of a recording, written as a RIFF/WAVE file:
+//
+//   0       "RIFF", then the RIFF size 20 + F + D (four spaces until the first sound block)
+//   8       "WAVE" "fmt ", then F: 16 for PCM, else 18 + cbSize
+//   20      the first F bytes of the wave format record
+//   20 + F  "data", then D, the sound bytes so far (four spaces until the first sound block)
+//   28 + F  the sound bytes, as captured, in the file's format
+//
+// No other chunk is written. The caller keeps the running total D and calls UpdateSizes after
+// every Append, so that the file on disk is complete and playable after every block.
+class TWaveFile {
+public:
+    // Creates (or replaces) the file and writes its header. The format is copied, so the
+    // writer does not depend on the list it was chosen from.
+    TWaveFile(const QString& fileName, const TWaveFormat& format);
+    // Closes the file; nothing is written, the sizes being current already.
+    ~TWaveFile();
+    TWaveFile(const TWaveFile&) = delete;
+    TWaveFile& operator=(const TWaveFile&) = delete;
+
+    // Writes the bytes at the end of the file.
+    void Append(const void* data, qint64 count);
+    // Rewrites the RIFF size (20 + F + D) and the data size (D).
+    void UpdateSizes(qint64 totalBytes);
+
+    const TWaveFormat& Format() const { return FFormat; }
+    // 28 + F: the header's length.
+    qint64 HeaderLength() const;
+
+    // "channel NN YYYY_MM_DD hh-mm-ss.wav" from a channel number and a local date-time, the
+    // numbers padded with zeros: "channel 01 2005_03_14 09-05-07.wav".
+    static QString SegmentFileName(int channel, TDateTime dateTime);
+    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог".
+    static void CreateSegmentFolder(const QString& folder);
+
+private:
+    void Write(const void* data, qint64 count);
+    void WriteAt(qint64 offset, quint32 value);
+
+    TWaveFormat FFormat;
+    QString FFileName;
+    int FHandle = -1;
+};
