@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Error.h"
 
 namespace atomicfile {
+
+EWriteError::EWriteError(const QString& path, const QString& reason)
+    : EError(QStringLiteral("Не вдалося записати файл \"%1\": %2").arg(path, reason)),
+      FReason(reason) {}
+
 namespace {
 
 [[noreturn]] void Fail(const QString& path, int error) {
-    throw EError(QStringLiteral("Не вдалося записати файл \"%1\": %2")
-                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    throw EWriteError(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The permissions a replacement keeps: the old file's, or the usual ones for a new file.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "platform/files/AtomicFile.h"
 
 namespace {
 
@@ -102,19 +102,16 @@ TRegFile THive::Update(const std::function<bool(TRegFile&)>& change) const {
 
 void THive::Write(const TRegFile& content) const {
     // A hive the user may not write (the computer hive of the administrators) fails with the
-    // system's own message, not with QSaveFile's text for it.
+    // system's own message: replacing the file would otherwise succeed in a folder the user may
+    // write.
     const QByteArray native = QFile::encodeName(FFileName);
     if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0) {
         const int error = errno;
         ThrowWriteError(FFileName, QString::fromLocal8Bit(std::strerror(error)));
     }
-    const QByteArray bytes = content.ToText();
-    QSaveFile file(FFileName);
-    // Unbuffered, so that a short write (disk full) shows in write()'s count.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ThrowWriteError(FFileName, reason);
+    try {
+        atomicfile::Write(FFileName, content.ToText());
+    } catch (const atomicfile::EWriteError& e) {
+        ThrowWriteError(FFileName, e.Reason());
     }
 }

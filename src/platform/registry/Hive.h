@@ -22,7 +22,7 @@ QString RootKeyName(TRootKey root);
 //
 // A change is made on the file's content as it is on disk at that moment, read again under a
 // lock file ("user.reg.lock") that serialises writers, so keys and values written meanwhile by
-// another process stay. The file is replaced atomically (QSaveFile: a new file beside it, flushed
+// another process stay. The file is replaced atomically (a new file beside it, flushed
 // to disk, renamed over the old one); a change that alters nothing touches nothing on disk.
 class THive {
 public:
