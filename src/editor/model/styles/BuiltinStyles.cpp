@@ -1,0 +1,146 @@
+#include "editor/model/styles/BuiltinStyles.h"
+
+#include <array>
+
+namespace mvbuiltin {
+
+namespace {
+
+const std::array<TMvBuiltinStyle, 106> Table{{
+    {"Normal", "Обычный"},
+    {"heading 1", "Заголовок 1"},
+    {"heading 2", "Заголовок 2"},
+    {"heading 3", "Заголовок 3"},
+    {"heading 4", "Заголовок 4"},
+    {"heading 5", "Заголовок 5"},
+    {"heading 6", "Заголовок 6"},
+    {"heading 7", "Заголовок 7"},
+    {"heading 8", "Заголовок 8"},
+    {"heading 9", "Заголовок 9"},
+    {"index 1", "Указатель 1"},
+    {"index 2", "Указатель 2"},
+    {"index 3", "Указатель 3"},
+    {"index 4", "Указатель 4"},
+    {"index 5", "Указатель 5"},
+    {"index 6", "Указатель 6"},
+    {"index 7", "Указатель 7"},
+    {"index 8", "Указатель 8"},
+    {"index 9", "Указатель 9"},
+    {"toc 1", "Оглавление 1"},
+    {"toc 2", "Оглавление 2"},
+    {"toc 3", "Оглавление 3"},
+    {"toc 4", "Оглавление 4"},
+    {"toc 5", "Оглавление 5"},
+    {"toc 6", "Оглавление 6"},
+    {"toc 7", "Оглавление 7"},
+    {"toc 8", "Оглавление 8"},
+    {"toc 9", "Оглавление 9"},
+    {"Normal Indent", "Обычный отступ"},
+    {"footnote text", "Текст сноски"},
+    {"annotation text", "Текст примечания"},
+    {"header", "Верхний колонтитул"},
+    {"footer", "Нижний колонтитул"},
+    {"index heading", "Указатель"},
+    {"caption", "Название объекта"},
+    {"table of figures", "Перечень рисунков"},
+    {"envelope address", "Адрес на конверте"},
+    {"envelope return", "Обратный адрес 2"},
+    {"footnote reference", "Знак сноски"},
+    {"annotation reference", "Знак примечания"},
+    {"line number", "Номер строки"},
+    {"page number", "Номер страницы"},
+    {"endnote reference", "Знак концевой сноски"},
+    {"endnote text", "Текст концевой сноски"},
+    {"table of authorities", "Таблица ссылок"},
+    {"macro", "Текст макроса"},
+    {"toa heading", "Заголовок таблицы ссылок"},
+    {"List", "Список"},
+    {"List Bullet", "Маркированный список"},
+    {"List Number", "Нумерованный список"},
+    {"List 2", "Список 2"},
+    {"List 3", "Список 3"},
+    {"List 4", "Список 4"},
+    {"List 5", "Список 5"},
+    {"List Bullet 2", "Маркированный список 2"},
+    {"List Bullet 3", "Маркированный список 3"},
+    {"List Bullet 4", "Маркированный список 4"},
+    {"List Bullet 5", "Маркированный список 5"},
+    {"List Number 2", "Нумерованный список 2"},
+    {"List Number 3", "Нумерованный список 3"},
+    {"List Number 4", "Нумерованный список 4"},
+    {"List Number 5", "Нумерованный список 5"},
+    {"Title", "Название"},
+    {"Closing", "Прощание"},
+    {"Signature", "Подпись"},
+    {"Default Paragraph Font", "Основной шрифт абзаца"},
+    {"Body Text", "Основной текст"},
+    {"Body Text Indent", "Основной текст с отступом"},
+    {"List Continue", "Продолжение списка"},
+    {"List Continue 2", "Продолжение списка 2"},
+    {"List Continue 3", "Продолжение списка 3"},
+    {"List Continue 4", "Продолжение списка 4"},
+    {"List Continue 5", "Продолжение списка 5"},
+    {"Message Header", "Шапка"},
+    {"Subtitle", "Подзаголовок"},
+    {"Salutation", "Приветствие"},
+    {"Date", "Дата"},
+    {"Body Text First Indent", "Красная строка"},
+    {"Body Text First Indent 2", "Красная строка 2"},
+    {"Note Heading", "Заголовок записки"},
+    {"Body Text 2", "Основной текст 2"},
+    {"Body Text 3", "Основной текст 3"},
+    {"Body Text Indent 2", "Основной текст с отступом 2"},
+    {"Body Text Indent 3", "Основной текст с отступом 3"},
+    {"Block Text", "Цитата"},
+    {"Hyperlink", "Гиперссылка"},
+    {"FollowedHyperlink", "Просмотренная гиперссылка"},
+    {"Strong", "Строгий"},
+    {"Emphasis", "Выделение"},
+    {"Document Map", "Схема документа"},
+    {"Plain Text", "Текст"},
+    {"E-mail Signature", "Электронная подпись"},
+    {"HTML Top of Form", "z-Начало формы"},
+    {"HTML Bottom of Form", "z-Конец формы"},
+    {"Normal (Web)", "Обычный (Web)"},
+    {"HTML Acronym", "Акроним HTML"},
+    {"HTML Address", "Адрес HTML"},
+    {"HTML Cite", "Цитата HTML"},
+    {"HTML Code", "Код HTML"},
+    {"HTML Definition", "Определение HTML"},
+    {"HTML Keyboard", "Клавиатура HTML"},
+    {"HTML Preformatted", "Стандартный HTML"},
+    {"HTML Sample", "Образец HTML"},
+    {"HTML Typewriter", "Пишущая машинка HTML"},
+    {"HTML Variable", "Переменный HTML"},
+    {"Input Object", "Объект ввода"},
+}};
+
+}  // namespace
+
+int Count() {
+    return static_cast<int>(Table.size());
+}
+
+const TMvBuiltinStyle& At(int i) {
+    return Table.at(static_cast<size_t>(i));
+}
+
+QString InternalName(const QString& displayName) {
+    for (const TMvBuiltinStyle& s : Table) {
+        if (displayName.compare(QString::fromUtf8(s.displayName), Qt::CaseInsensitive) == 0) {
+            return QString::fromLatin1(s.internalName);
+        }
+    }
+    return displayName;
+}
+
+QString DisplayName(const QString& internalName) {
+    for (const TMvBuiltinStyle& s : Table) {
+        if (internalName.compare(QLatin1String(s.internalName), Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(s.displayName);
+        }
+    }
+    return internalName;
+}
+
+}  // namespace mvbuiltin

@@ -1,0 +1,661 @@
+#include "editor/model/styles/Style.h"
+
+#include <bit>
+
+#include "editor/model/styles/BuiltinStyles.h"
+#include "editor/model/styles/FontDevice.h"
+#include "editor/model/styles/StyleList.h"
+
+namespace {
+
+const TMvAttributeInfo& Info(TMvAttribute a) {
+    return mvattributes::Info(a);
+}
+
+TMvSet FirstBits(int count) {
+    TMvSet set;
+    for (int i = 0; i < count; ++i) {
+        set.set(static_cast<size_t>(i));
+    }
+    return set;
+}
+
+}  // namespace
+
+TMvCustomStyle::TMvCustomStyle() : FFontName(mvattributes::DefaultString(spFontName)) {
+    for (int a = 0; a < ParagraphAttributeCount; ++a) {
+        FValues[static_cast<size_t>(Info(a).storage)] = Info(a).defaultValue;
+    }
+    // A new style reads Height 12 without defining it.
+    FValues[spHeight] = 12;
+}
+
+qint32 TMvCustomStyle::DefaultOf(TMvAttribute a) const {
+    return a == spHeight ? 12 : Info(a).defaultValue;
+}
+
+qint32 TMvCustomStyle::TableDefault(TMvAttribute a) const {
+    return DefaultOf(a);
+}
+
+TMvSet TMvCustomStyle::AllAttributes() const {
+    return FirstBits(AttributeCount());
+}
+
+TMvCustomStyleList* TMvCustomStyle::StyleList() const {
+    return static_cast<TMvCustomStyleList*>(List());
+}
+
+void TMvCustomStyle::SetStyleName(const QString& name) {
+    FStyleName = name;
+}
+
+QString TMvCustomStyle::StyleCode() const {
+    return mvbuiltin::InternalName(FStyleName);
+}
+
+void TMvCustomStyle::SetStyleCode(const QString& code) {
+    SetStyleName(mvbuiltin::DisplayName(code));
+}
+
+// ---- attribute values ----
+
+QString TMvCustomStyle::GetString(TMvAttribute a) const {
+    if (a == spFontName) {
+        return FFontName;
+    }
+    return a == spTabs ? FTabs : QString();
+}
+
+qint32 TMvCustomStyle::GetInt(TMvAttribute a) const {
+    if (a < 0 || a >= ParagraphAttributeCount) {
+        return 0;
+    }
+    return FValues[static_cast<size_t>(Info(a).storage)];
+}
+
+float TMvCustomStyle::GetFloat(TMvAttribute a) const {
+    return std::bit_cast<float>(GetInt(a));
+}
+
+void TMvCustomStyle::StoreValue(TMvAttribute a, qint32 value, const QString* text) {
+    if (a < 0 || a >= AttributeCount()) {
+        return;  // not an attribute of this class
+    }
+    BeforeAttributeChange(a);
+    if (OnBeforeChange) {
+        OnBeforeChange(*this);
+    }
+    bool changed = false;
+    if (text) {
+        QString& slot = a == spFontName ? FFontName : FTabs;
+        changed = slot != *text;
+        slot = *text;
+    } else {
+        qint32& slot = FValues[static_cast<size_t>(Info(a).storage)];
+        changed = slot != value;
+        slot = value;
+    }
+    const bool newlyDefined = !IsOwnDefined(a) || !IsDefined(a);
+    FOwnDefined.set(static_cast<size_t>(a));
+    FDefined.set(static_cast<size_t>(a));
+    const TMvAttribute partner = Info(a).switchesOff;
+    if (Info(a).kind == TMvAttributeInfo::Flag && value != 0 && partner >= 0 && GetFlag(partner)) {
+        SetFlag(partner, false);
+    }
+    Announce(a, changed || newlyDefined);
+}
+
+void TMvCustomStyle::SetString(TMvAttribute a, const QString& value) {
+    if (a >= 0 && a < ParagraphAttributeCount && Info(a).kind == TMvAttributeInfo::String) {
+        StoreValue(a, 0, &value);
+    }
+}
+
+void TMvCustomStyle::SetInt(TMvAttribute a, qint32 value) {
+    if (a == spHeight) {
+        value = std::clamp(value, 1, 360);
+    } else if (a == spLanguage) {
+        value = static_cast<quint16>(value);
+    }
+    if (a >= 0 && a < ParagraphAttributeCount && Info(a).kind == TMvAttributeInfo::Flag) {
+        value = value != 0 ? 1 : 0;
+    }
+    StoreValue(a, value, nullptr);
+}
+
+void TMvCustomStyle::SetFlag(TMvAttribute a, bool value) {
+    SetInt(a, value ? 1 : 0);
+}
+
+void TMvCustomStyle::SetFloat(TMvAttribute a, float value) {
+    StoreValue(a, std::bit_cast<qint32>(value), nullptr);
+}
+
+bool TMvCustomStyle::IsAttributeStored(TMvAttribute a) const {
+    if (!IsOwnDefined(a)) {
+        return false;
+    }
+    if (Info(a).kind == TMvAttributeInfo::String) {
+        return GetString(a) != mvattributes::DefaultString(a);
+    }
+    return GetInt(a) != TableDefault(a);
+}
+
+void TMvCustomStyle::ResetAttribute(TMvAttribute a) {
+    if (a < 0 || a >= AttributeCount()) {
+        return;
+    }
+    bool changed = IsDefined(a) || IsOwnDefined(a);
+    if (Info(a).kind == TMvAttributeInfo::String) {
+        QString& slot = a == spFontName ? FFontName : FTabs;
+        changed |= slot != mvattributes::DefaultString(a);
+        slot = mvattributes::DefaultString(a);
+    } else {
+        qint32& slot = FValues[static_cast<size_t>(Info(a).storage)];
+        changed |= slot != DefaultOf(a);
+        slot = DefaultOf(a);
+    }
+    FOwnDefined.reset(static_cast<size_t>(a));
+    FDefined.reset(static_cast<size_t>(a));
+    Announce(a, changed);
+}
+
+void TMvCustomStyle::Announce(TMvAttribute a, bool changed) {
+    if (!changed) {
+        return;
+    }
+    AttributeChanged(a);
+    if (FUpdateCount > 0) {
+        FChanged.set(static_cast<size_t>(a));
+        return;
+    }
+    FChanged.reset();
+    Changed();
+    if (OnChange) {
+        OnChange(*this);
+    }
+    if (TMvCustomStyleList* list = StyleList()) {
+        list->StyleChanged(*this);
+    }
+}
+
+void TMvCustomStyle::BeginStyleUpdate() {
+    ++FUpdateCount;
+}
+
+void TMvCustomStyle::EndStyleUpdate() {
+    if (FUpdateCount == 0 || --FUpdateCount > 0 || FChanged.none()) {
+        return;
+    }
+    FChanged.reset();
+    Changed();
+    if (OnChange) {
+        OnChange(*this);
+    }
+    if (TMvCustomStyleList* list = StyleList()) {
+        list->StyleChanged(*this);
+    }
+}
+
+bool TMvCustomStyle::ValueEquals(TMvAttribute a, const TMvCustomStyle& other) const {
+    return CompareValue(a, other) == 0;
+}
+
+int TMvCustomStyle::CompareValue(TMvAttribute a, const TMvCustomStyle& other) const {
+    if (Info(a).kind == TMvAttributeInfo::String) {
+        const int c = GetString(a).compare(other.GetString(a), Qt::CaseSensitive);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    const qint32 x = GetInt(a);
+    const qint32 y = other.GetInt(a);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void TMvCustomStyle::CopyValue(TMvAttribute a, const TMvCustomStyle& source) {
+    if (Info(a).kind == TMvAttributeInfo::String) {
+        (a == spFontName ? FFontName : FTabs) = source.GetString(a);
+    } else {
+        FValues[static_cast<size_t>(Info(a).storage)] = source.GetInt(a);
+    }
+}
+
+// ---- combining styles ----
+
+bool TMvCustomStyle::Related(const TMvCustomStyle& other) const {
+    // Both kit classes derive from the character style, so every pair is related; a class
+    // outside the two would not be.
+    return dynamic_cast<const TMvCharStyle*>(this) && dynamic_cast<const TMvCharStyle*>(&other);
+}
+
+void TMvCustomStyle::CopyFrom(const TMvCustomStyle& source) {
+    if (&source == this) {
+        return;
+    }
+    BeginStyleUpdate();
+    const int common = std::min(AttributeCount(), source.AttributeCount());
+    for (int a = 0; a < common; ++a) {
+        if (!ValueEquals(a, source)) {
+            CopyValue(a, source);
+            AttributeChanged(a);
+            FChanged.set(static_cast<size_t>(a));
+        }
+    }
+    const TMvSet mask = AllAttributes();
+    if ((FOwnDefined ^ (source.FOwnDefined & mask)).any() ||
+        (FDefined ^ (source.FDefined & mask)).any()) {
+        FChanged.set(0);
+    }
+    FOwnDefined = source.FOwnDefined & mask;
+    FDefined = source.FDefined & mask;
+    EndStyleUpdate();
+}
+
+void TMvCustomStyle::AssignAll(const TMvCustomStyle& source) {
+    if (&source == this) {
+        return;
+    }
+    BeginStyleUpdate();
+    FValues = source.FValues;
+    FFontName = source.FFontName;
+    FTabs = source.FTabs;
+    FOwnDefined = source.FOwnDefined & AllAttributes();
+    FDefined = source.FDefined & AllAttributes();
+    for (int a = 0; a < AttributeCount(); ++a) {
+        AttributeChanged(a);
+        FChanged.set(static_cast<size_t>(a));
+    }
+    EndStyleUpdate();
+}
+
+void TMvCustomStyle::MergeInto(TMvCustomStyle& target) const {
+    target.BeginStyleUpdate();
+    const int common = std::min(AttributeCount(), target.AttributeCount());
+    for (int a = 0; a < common; ++a) {
+        if (!IsOwnDefined(a)) {
+            continue;
+        }
+        switch (Info(a).kind) {
+            case TMvAttributeInfo::String:
+                target.SetString(a, GetString(a));
+                break;
+            case TMvAttributeInfo::Float:
+                target.SetFloat(a, GetFloat(a));
+                break;
+            default:
+                target.SetInt(a, GetInt(a));
+        }
+    }
+    target.EndStyleUpdate();
+}
+
+void TMvCustomStyle::KeepCommon(const TMvCustomStyle& other) {
+    BeginStyleUpdate();
+    for (int a = 0; a < AttributeCount(); ++a) {
+        if (IsDefined(a) && (a >= other.AttributeCount() || !ValueEquals(a, other))) {
+            ResetAttribute(a);
+        }
+    }
+    EndStyleUpdate();
+}
+
+void TMvCustomStyle::RemoveEqual(const TMvCustomStyle& base) {
+    BeginStyleUpdate();
+    for (int a = 0; a < std::min(AttributeCount(), base.AttributeCount()); ++a) {
+        if (IsDefined(a) && ValueEquals(a, base)) {
+            ResetAttribute(a);
+        }
+    }
+    EndStyleUpdate();
+}
+
+bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
+    if (ClassName() != other.ClassName() || FDefined != other.FDefined ||
+        FOwnDefined != other.FOwnDefined) {
+        return false;
+    }
+    for (int a = 0; a < AttributeCount(); ++a) {
+        if (IsDefined(a) && !ValueEquals(a, other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TMvCustomStyle::Compare(const TMvArrayItem& item) const {
+    const auto& other = static_cast<const TMvCustomStyle&>(item);
+    if (ClassRank() != other.ClassRank()) {
+        return ClassRank() < other.ClassRank() ? -1 : 1;
+    }
+    const int myBase = FBasedOn ? FBasedOn->Index() : -1;
+    const int otherBase = other.FBasedOn ? other.FBasedOn->Index() : -1;
+    if (myBase != otherBase) {
+        return myBase < otherBase ? -1 : 1;
+    }
+    for (int a = 0; a < AttributeCount(); ++a) {
+        const bool mine = IsDefined(a);
+        if (mine != other.IsDefined(a)) {
+            return mine ? -1 : 1;
+        }
+        if (mine) {
+            if (const int c = CompareValue(a, other)) {
+                return c;
+            }
+        }
+    }
+    return 0;
+}
+
+// ---- inheritance and use ----
+
+void TMvCustomStyle::SetBasedOn(TMvCustomStyle* parent) {
+    LinkBasedOn(parent);
+    ApplyBasedOn();
+    Changed();
+}
+
+void TMvCustomStyle::LinkBasedOn(TMvCustomStyle* parent) {
+    if (parent) {
+        if (!Related(*parent)) {
+            throw EParentTypeIsDiffer();
+        }
+        for (const TMvCustomStyle* p = parent; p; p = p->FBasedOn) {
+            if (p == this) {
+                throw EParentTypeIsDiffer();  // a style cannot inherit from itself
+            }
+        }
+    }
+    FBasedOn = parent;
+}
+
+void TMvCustomStyle::ApplyBasedOn() {
+    if (!FBasedOn) {
+        FDefined = FOwnDefined;
+        return;
+    }
+    const int common = std::min(AttributeCount(), FBasedOn->AttributeCount());
+    for (int a = 0; a < common; ++a) {
+        if (FBasedOn->IsDefined(a) && !IsOwnDefined(a)) {
+            CopyValue(a, *FBasedOn);
+            AttributeChanged(a);
+        }
+    }
+    FDefined = (FBasedOn->FDefined & AllAttributes()) | FOwnDefined;
+}
+
+void TMvCustomStyle::ChangeUseCount(int delta) {
+    TMvCustomStyleList* list = StyleList();
+    if (!list) {
+        throw EInvalidStyleModification();
+    }
+    FUseCount += delta;
+    list->DeleteIfUnused(this);  // may free this style
+}
+
+int TMvCustomStyle::CharClass(QChar c, bool* lower) const {
+    if (lower) {
+        *lower = c.isLower();
+    }
+    if (c.isLetter()) {
+        return 0;
+    }
+    if (c.isDigit()) {
+        return 1;
+    }
+    if (c.unicode() < 0x20 || c.category() == QChar::Other_Control) {
+        return 3;
+    }
+    if (c.isPunct() || c.isSymbol()) {
+        return 2;
+    }
+    return 4;
+}
+
+// ---- streaming ----
+
+namespace {
+
+TMvProperty AttributeProperty(TMvAttribute a) {
+    const TMvAttributeInfo& info = Info(a);
+    TMvProperty p;
+    p.name = info.property;
+    p.stored = [a](const TMvStreamable& o) {
+        return static_cast<const TMvCustomStyle&>(o).IsAttributeStored(a);
+    };
+    switch (info.kind) {
+        case TMvAttributeInfo::String:
+            p.kind = TMvPropKind::String;
+            p.get = [a](const TMvStreamable& o) -> TMvPropValue {
+                return static_cast<const TMvCustomStyle&>(o).GetString(a);
+            };
+            p.set = [a](TMvStreamable& o, const TMvPropValue& v) {
+                static_cast<TMvCustomStyle&>(o).SetString(a, std::get<QString>(v));
+            };
+            break;
+        case TMvAttributeInfo::Flag:
+            p.kind = TMvPropKind::Boolean;
+            p.get = [a](const TMvStreamable& o) -> TMvPropValue {
+                return static_cast<const TMvCustomStyle&>(o).GetFlag(a);
+            };
+            p.set = [a](TMvStreamable& o, const TMvPropValue& v) {
+                static_cast<TMvCustomStyle&>(o).SetFlag(a, std::get<bool>(v));
+            };
+            break;
+        case TMvAttributeInfo::Float:
+            p.kind = TMvPropKind::Single;
+            p.get = [a](const TMvStreamable& o) -> TMvPropValue {
+                return static_cast<double>(static_cast<const TMvCustomStyle&>(o).GetFloat(a));
+            };
+            p.set = [a](TMvStreamable& o, const TMvPropValue& v) {
+                static_cast<TMvCustomStyle&>(o).SetFloat(a,
+                                                         static_cast<float>(std::get<double>(v)));
+            };
+            break;
+        case TMvAttributeInfo::Int32:
+            p.kind = info.enumType ? TMvPropKind::Enum : TMvPropKind::Integer;
+            p.type = info.enumType;
+            p.get = [a](const TMvStreamable& o) -> TMvPropValue {
+                return static_cast<qint64>(static_cast<const TMvCustomStyle&>(o).GetInt(a));
+            };
+            p.set = [a](TMvStreamable& o, const TMvPropValue& v) {
+                static_cast<TMvCustomStyle&>(o).SetInt(a, static_cast<qint32>(std::get<qint64>(v)));
+            };
+            break;
+    }
+    return p;
+}
+
+std::vector<TMvProperty> AttributeProperties(int from, int to) {
+    std::vector<TMvProperty> list;
+    for (int a = from; a < to; ++a) {
+        if (a != spTabs) {
+            list.push_back(AttributeProperty(a));
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+const TMvPropertyList& TMvCustomStyle::Properties() const {
+    static const TMvPropertyList list =
+        TMvPropertyList::Of<TMvCustomStyle>(&TMvStreamable::ClassProperties(), [](auto& p) {
+            p.String("StyleCode", &TMvCustomStyle::StyleCode, &TMvCustomStyle::SetStyleCode);
+            p.Stored([](const TMvCustomStyle& s) { return !s.StyleName().isEmpty(); });
+        });
+    return list;
+}
+
+void TMvCustomStyle::DefineProperties(TMvFiler& filer) {
+    const TMvSet all = AllAttributes();
+    const bool full = (FDefined & all) == all;
+    filer.DefineProperty(
+        "BasedOn", [this](TMvReader& r) { FPendingBasedOn = r.ReadInteger(); },
+        [this](TMvWriter& w) { w.WriteInteger(FBasedOn->Index()); }, FBasedOn != nullptr);
+    filer.DefineProperty(
+        "UseCount", [this](TMvReader& r) { FUseCount = r.ReadInteger(); },
+        [this](TMvWriter& w) { w.WriteInteger(FUseCount); }, FUseCount > 0);
+    filer.DefineProperty(
+        "FullDefined",
+        [this, all](TMvReader& r) {
+            const bool value = r.ReadBoolean();
+            FDefined = value ? all : TMvSet();
+            FOwnDefined = FDefined;
+        },
+        [](TMvWriter& w) { w.WriteBoolean(true); }, full);
+    filer.DefineProperty(
+        "IsDefined",
+        [this, all](TMvReader& r) {
+            FDefined = r.ReadSet(mvtypes::StyleProperty()) & all;
+            FOwnDefined = FDefined;
+        },
+        [this](TMvWriter& w) { w.WriteSet(FDefined, mvtypes::StyleProperty()); },
+        !full && FDefined.any());
+    filer.DefineProperty(
+        "ReDefined",
+        [this, all](TMvReader& r) { FOwnDefined = r.ReadSet(mvtypes::StyleProperty()) & all; },
+        [this](TMvWriter& w) { w.WriteSet(FOwnDefined, mvtypes::StyleProperty()); },
+        FOwnDefined.any() && FOwnDefined != FDefined);
+}
+
+// ---- character styles ----
+
+TMvCharStyle::TMvCharStyle() = default;
+
+TMvCharStyle::TMvCharStyle(TMvReader&, TMvStreamable*) {}
+
+std::unique_ptr<TMvCustomStyle> TMvCharStyle::CreateEmpty() const {
+    return std::make_unique<TMvCharStyle>();
+}
+
+TMvSet TMvCharStyle::FontProperties() const {
+    TMvSet set;
+    for (int a = spBold; a <= spHidden; ++a) {
+        set.set(static_cast<size_t>(a - spBold), GetFlag(a));
+    }
+    return set;
+}
+
+void TMvCharStyle::SetFontProperties(const TMvSet& set) {
+    BeginStyleUpdate();
+    for (int a = spBold; a <= spHidden; ++a) {
+        SetFlag(a, set.test(static_cast<size_t>(a - spBold)));
+    }
+    EndStyleUpdate();
+}
+
+const TMvFontMetrics& TMvCharStyle::Realize(IMvFontDevice& device) {
+    if (!FRealized) {
+        FMetrics = device.Metrics(*this);
+        FRealized = true;
+    }
+    return FMetrics;
+}
+
+void TMvCharStyle::BeforeAttributeChange(TMvAttribute a) {
+    if (FSelected > 0) {
+        throw EError(QStringLiteral("!!!!"));
+    }
+}
+
+void TMvCharStyle::AttributeChanged(TMvAttribute a) {
+    if (a <= spAllCaps || a == spUnderlineStyle || a == spSpacing || a == spShift ||
+        a == spLanguage) {
+        FRealized = false;
+    }
+}
+
+const TMvPropertyList& TMvCharStyle::Properties() const {
+    static const TMvPropertyList list(&TMvCustomStyle::Properties(), [] {
+        std::vector<TMvProperty> props = AttributeProperties(0, CharAttributeCount);
+        TMvProperty set;
+        set.name = "FontProperties";
+        set.kind = TMvPropKind::Set;
+        set.type = &mvtypes::FontProperties();
+        set.get = [](const TMvStreamable& o) -> TMvPropValue {
+            return static_cast<const TMvCharStyle&>(o).FontProperties();
+        };
+        set.set = [](TMvStreamable& o, const TMvPropValue& v) {
+            static_cast<TMvCharStyle&>(o).SetFontProperties(std::get<TMvSet>(v));
+        };
+        // The flags are stored one by one.
+        set.stored = [](const TMvStreamable&) { return false; };
+        props.push_back(std::move(set));
+        return props;
+    }());
+    return list;
+}
+
+// ---- paragraph styles ----
+
+TMvParagraphStyle::TMvParagraphStyle(TMvReader& reader, TMvStreamable* owner)
+    : TMvCharStyle(reader, owner) {}
+
+std::unique_ptr<TMvCustomStyle> TMvParagraphStyle::CreateEmpty() const {
+    return std::make_unique<TMvParagraphStyle>();
+}
+
+qint32 TMvParagraphStyle::TableDefault(TMvAttribute a) const {
+    return a == spHeight ? 10 : TMvCharStyle::TableDefault(a);
+}
+
+TMvParagraphStyle::Tab TMvParagraphStyle::TabAt(int i) const {
+    const QString record = GetString(spTabs).mid(i * 10, 10);
+    bool ok = false;
+    Tab tab{record.left(8).toInt(&ok), 0, QChar(u' ')};
+    if (!ok) {
+        tab.position = 720;
+    }
+    tab.kind = record.mid(8, 1).toInt(&ok);
+    if (!ok) {
+        tab.kind = 0;
+    }
+    if (record.size() >= 10) {
+        tab.leader = record.at(9);
+    }
+    return tab;
+}
+
+void TMvParagraphStyle::SetTab(int position, int kind, QChar leader) {
+    const QString record = QStringLiteral("%1%2")
+                               .arg(position, 8, 10, QChar(u'0'))
+                               .arg(QString::number(kind % 10) + leader);
+    QString tabs = GetString(spTabs);
+    for (int i = 0; i < TabCount(); ++i) {
+        if (TabAt(i).position == position) {
+            tabs.replace(i * 10, 10, record);
+            SetString(spTabs, tabs);
+            return;
+        }
+    }
+    SetString(spTabs, tabs + record);
+}
+
+TMvParagraphStyle::Tab TMvParagraphStyle::NextTab(int x) const {
+    std::optional<Tab> best;
+    for (int i = 0; i < TabCount(); ++i) {
+        const Tab tab = TabAt(i);
+        if (tab.position > x && (!best || tab.position < best->position)) {
+            best = tab;
+        }
+    }
+    if (best) {
+        return *best;
+    }
+    const int step = std::max(DefaultTab(), 1);
+    return {step * (x / step + 1), 0, QChar(u' ')};
+}
+
+const TMvPropertyList& TMvParagraphStyle::Properties() const {
+    static const TMvPropertyList list(
+        &TMvCharStyle::Properties(),
+        AttributeProperties(CharAttributeCount, ParagraphAttributeCount));
+    return list;
+}
+
+void TMvParagraphStyle::DefineProperties(TMvFiler& filer) {
+    TMvCharStyle::DefineProperties(filer);
+    filer.DefineProperty(
+        "TabValues", [this](TMvReader& r) { SetString(spTabs, r.ReadString()); },
+        [this](TMvWriter& w) { w.WriteString(GetString(spTabs)); }, IsAttributeStored(spTabs));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "editor/model/styles/StyleTypes.h"
+
+// One row of the attribute table: the kind of value, its published property, its default and
+// the attribute it switches off when set to true.
+struct TMvAttributeInfo {
+    enum Kind { String, Int32, Flag, Float };
+
+    const char* property;  // published name ("" for the tab string, streamed on its own)
+    Kind kind;
+    qint32 defaultValue;          // Int32 and Flag (0/1); Float holds the bits of a float
+    const TMvEnumInfo* enumType;  // the enumeration an Int32 attribute is published as
+    TMvAttribute switchesOff;     // -1 for none
+    TMvAttribute storage;         // the value slot (BetweenBorderSpace shares BottomBorderSpace's)
+};
+
+namespace mvattributes {
+
+const TMvAttributeInfo& Info(TMvAttribute attribute);
+// The default of the text attributes: the font name and the (empty) tab string.
+QString DefaultString(TMvAttribute attribute);
+
+}  // namespace mvattributes
