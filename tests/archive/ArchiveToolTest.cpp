@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "../platform/disc/DiscImage.h"
+#include "../tool/ToolRunner.h"
+#include "ArchiveFixture.h"
+#include "archive/CdCopyRules.h"
+
+namespace {
+
+using namespace archivefixture;
+
+class ArchiveTool : public ArchiveTest {
+protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        qputenv("TAVRIN_EXE_DIR", ProgramDir().toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("TAVRIN_EXE_DIR");
+        ArchiveTest::TearDown();
+    }
+};
+
+TEST_F(ArchiveTool, CopyBurnsToAPseudoDriveWithAutorunAndMarks) {
+    const QString first = MakeSession(Documents(), QStringLiteral("1 \"А\""), true);
+    const QString second = MakeSession(Documents(), QStringLiteral("2 'Б'"), false);
+    const ToolRun run = RunTool({QStringLiteral("archive"), QStringLiteral("copy"), first, second,
+                                 QStringLiteral("--drive"), QStringLiteral("stdio:") + Image(),
+                                 QStringLiteral("--autorun")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Запис диска stdio:") + Image() + ": 100%"))
+        << run.err.toStdString();
+
+    const QString out = Path(QStringLiteral("read back"));
+    ASSERT_EQ(discimage::Extract(Image(), out), 0);
+    const auto files = discimage::Files(out);
+    for (const QString& name :
+         {QStringLiteral("TavrinR"), QStringLiteral("AUTORUN.INF"), QStringLiteral("autorun.sh"),
+          QFileInfo(first).fileName(), QFileInfo(second).fileName()}) {
+        EXPECT_TRUE(files.contains(name)) << name.toStdString();
+    }
+    EXPECT_EQ(files.value(QFileInfo(first).fileName()), ReadFile(first));
+    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(first)));
+    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(second)));
+}
+
+TEST_F(ArchiveTool, QuestionsAreAnsweredByFlagsAndCancelledWithoutThem) {
+    const QString session = MakeSession(Documents(), QStringLiteral("3"), true);
+    const QString cdDir = Path(QStringLiteral("packet disc"));
+    WriteFile(cdDir + QStringLiteral("/TavrinR"), "older reader");
+    const QStringList copy = {QStringLiteral("archive"), QStringLiteral("copy"), session,
+                              QStringLiteral("--folder"), cdDir};
+
+    const ToolRun refused = RunTool(copy);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--overwrite"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_EQ(ReadFile(cdDir + QStringLiteral("/TavrinR")), "older reader");
+
+    const ToolRun replaced = RunTool(copy + QStringList{QStringLiteral("--overwrite")});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(ReadFile(cdDir + QStringLiteral("/TavrinR")), ReadFile(ProgramDir() + "/TavrinR"));
+    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+
+    const QString fromCd = MakeSession(CdMount(), QStringLiteral("4"), false);
+    const QStringList burn = {QStringLiteral("archive"), QStringLiteral("copy"), fromCd,
+                              QStringLiteral("--drive"), QStringLiteral("stdio:") + Image()};
+    const ToolRun notSwapped = RunTool(burn);
+    EXPECT_EQ(notSwapped.exitCode, 1);
+    EXPECT_TRUE(
+        notSwapped.err.contains(QStringLiteral("Для продовження вставте новий диск. Готово?")))
+        << notSwapped.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Image()));
+    EXPECT_EQ(RunTool(burn + QStringList{QStringLiteral("--yes")}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(Image()));
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromCd)));
+}
+
+TEST_F(ArchiveTool, CleanDeletesOnlyWithYes) {
+    const QString session = MakeSession(Documents(), QStringLiteral("5"), true);
+    WriteFile(cdcopy::MarkerFile(session), QByteArray());
+    SetModified(session, QDateTime::currentDateTime().addDays(-8));
+    const QStringList clean = {QStringLiteral("archive"), QStringLiteral("clean"), Documents(),
+                               QStringLiteral("--days"), QStringLiteral("7")};
+
+    const ToolRun kept = RunTool(clean);
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_TRUE(kept.err.contains(QStringLiteral("зберігаються більше 7 днів?")))
+        << kept.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(session));
+
+    EXPECT_EQ(RunTool(clean + QStringList{QStringLiteral("--yes")}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(session));
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::ChangeExt(session, QStringLiteral(".dir"))));
+}
+
+TEST_F(ArchiveTool, WrongUseIsAUsageError) {
+    const QString session = MakeSession(Documents(), QStringLiteral("6"), false);
+    const QStringList cases[] = {
+        {QStringLiteral("archive"), QStringLiteral("copy"), session},
+        {QStringLiteral("archive"), QStringLiteral("copy"), session, QStringLiteral("--drive"),
+         QStringLiteral("/dev/sr0"), QStringLiteral("--folder"), Path("x")},
+        {QStringLiteral("archive"), QStringLiteral("copy"), QStringLiteral("--folder"), Path("x")},
+        {QStringLiteral("archive"), QStringLiteral("copy"), session, QStringLiteral("--folder"),
+         Path("x"), QStringLiteral("--unknown")},
+        {QStringLiteral("archive"), QStringLiteral("clean"), Documents(), QStringLiteral("--days"),
+         QStringLiteral("many")},
+    };
+    for (const QStringList& args : cases) {
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString() << "\n"
+                                   << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("x")));
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+}
+
+}  // namespace
