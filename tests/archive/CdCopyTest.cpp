@@ -246,3 +246,69 @@ TEST_F(CopySessionsToCd, PairsSkipWhatIsMissingAndCountEveryFileOfAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace archivefixture;
+
+const QString kNoDisc = QStringLiteral("Диск відсутній. Вставте диск.");
+
+// A real optical drive's answers, from a stand-in for xorriso that prints a recorded report.
+class CopySessionsToRealDrive : public ArchiveTest {
+protected:
+    void Answer(const QByteArray& report, int exitCode) {
+        WriteFile(Path(QStringLiteral("report")), report);
+        qputenv("TAVRIN_XORRISO", TAVRIN_TEST_DATA "/archive/report-xorriso.sh");
+        qputenv("TAVRIN_FAKE_REPORT", Path(QStringLiteral("report")).toUtf8());
+        qputenv("TAVRIN_FAKE_EXIT", QByteArray::number(exitCode));
+    }
+    void TearDown() override {
+        qunsetenv("TAVRIN_XORRISO");
+        qunsetenv("TAVRIN_FAKE_REPORT");
+        qunsetenv("TAVRIN_FAKE_EXIT");
+        ArchiveTest::TearDown();
+    }
+    TCdCopySettings Drive() const {
+        return {true, QString(), ProgramDir(), TDiscBurner(QStringLiteral("/dev/sr0"))};
+    }
+};
+
+TEST_F(CopySessionsToRealDrive, EmptyTrayOrClosedDiscStopsBeforeTheBurn) {
+    const QString session = MakeSession(Documents(), QStringLiteral("1"), true);
+    const struct {
+        const char* report;
+        QStringList warnings;
+    } cases[] = {
+        {"Media current: is not present\nMedia status : is not present\n", {kNoDisc, kNoRoom}},
+        {"Media current: CD-R\nMedia status : is written , is closed\n"
+         "Media blocks : 300000 readable , 0 writable , 359846 overall\n",
+         {kNoRoom}},
+        {"Media current: CD-R\nMedia status : is blank\n"
+         "Media blocks : 0 readable , 3000 writable , 3000 overall\n",
+         {kNoRoom}},
+    };
+    for (const auto& c : cases) {
+        Answer(c.report, 0);
+        TScriptedUi ui;
+        EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, Drive())) << c.report;
+        EXPECT_EQ(ui.Warnings, c.warnings) << c.report;
+        EXPECT_EQ(ui.Burns, 0) << c.report;
+        EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    }
+}
+
+TEST_F(CopySessionsToRealDrive, AFailingQueryIsAnError) {
+    const QString session = MakeSession(Documents(), QStringLiteral("1"), true);
+    Answer("libburn : FAILURE : Drive does not support data discs\n", 5);
+    TScriptedUi ui;
+    try {
+        TCdArchive(ui).CopySessionsToCd({session}, false, Drive());
+        ADD_FAILURE() << "no error";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("libburn : FAILURE : Drive does not support data discs"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+}
+
+}  // namespace

@@ -11,6 +11,13 @@ bool TDiscBurner::IsPseudoDrive() const {
            !FDrive.startsWith(QStringLiteral("/dev/"));
 }
 
+QString TDiscBurner::FirstOpticalDrive() {
+    const QStringList drives =
+        QDir(QStringLiteral("/dev"))
+            .entryList({QStringLiteral("sr[0-9]*")}, QDir::System, QDir::Name);
+    return drives.isEmpty() ? QString() : QStringLiteral("/dev/") + drives.first();
+}
+
 QString TDiscBurner::BurnArea() {
     const QString overridden = qEnvironmentVariable("TAVRIN_BURN_AREA");
     if (!overridden.isEmpty()) {
@@ -50,11 +57,14 @@ TBurnResult TDiscBurner::StartBurn(const QString& folder, TBurnObserver& observe
                                    QStringLiteral("-map"),    QDir(folder).absolutePath(),
                                    QStringLiteral("/"),       QStringLiteral("-commit"),
                                    QStringLiteral("-end")};
-    const xorriso::TRunResult run = xorriso::Run(arguments, [&observer](const QString& line) {
-        if (const auto percent = discreport::ParseWritingProgress(line)) {
-            observer.BurnProgress(*percent);
-        }
-    });
+    const xorriso::TRunResult run = xorriso::Run(
+        arguments,
+        [&observer](const QString& line) {
+            if (const auto percent = discreport::ParseWritingProgress(line)) {
+                observer.BurnProgress(*percent);
+            }
+        },
+        [&observer]() { observer.BurnWaiting(); });
     TBurnResult result{run.ExitCode, QString()};
     if (result.Succeeded()) {
         observer.BurnProgress(100);

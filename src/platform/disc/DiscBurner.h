@@ -12,6 +12,8 @@ public:
     virtual void BurnStarted(const QString& drive) {}
     // Percentage written so far, 0 to 100.
     virtual void BurnProgress(double percent) = 0;
+    // Called several times a second while the disc is written; a window processes its events.
+    virtual void BurnWaiting() {}
     virtual void BurnFinished(bool succeeded) {}
 };
 
@@ -36,6 +38,10 @@ public:
     const QString& Drive() const { return FDrive; }
     // True when the drive is a file standing for a disc rather than an optical device.
     bool IsPseudoDrive() const;
+
+    // The first optical drive of the machine ("/dev/sr0"); empty when it has none. The default
+    // of the drive setting.
+    static QString FirstOpticalDrive();
 
     // The folder whose contents are burned: TAVRIN_BURN_AREA, else "tavrin/burn" in the user's
     // data folder. Not created here.

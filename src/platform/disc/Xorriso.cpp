@@ -61,7 +61,8 @@ void TakeLines(QByteArray& pending, QStringList& lines,
 
 }  // namespace
 
-TRunResult Run(const QStringList& arguments, const std::function<void(const QString&)>& onLine) {
+TRunResult Run(const QStringList& arguments, const std::function<void(const QString&)>& onLine,
+               const std::function<void()>& onWait) {
     const QString program = Program();
     if (program.isEmpty()) {
         throw EError(QStringLiteral("Програму xorriso не знайдено"));
@@ -78,9 +79,12 @@ TRunResult Run(const QStringList& arguments, const std::function<void(const QStr
     TRunResult result;
     QByteArray pending;
     while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(200);
+        process.waitForReadyRead(150);
         pending += process.readAll();
         TakeLines(pending, result.Lines, onLine);
+        if (onWait) {
+            onWait();
+        }
     }
     pending += process.readAll() + '\n';
     TakeLines(pending, result.Lines, onLine);
