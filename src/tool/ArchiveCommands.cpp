@@ -41,14 +41,15 @@ public:
     void Begin(TFileOpKind kind, const TFileOpProgress&) override {
         FAction =
             kind == TFileOpKind::Copy ? QStringLiteral("Копіювання") : QStringLiteral("Вилучення");
-        FLastTenth = -1;
+        FLastStep = -1;
     }
     void Progress(const TFileOpProgress& p) override {
         const qint64 done = p.BytesTotal > 0   ? p.BytesDone * 100 / p.BytesTotal
                             : p.FilesTotal > 0 ? qint64(p.FilesDone) * 100 / p.FilesTotal
                                                : 100;
         Report(FAction, static_cast<int>(done),
-               QStringLiteral(" (%1 з %2 файлів)").arg(p.FilesDone).arg(p.FilesTotal));
+               QStringLiteral(" (%1 з %2 файлів)").arg(p.FilesDone).arg(p.FilesTotal),
+               p.FilesDone == p.FilesTotal);
     }
     TOverwriteAnswer AskOverwrite(const QString& destination) override {
         PrintErr(QStringLiteral("Запит: файл «%1» вже існує. %2")
@@ -63,27 +64,27 @@ public:
 
     void BurnStarted(const QString& drive) override {
         FAction = QStringLiteral("Запис диска %1").arg(drive);
-        FLastTenth = -1;
+        FLastStep = -1;
     }
     void BurnProgress(double percent) override {
-        Report(FAction, static_cast<int>(percent), QString());
+        Report(FAction, static_cast<int>(percent), QString(), percent >= 100);
     }
 
 private:
-    // One line per tenth done, so a log stays readable.
-    void Report(const QString& action, int percent, const QString& detail) {
-        const int tenth = percent / 10;
-        if (tenth == FLastTenth) {
+    // One line per tenth done, and the last one, so a log stays readable.
+    void Report(const QString& action, int percent, const QString& detail, bool last) {
+        const int step = last ? 11 : percent / 10;
+        if (step == FLastStep) {
             return;
         }
-        FLastTenth = tenth;
+        FLastStep = step;
         PrintErr(QStringLiteral("%1: %2%%3").arg(action).arg(percent).arg(detail));
     }
 
     bool FYes;
     bool FOverwrite;
     QString FAction;
-    int FLastTenth = -1;
+    int FLastStep = -1;
 };
 
 // ToolArgs hands out positional arguments by exact count; a list of any length is found by
