@@ -91,6 +91,9 @@ TEST_F(CopySessionsToCd, FailedBurnWritesNoMarker) {
 
     EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
     ASSERT_EQ(ui.Warnings.size(), 1);
+    EXPECT_TRUE(ui.Warnings.first().startsWith(
+        QStringLiteral("Не вдалося записати диск у пристрої stdio:")))
+        << ui.Warnings.first().toStdString();
     EXPECT_TRUE(ui.Warnings.first().contains(QStringLiteral("Cannot acquire drive")))
         << ui.Warnings.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
@@ -306,7 +309,8 @@ TEST_F(CopySessionsToRealDrive, AFailingQueryIsAnError) {
         ADD_FAILURE() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("libburn : FAILURE : Drive does not support data discs"));
+                  QStringLiteral("Не вдалося опитати пристрій /dev/sr0:\n"
+                                 "libburn : FAILURE : Drive does not support data discs"));
     }
     EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
 }

@@ -38,7 +38,8 @@ std::optional<TDiscMedia> TDiscBurner::QueryMedia() const {
         if (run.Lines.join(u'\n').contains(QStringLiteral("Cannot acquire drive"))) {
             return std::nullopt;
         }
-        throw EError(run.FailureText());
+        throw EError(
+            QStringLiteral("Не вдалося опитати пристрій %1:\n%2").arg(FDrive, run.FailureText()));
     }
     return discreport::ParseToc(
         run.Lines, IsPseudoDrive() ? std::optional<qint64>(FPseudoDiscBlocks) : std::nullopt);
@@ -69,7 +70,8 @@ TBurnResult TDiscBurner::StartBurn(const QString& folder, TBurnObserver& observe
     if (result.Succeeded()) {
         observer.BurnProgress(100);
     } else {
-        result.Message = run.FailureText();
+        result.Message = QStringLiteral("Не вдалося записати диск у пристрої %1:\n%2")
+                             .arg(FDrive, run.FailureText());
     }
     observer.BurnFinished(result.Succeeded());
     return result;

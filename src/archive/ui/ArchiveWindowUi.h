@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "archive/ArchiveUi.h"
+#include "platform/disc/BurnProgressDialog.h"
+#include "platform/fileops/FileOpProgressDialog.h"
+
+// The archive procedures as the program's windows show them: warnings and questions through the
+// standard prompts, progress dialogs owned by the window that started the copy or the cleanup.
+class TArchiveWindowUi : public TArchiveUi {
+public:
+    explicit TArchiveWindowUi(QWidget* owner = nullptr) : FFiles(owner), FBurn(owner) {}
+
+    void ShowWarning(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    TFileOpObserver& FileProgress() override { return FFiles; }
+    TBurnObserver& BurnProgress() override { return FBurn; }
+
+private:
+    TFileOpProgressDialog FFiles;
+    TBurnProgressDialog FBurn;
+};
