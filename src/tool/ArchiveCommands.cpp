@@ -123,6 +123,10 @@ int Copy(ToolArgs& args) {
     }
     QStringList sessions;
     for (const QString& session : AllPositional(args)) {
+        // A script that names a missing session must hear of it, not get a disc without it.
+        if (!QFileInfo(session).isFile()) {
+            throw EError(QStringLiteral("Файлу засідання «%1» немає").arg(session));
+        }
         sessions << QFileInfo(session).absoluteFilePath();
     }
 

@@ -114,6 +114,10 @@ TEST_F(ArchiveTool, WrongUseIsAUsageError) {
         EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString() << "\n"
                                    << run.err.toStdString();
     }
+    const ToolRun missing = RunTool({QStringLiteral("archive"), QStringLiteral("copy"), session,
+                                     Path("gone.tvr"), QStringLiteral("--folder"), Path("x")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(Path("gone.tvr"))) << missing.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("x")));
     EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
 }

@@ -32,8 +32,11 @@ bool TDiscBurner::Equipped() const {
 }
 
 std::optional<TDiscMedia> TDiscBurner::QueryMedia() const {
+    // A drive loads and reads a disc in well under two minutes; one that takes longer hangs.
+    constexpr int kQueryTimeoutMs = 120'000;
     const xorriso::TRunResult run =
-        xorriso::Run({QStringLiteral("-outdev"), FDrive, QStringLiteral("-toc")});
+        xorriso::Run({QStringLiteral("-outdev"), FDrive, QStringLiteral("-toc")}, nullptr, nullptr,
+                     kQueryTimeoutMs);
     if (run.ExitCode != xorriso::kSuccess) {
         if (run.Lines.join(u'\n').contains(QStringLiteral("Cannot acquire drive"))) {
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/disc/Xorriso.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -62,7 +63,7 @@ void TakeLines(QByteArray& pending, QStringList& lines,
 }  // namespace
 
 TRunResult Run(const QStringList& arguments, const std::function<void(const QString&)>& onLine,
-               const std::function<void()>& onWait) {
+               const std::function<void()>& onWait, int timeoutMs) {
     const QString program = Program();
     if (program.isEmpty()) {
         throw EError(QStringLiteral("Програму xorriso не знайдено"));
@@ -78,7 +79,15 @@ TRunResult Run(const QStringList& arguments, const std::function<void(const QStr
     }
     TRunResult result;
     QByteArray pending;
+    QElapsedTimer running;
+    running.start();
     while (process.state() != QProcess::NotRunning) {
+        if (timeoutMs >= 0 && running.hasExpired(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            throw EError(
+                QStringLiteral("%1 не відповідає %2 с").arg(program).arg(timeoutMs / 1000));
+        }
         process.waitForReadyRead(150);
         pending += process.readAll();
         TakeLines(pending, result.Lines, onLine);

@@ -31,9 +31,9 @@ struct TRunResult {
 // Runs xorriso with CommonArguments() + arguments; each output line (lines end in "\n" or
 // "\r") goes to onLine as it arrives, and onWait is called at least five times a second while
 // xorriso runs, so that a window can keep itself painted. EError when the program cannot be
-// started.
+// started, and when it runs longer than timeoutMs (when given): it is then stopped.
 TRunResult Run(const QStringList& arguments,
                const std::function<void(const QString&)>& onLine = nullptr,
-               const std::function<void()>& onWait = nullptr);
+               const std::function<void()>& onWait = nullptr, int timeoutMs = -1);
 
 }  // namespace xorriso

@@ -116,3 +116,16 @@ TEST(DiscBurnArea, IsTheUsersDataFolderUnlessTheEnvironmentNamesOne) {
 }
 
 }  // namespace
+
+#include "core/Error.h"
+#include "platform/disc/Xorriso.h"
+
+namespace {
+
+TEST(XorrisoRun, StopsAProgramThatHangs) {
+    qputenv("TAVRIN_XORRISO", TAVRIN_TEST_DATA "/archive/hanging-xorriso.sh");
+    EXPECT_THROW(xorriso::Run({QStringLiteral("-toc")}, nullptr, nullptr, 300), EError);
+    qunsetenv("TAVRIN_XORRISO");
+}
+
+}  // namespace
