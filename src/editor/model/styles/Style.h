@@ -66,6 +66,8 @@ public:
     bool HasAnyDefined() const { return FDefined.any(); }
 
     int UseCount() const { return FUseCount; }
+    // Forgets the count: a document recounts the uses of a style list it has just read.
+    void ResetUseCount() { FUseCount = 0; }
     // Adds delta; a style that is in no list cannot be counted. The style may be freed by
     // this call (an unnamed style that nothing uses any more).
     void ChangeUseCount(int delta);

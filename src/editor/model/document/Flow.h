@@ -1,0 +1,162 @@
+#pragma once
+
+#include "editor/model/containers/ObjectsArray.h"
+#include "editor/model/document/Paper.h"
+#include "editor/model/styles/StyleTypes.h"
+
+class TMvTextStorage;
+class TMvParagraph;
+class TMvTableParagraph;
+
+// Consecutive paragraphs of the document: a section (main text with its page setup) or a
+// table cell. Sections sort first, by their first paragraph; cells by their table, then by
+// their place in it.
+class TMvFlow : public TMvArrayItem {
+public:
+    explicit TMvFlow(TMvTextStorage& document);
+    // Reading: the owner is the document's flows array.
+    TMvFlow(TMvReader& reader, TMvStreamable* owner);
+
+    TMvTextStorage& Document() const { return *FDocument; }
+    TMvParagraph* First() const { return FFirst; }
+    TMvParagraph* Last() const { return FLast; }
+    void SetFirst(TMvParagraph* p) { FFirst = p; }
+    void SetLast(TMvParagraph* p) { FLast = p; }
+    int ParagraphCount() const;
+    virtual bool IsSection() const = 0;
+    // 0 for sections; a cell is one level below its table's flow.
+    virtual int Level() const = 0;
+
+    int Compare(const TMvArrayItem& other) const override;
+    void DefineProperties(TMvFiler& filer) override;
+
+private:
+    void ReadParagraphs(TMvReader& reader);
+    void WriteParagraphs(TMvWriter& writer) const;
+
+    TMvTextStorage* FDocument;
+    TMvParagraph* FFirst = nullptr;
+    TMvParagraph* FLast = nullptr;
+};
+
+// Main text with its page setup (twips).
+class TMvSection : public TMvFlow {
+    TMV_CLASS(TMvSection)
+public:
+    explicit TMvSection(TMvTextStorage& document);
+    TMvSection(TMvReader& reader, TMvStreamable* owner);
+
+    bool IsSection() const override { return true; }
+    int Level() const override { return 0; }
+
+    TMvPaperSize PaperSize() const { return FPaperSize; }
+    // Sets the code to the ordinal and reloads the width and height from the paper table.
+    void SetPaperSize(TMvPaperSize size);
+    int PaperSizeCode() const { return FPaperSizeCode; }
+    void SetPaperSizeCode(int code);
+    int PaperWidth() const { return FPaperWidth; }
+    // A width or height other than the current one makes the size custom.
+    void SetPaperWidth(int v);
+    int PaperHeight() const { return FPaperHeight; }
+    void SetPaperHeight(int v);
+    int LeftMargin() const { return FLeftMargin; }
+    void SetLeftMargin(int v) { FLeftMargin = v; }
+    int RightMargin() const { return FRightMargin; }
+    void SetRightMargin(int v) { FRightMargin = v; }
+    int TopMargin() const { return FTopMargin; }
+    void SetTopMargin(int v) { FTopMargin = v; }
+    int BottomMargin() const { return FBottomMargin; }
+    void SetBottomMargin(int v) { FBottomMargin = v; }
+    int Gutter() const { return FGutter; }
+    void SetGutter(int v) { FGutter = v; }
+    bool Landscape() const { return FLandscape; }
+    void SetLandscape(bool v) { FLandscape = v; }
+    bool MarginMirror() const { return FMarginMirror; }
+    void SetMarginMirror(bool v) { FMarginMirror = v; }
+    bool TitlePage() const { return FTitlePage; }
+    void SetTitlePage(bool v) { FTitlePage = v; }
+
+    int TextWidth() const { return FPaperWidth - FGutter - FLeftMargin - FRightMargin; }
+    int TextHeight() const { return FPaperHeight - FTopMargin - FBottomMargin; }
+    // The left offset of the text on a page (1-based page number).
+    int LeftOffset(int pageNumber) const;
+
+    const TMvPropertyList& Properties() const override;
+
+private:
+    TMvPaperSize FPaperSize = psA4;
+    int FPaperSizeCode = psA4;
+    int FPaperWidth = 11906;
+    int FPaperHeight = 16838;
+    int FLeftMargin = 1140;
+    int FRightMargin = 570;
+    int FTopMargin = 570;
+    int FBottomMargin = 570;
+    int FGutter = 0;
+    bool FLandscape = false;
+    bool FMarginMirror = false;
+    bool FTitlePage = false;
+};
+
+enum TMvVerticalAlign : int { vaTop, vaCenter, vaBottom };
+
+// One border of a table cell.
+struct TMvCellBorderValues {
+    TMvBorderLineStyle lineStyle = lsSingle;
+    int width = 10;
+    qint32 color = clAutomatic;
+    int space = 0;
+};
+
+// A table cell: a flow placed at [start, end) of one row of its table paragraph.
+class TMvTableCell : public TMvFlow {
+    TMV_CLASS(TMvTableCell)
+public:
+    enum Side { Left, Top, Right, Bottom };
+
+    explicit TMvTableCell(TMvTextStorage& document);
+    TMvTableCell(TMvReader& reader, TMvStreamable* owner);
+    ~TMvTableCell() override;
+
+    bool IsSection() const override { return false; }
+    int Level() const override;
+
+    TMvTableParagraph* Table() const { return FTable; }
+    int StartPosition() const { return FStart; }
+    int EndPosition() const { return FEnd; }
+    // Set by the table when it attaches the cell.
+    void SetPlace(TMvTableParagraph* table, int start, int end);
+    int Width() const;
+
+    TMvVerticalAlign VerticalAlignment() const { return FVerticalAlignment; }
+    void SetVerticalAlignment(TMvVerticalAlign v) { FVerticalAlignment = v; }
+    TMvCellBorderValues& Border(Side side) { return FBorders[side]; }
+    const TMvCellBorderValues& Border(Side side) const { return FBorders[side]; }
+
+    int Compare(const TMvArrayItem& other) const override;
+    const TMvPropertyList& Properties() const override;
+    void DefineProperties(TMvFiler& filer) override;
+
+private:
+    void ReadTablePosition(TMvReader& reader);
+
+    TMvTableParagraph* FTable = nullptr;
+    int FStart = 0;
+    int FEnd = 0;
+    TMvVerticalAlign FVerticalAlignment = vaTop;
+    std::array<TMvCellBorderValues, 4> FBorders;
+};
+
+// The document's flows: sorted and owning.
+class TMvFlowsArray : public TMvTypedArray<TMvFlow> {
+    TMV_CLASS(TMvFlowsArray)
+public:
+    explicit TMvFlowsArray(TMvTextStorage& document)
+        : TMvTypedArray(Sorted | Owning), FDocument(document) {}
+    TMvTextStorage& Document() const { return FDocument; }
+
+private:
+    TMvTextStorage& FDocument;
+};
+
+const TMvEnumInfo& VerticalAlignType();

@@ -1,0 +1,72 @@
+#include "editor/model/document/NativeFilter.h"
+
+#include <QBuffer>
+#include <limits>
+
+#include "editor/model/document/TextStorage.h"
+
+int TMvNativeFilter::Priority() {
+    return std::numeric_limits<int>::max();
+}
+
+int TMvNativeFilter::Detect(QByteArrayView leading) {
+    return leading.size() >= SignatureLength &&
+                   leading.first(SignatureLength) == QByteArrayView(Signature, SignatureLength)
+               ? 100
+               : 0;
+}
+
+const TMvFilterClass& TMvNativeFilter::Class() {
+    static const TMvFilterClass filter{
+        QStringLiteral("TMvNativeFilter"), Priority(), SignatureLength, &TMvNativeFilter::Detect,
+        [](TMvTextStorage* document) { return std::make_unique<TMvNativeFilter>(document); }};
+    return filter;
+}
+
+void TMvNativeFilter::SaveToStream(QIODevice& stream) {
+    TMvWriter writer;
+    writer.WriteRaw(QByteArrayView(Signature, SignatureLength));
+    Text().WriteComponent(writer);
+    if (stream.write(writer.Data()) != writer.Data().size()) {
+        throw EError(stream.errorString());
+    }
+}
+
+void TMvNativeFilter::LoadFromStream(QIODevice& stream) {
+    TMvCustomFilter::LoadFromStream(stream);
+    const QByteArray bytes = stream.readAll();
+    if (Detect(bytes) != 100) {
+        Text().Reset();
+        throw EError(QStringLiteral("!!!!"));
+    }
+    TMvReader reader(bytes.mid(SignatureLength));
+    Text().ReadComponent(reader);
+}
+
+namespace mvnative {
+
+void Register() {
+    static const bool registered = [] {
+        mvfilters::RegisterTextFilter(QStringLiteral("mvd"), QStringLiteral("Mervik Text Document"),
+                                      TMvNativeFilter::Class());
+        return true;
+    }();
+    (void)registered;
+}
+
+QByteArray Save(const TMvTextStorage& document) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TMvNativeFilter(const_cast<TMvTextStorage*>(&document)).SaveToStream(buffer);
+    return bytes;
+}
+
+void Load(TMvTextStorage& document, const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TMvNativeFilter(&document).LoadFromStream(buffer);
+}
+
+}  // namespace mvnative

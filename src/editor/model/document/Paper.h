@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QString>
+
+#include "editor/model/streaming/ValueStream.h"
+
+// The paper sizes by ordinal, psCustom first; their printer codes, names and sizes.
+enum TMvPaperSize : int {
+    psCustom,
+    psLetter,
+    psLetterSmall,
+    psTabloid,
+    psLedger,
+    psLegal,
+    psStatement,
+    psExecutive,
+    psA3,
+    psA4,
+    psA4Small,
+    psA5,
+    psB4,
+    psB5,
+    psFolio,
+    psQuarto,
+    ps10x14,
+    ps11x17,
+    psNote,
+    psEnv9,
+    psEnv10,
+    psEnv11,
+    psEnv12,
+    psEnv14,
+    psCSheet,
+    psDSheet,
+    psESheet,
+    psEnvDL,
+    psEnvC5,
+    psEnvC3,
+    psEnvC4,
+    psEnvC6,
+    psEnvC65,
+    psEnvB4,
+    psEnvB5,
+    psEnvB6,
+    psEnvItaly,
+    psEnvMonarch,
+    psEnvPersonal,
+    psFanfoldUS,
+    psFanfoldStdGerman,
+    psFanfoldLglGerman,
+    psISO_B4,
+    psJapanesePostcard,
+    ps9x11,
+    ps10x11,
+    ps15x11,
+    psEnvInvite,
+    psLetterExtra,
+    psLegalExtra,
+    psTabloidExtra,
+    psA4Extra,
+    psLetterTransverse,
+    psA4Transverse,
+    psLetterExtraTransverse,
+    psAPlus,
+    psBPlus,
+    psLetterPlus,
+    psA4Plus,
+    psA5Transverse,
+    psB5Transverse,
+    psA3Extra,
+    psA5Extra,
+    psB5Extra,
+    psA2,
+    psA3Transverse,
+    psA3ExtraTransverse,
+    psDblJapanesePostcard,
+    psA6,
+    psJEnvKaku2,
+    psJEnvKaku3,
+    psJEnvChou3,
+    psJEnvChou4,
+    psLetterRotated,
+    psA3Rotated,
+    psA4Rotated,
+    psA5Rotated,
+    psB4JISRotated,
+    psB5JISRotated,
+    psJapanesePostcardRotated,
+    psDblJapanesePostcardRotated,
+    psA6Rotated,
+    psJEnvKaku2Rotated,
+    psJEnvKaku3Rotated,
+    psJEnvChou3Rotated,
+    psJEnvChou4Rotated,
+    psB6JIS,
+    psB6JISRotated,
+    ps12x11,
+    psJEnvYou4,
+    psJEnvYou4Rotated,
+    psPRC16K,
+    psPRC32K,
+    psPRC32KBig,
+    psPRCEnvelope_1,
+    psPRCEnvelope_2,
+    psPRCEnvelope_3,
+    psPRCEnvelope_4,
+    psPRCEnvelope_5,
+    psPRCEnvelope_6,
+    psPRCEnvelope_7,
+    psPRCEnvelope_8,
+    psPRCEnvelope_9,
+    psPRCEnvelope_10,
+    psPRC16KRotated,
+    psPRC32KRotated,
+    psPRC32KBigRotated,
+    psPRCEnvelope_1Rotated,
+    psPRCEnvelope_2Rotated,
+    psPRCEnvelope_3Rotated,
+    psPRCEnvelope_4Rotated,
+    psPRCEnvelope_5Rotated,
+    psPRCEnvelope_6Rotated,
+    psPRCEnvelope_7Rotated,
+    psPRCEnvelope_8Rotated,
+    psPRCEnvelope_9Rotated,
+    psPRCEnvelope_10Rotated,
+};
+
+inline constexpr int PaperSizeCount = 117;
+
+struct TPaperDescription {
+    int code;  // the printer's paper code: 256 for psCustom, the ordinal up to 47, then ordinal + 2
+    QString name;
+    int width;   // twips
+    int height;  // twips
+};
+
+namespace mvpaper {
+
+const TMvEnumInfo& PaperSizeType();
+// The description of an ordinal; an ordinal outside the table is psCustom.
+const TPaperDescription& Description(int ordinal);
+// The paper size whose printer code is code, or psCustom.
+TMvPaperSize FromCode(int code);
+
+}  // namespace mvpaper

@@ -1,0 +1,516 @@
+#include "editor/model/document/Paragraph.h"
+
+#include "editor/model/document/TextStorage.h"
+
+namespace {
+
+constexpr int MaxColumns = 63;  // the most a row of a word processor holds
+constexpr int MaxGridPositions = 1 << 20;
+
+TMvFlow& OwnerFlow(TMvStreamable* owner) {
+    auto* flow = dynamic_cast<TMvFlow*>(owner);
+    if (!flow) {
+        TMvReader::InvalidValue();
+    }
+    return *flow;
+}
+
+TMvParagraphStyle* ReadStyleHeader(TMvReader& reader, TMvTextStorage& document) {
+    const int index = reader.ReadInteger();
+    if (index < 0 || index >= document.Styles().Count()) {
+        TMvReader::InvalidValue();
+    }
+    auto* style = dynamic_cast<TMvParagraphStyle*>(document.Styles().Items(index));
+    if (!style) {
+        TMvReader::InvalidValue();
+    }
+    return style;
+}
+
+}  // namespace
+
+// ---- object runs ----
+
+TMvTextObject* TMvObjectArray::ObjectAt(int i) const {
+    return static_cast<TMvTextObject*>(ItemAt(i));
+}
+
+void TMvObjectArray::WriteItem(TMvWriter& writer, TMvArrayItem* item) const {
+    writer.WriteInteger(item ? item->Index() : -1);
+}
+
+TMvArrayItem* TMvObjectArray::ReadItem(TMvReader&) {
+    TMvReader::InvalidValue();  // object runs are rebuilt, never read
+}
+
+// ---- paragraphs ----
+
+TMvParagraph::TMvParagraph(TMvTextStorage& document, TMvFlow* flow, TMvParagraphStyle* style)
+    : FDocument(&document), FFlow(flow) {
+    AssignStyle(style ? style : document.DefaultParagraphStyle());
+}
+
+TMvParagraph::TMvParagraph(TMvReader& reader, TMvStreamable* owner)
+    : FDocument(&OwnerFlow(owner).Document()), FFlow(&OwnerFlow(owner)) {
+    AssignStyle(ReadStyleHeader(reader, *FDocument));
+}
+
+TMvParagraph::~TMvParagraph() {
+    // Positions into a paragraph that is going away are left unplaced, never dangling.
+    for (TMvBookmark* bookmark : FBookmarks) {
+        bookmark->Detach();
+    }
+    if (FStyle) {
+        FStyle->ChangeUseCount(-1);
+    }
+}
+
+TMvStyleList& TMvParagraph::Styles() const {
+    return FDocument->Styles();
+}
+
+void TMvParagraph::AssignStyle(TMvParagraphStyle* style) {
+    if (style == FStyle) {
+        return;
+    }
+    if (style) {
+        style->ChangeUseCount(1);
+    }
+    TMvParagraphStyle* old = FStyle;
+    FStyle = style;
+    if (old) {
+        old->ChangeUseCount(-1);
+    }
+}
+
+TMvParagraph* TMvParagraph::Next() const {
+    const int next = Index() + 1;
+    if (!FFlow || next >= FDocument->ParagraphCount()) {
+        return nullptr;
+    }
+    TMvParagraph* candidate = FDocument->Paragraphs(next);
+    if (FFlow->Last() != this || (FFlow->IsSection() && candidate->Flow()->IsSection())) {
+        return candidate;
+    }
+    return nullptr;
+}
+
+TMvParagraph* TMvParagraph::Prior() const {
+    const int prior = Index() - 1;
+    if (!FFlow || prior < 0) {
+        return nullptr;
+    }
+    TMvParagraph* candidate = FDocument->Paragraphs(prior);
+    if (FFlow->First() != this || (FFlow->IsSection() && candidate->Flow()->IsSection())) {
+        return candidate;
+    }
+    return nullptr;
+}
+
+void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark) {
+    FBookmarks.Add(bookmark);
+}
+
+void TMvParagraph::UnregisterBookmark(TMvBookmark* bookmark) {
+    // A bookmark missing from the list is tolerated: the list is only an index.
+    const int i = FBookmarks.Locate(bookmark);
+    if (i >= 0) {
+        FBookmarks.Delete(i);
+    }
+}
+
+void TMvParagraph::AdjustBookmarks(int offset, int delta) {
+    std::vector<TMvBookmark*> moved;
+    for (TMvBookmark* b : FBookmarks) {
+        const int d = b->Offset();
+        if (d > offset || (d == offset && !b->StayBefore())) {
+            b->FOffset = std::max(d + delta, offset);
+            moved.push_back(b);
+        }
+    }
+    for (TMvBookmark* b : moved) {
+        b->FireChange();
+    }
+}
+
+void TMvParagraph::MoveBookmarksTo(int from, int shift, TMvParagraph& target) {
+    std::vector<TMvBookmark*> moving;
+    for (TMvBookmark* b : FBookmarks) {
+        const int d = b->Offset();
+        if (from == 0 || d > from || (d == from && !b->StayBefore())) {
+            moving.push_back(b);
+        }
+    }
+    for (TMvBookmark* b : moving) {
+        b->Shift(&target, std::max(b->Offset() - from, 0) + shift);
+    }
+    for (TMvBookmark* b : moving) {
+        b->FireChange();
+    }
+}
+
+void TMvParagraph::WriteHeader(TMvWriter& writer) const {
+    writer.WriteInteger(FStyle->Index());
+}
+
+// ---- text paragraphs ----
+
+TMvTextParagraph::TMvTextParagraph(TMvTextStorage& document, TMvFlow* flow,
+                                   TMvParagraphStyle* style)
+    : TMvParagraph(document, flow, style), FStyles(document.Styles()) {
+    EnsureParagraphMark();
+}
+
+TMvTextParagraph::TMvTextParagraph(TMvReader& reader, TMvStreamable* owner)
+    : TMvParagraph(reader, owner), FStyles(Styles()) {}
+
+QString TMvTextParagraph::GetText(int from, int to) const {
+    from = std::clamp(from, 0, Length());
+    to = std::clamp(to, from, Length());
+    return FChars.mid(from, to - from);
+}
+
+TMvTextObject* TMvTextParagraph::ObjectOfChar(int offset) const {
+    return FObjects.ObjectAt(offset);
+}
+
+int TMvTextParagraph::ParagraphMarkOffset() const {
+    return !FChars.isEmpty() && FChars.back() == mvunits::ParagraphMark ? Length() - 1 : Length();
+}
+
+void TMvTextParagraph::EnsureParagraphMark() {
+    if (!FChars.isEmpty() && FChars.back() == mvunits::ParagraphMark) {
+        return;
+    }
+    TMvCharStyle* style = Length() > 0 ? CharStyleAt(Length() - 1) : Document().DefaultCharStyle();
+    const int at = Length();
+    FChars += mvunits::ParagraphMark;
+    FWidths += QChar(0);
+    FStyles.Insert(at, 1, style);
+    FObjects.Insert(at, 1, Length() > 1 ? FObjects.ItemAt(at - 1) : nullptr);
+}
+
+int TMvTextParagraph::CharClass(int offset) const {
+    if (offset < 0 || offset >= Length()) {
+        return 4;
+    }
+    return CharStyleAt(offset)->CharClass(FChars[offset]);
+}
+
+TMvCharStyle* TMvTextParagraph::CharStyleAt(int offset) const {
+    return FStyles.StyleAt(std::clamp(offset, 0, std::max(Length() - 1, 0)));
+}
+
+void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObject* object,
+                                   TMvCharStyle* style) {
+    if (text.isEmpty()) {
+        return;
+    }
+    offset = std::clamp(offset, 0, Length());
+    Document().BeginChange();
+    if (style && style->List() != &Styles()) {
+        style = static_cast<TMvCharStyle*>(Styles().Add(*style));
+    }
+    if (!style) {
+        style = Length() == 0 ? Document().DefaultCharStyle()
+                              : CharStyleAt(offset > 0 ? offset - 1 : 0);
+    }
+    if (!object && offset > 0 && offset < Length() &&
+        FObjects.ItemAt(offset - 1) == FObjects.ItemAt(offset)) {
+        object = FObjects.ObjectAt(offset - 1);
+    }
+    FChars.insert(offset, text);
+    FWidths.insert(offset, QString(text.size(), QChar(0)));
+    FStyles.Insert(offset, static_cast<int>(text.size()), style);
+    FObjects.Insert(offset, static_cast<int>(text.size()), object);
+    AdjustBookmarks(offset, static_cast<int>(text.size()));
+    Document().EndChange(1);
+}
+
+void TMvTextParagraph::DeleteChars(int offset, int count) {
+    offset = std::clamp(offset, 0, Length());
+    count = std::min(count, Length() - offset);
+    if (count <= 0) {
+        return;
+    }
+    Document().BeginChange();
+    FChars.remove(offset, count);
+    FWidths.remove(offset, count);
+    FStyles.Delete(offset, count);
+    FObjects.Delete(offset, count);
+    AdjustBookmarks(offset, -count);
+    Document().EndChange(1);
+}
+
+void TMvTextParagraph::SetCharStyleRange(int from, int to, TMvCharStyle* style) {
+    from = std::clamp(from, 0, Length());
+    to = std::clamp(to, from, Length());
+    if (to > from) {
+        FStyles.SetRange(from, to - from, style);
+    }
+}
+
+void TMvTextParagraph::SetObjectRange(int from, int to, TMvTextObject* object) {
+    from = std::clamp(from, 0, Length());
+    to = std::clamp(to, from, Length());
+    if (to > from) {
+        FObjects.SetRange(from, to - from, object);
+    }
+}
+
+void TMvTextParagraph::ReplaceObject(int start, int end, TMvTextObject* from, TMvTextObject* to) {
+    start = std::clamp(start, 0, Length());
+    end = std::clamp(end, start, Length());
+    for (int i = start; i < end;) {
+        const int runEnd = std::min(FObjects.RunEnd(i), end);
+        if (FObjects.ItemAt(i) == from) {
+            FObjects.SetRange(i, runEnd - i, to);
+        }
+        i = runEnd;
+    }
+}
+
+TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, bool insertMark) {
+    offset = std::clamp(offset, 0, Length());
+    if (offset == Length() && Length() > 0) {
+        --offset;  // onto the paragraph mark
+    }
+    Document().BeginUpdate();
+    auto* next = static_cast<TMvTextParagraph*>(
+        Document().InsertParagraph(Index() + 1, false, style ? style : Style()->NextStyle()));
+    // The new paragraph starts with its own mark; the moved part replaces it.
+    next->FChars.clear();
+    next->FWidths.clear();
+    next->FStyles.Clear();
+    next->FObjects.Clear();
+    next->FChars = FChars.mid(offset);
+    next->FWidths = FWidths.mid(offset);
+    FStyles.CopyRange(offset, Length() - offset, next->FStyles);
+    FObjects.CopyRange(offset, Length() - offset, next->FObjects);
+    MoveBookmarksTo(offset, 0, *next);
+    const int moved = Length() - offset;
+    FChars.truncate(offset);
+    FWidths.truncate(offset);
+    FStyles.Delete(offset, moved);
+    FObjects.Delete(offset, moved);
+    if (insertMark) {
+        EnsureParagraphMark();
+    }
+    next->EnsureParagraphMark();
+    Document().BeginChange();
+    Document().EndChange(1);
+    Document().EndUpdate();
+    return next;
+}
+
+void TMvTextParagraph::ReadChars(TMvReader& reader) {
+    FChars = reader.ReadWideString();
+    // Layout fills the widths; the characters belong to no object until objects are read.
+    FWidths = QString(FChars.size(), QChar(0));
+    FObjects.Clear();
+    FObjects.Insert(0, Length(), nullptr);
+}
+
+void TMvTextParagraph::DefineProperties(TMvFiler& filer) {
+    filer.DefineProperty(
+        "Chars", [this](TMvReader& r) { ReadChars(r); },
+        [this](TMvWriter& w) { w.WriteWideString(FChars); }, true);
+    filer.DefineProperty(
+        "Styles", [this](TMvReader& r) { mvstream::ReadProperties(r, FStyles); },
+        [this](TMvWriter& w) {
+            mvstream::WriteProperties(w, FStyles);
+            w.WriteListEnd();
+        },
+        true);
+}
+
+TMvStreamable* TMvTextParagraph::AfterRead() {
+    // Every character needs a style: "Chars" and "Styles" must describe the same text.
+    if (FStyles.Count() != Length() || FObjects.Count() != Length()) {
+        TMvReader::InvalidValue();
+    }
+    EnsureParagraphMark();
+    return this;
+}
+
+// ---- table paragraphs ----
+
+const TMvEnumInfo& TableRowsAlignmentType() {
+    static const TMvEnumInfo type{"TMvTableRowsAlignment", {"raLeft", "raCenter", "raRight"}};
+    return type;
+}
+
+TMvTableParagraph::TMvTableParagraph(TMvTextStorage& document, TMvFlow* flow,
+                                     TMvParagraphStyle* style)
+    : TMvParagraph(document, flow, style) {}
+
+TMvTableParagraph::TMvTableParagraph(TMvReader& reader, TMvStreamable* owner)
+    : TMvParagraph(reader, owner) {}
+
+TMvTableParagraph::~TMvTableParagraph() {
+    for (TMvTableCell* cell : FCellList) {
+        cell->SetPlace(nullptr, 0, 0);
+    }
+}
+
+int TMvTableParagraph::Length() const {
+    return FRowCount == 0 ? 0 : (FColumnCount + 1) * FRowCount - 1;
+}
+
+QString TMvTableParagraph::GetText(int from, int to) const {
+    QString text;
+    for (TMvTableCell* cell : FCellList) {
+        if (cell->StartPosition() >= from && cell->StartPosition() < to && cell->First()) {
+            for (TMvParagraph* p = cell->First(); p; p = p->Next()) {
+                text += p->GetText(0, p->Length());
+            }
+        }
+    }
+    return text;
+}
+
+void TMvTableParagraph::SetGrid(int columns, int rows, int columnWidth, int rowHeight) {
+    for (TMvTableCell* cell : FCellList) {
+        cell->SetPlace(nullptr, 0, 0);
+    }
+    FCellList.clear();
+    FColumnCount = columns;
+    FRowCount = rows;
+    FGrid.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), nullptr);
+    FColumns.assign(static_cast<size_t>(columns), {columnWidth, columnWidth});
+    FRows.assign(static_cast<size_t>(rows), {rowHeight, rowHeight});
+}
+
+int TMvTableParagraph::TotalWidth() const {
+    int total = 0;
+    for (const Size& c : FColumns) {
+        total += c.defined;
+    }
+    return total;
+}
+
+TMvTableCell* TMvTableParagraph::CellAt(int row, int column) const {
+    if (row < 0 || row >= FRowCount || column < 0 || column >= FColumnCount) {
+        return nullptr;
+    }
+    return FGrid[static_cast<size_t>(row) * static_cast<size_t>(FColumnCount) +
+                 static_cast<size_t>(column)];
+}
+
+TMvTableCell* TMvTableParagraph::CellAtOffset(int offset) const {
+    const int row = offset / (FColumnCount + 1);
+    const int column = offset % (FColumnCount + 1);
+    if (TMvTableCell* cell = CellAt(row, column)) {
+        return cell;
+    }
+    // A spanned position belongs to the cell that begins to its left.
+    for (TMvTableCell* cell : FCellList) {
+        if (offset >= cell->StartPosition() && offset < cell->EndPosition()) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+bool TMvTableParagraph::AttachCell(TMvTableCell* cell, int start, int end) {
+    if (FColumnCount <= 0 || start < 0 || end <= start) {
+        return false;
+    }
+    const int row = start / (FColumnCount + 1);
+    const int column = start % (FColumnCount + 1);
+    const int span = end - start;
+    if (row >= FRowCount || column + span > FColumnCount) {
+        return false;
+    }
+    for (int c = column; c < column + span; ++c) {
+        if (CellAt(row, c) || std::any_of(FCellList.begin(), FCellList.end(), [&](TMvTableCell* x) {
+                return OffsetOf(row, c) >= x->StartPosition() &&
+                       OffsetOf(row, c) < x->EndPosition();
+            })) {
+            return false;
+        }
+    }
+    FGrid[static_cast<size_t>(row) * static_cast<size_t>(FColumnCount) +
+          static_cast<size_t>(column)] = cell;
+    const auto place = std::find_if(FCellList.begin(), FCellList.end(),
+                                    [&](TMvTableCell* x) { return x->StartPosition() > start; });
+    FCellList.insert(place, cell);
+    cell->SetPlace(this, start, end);
+    return true;
+}
+
+void TMvTableParagraph::DetachCell(TMvTableCell* cell) {
+    std::erase(FCellList, cell);
+    std::replace(FGrid.begin(), FGrid.end(), cell, static_cast<TMvTableCell*>(nullptr));
+}
+
+const TMvPropertyList& TMvTableParagraph::Properties() const {
+    static const TMvPropertyList list =
+        TMvPropertyList::Of<TMvTableParagraph>(&ClassProperties(), [](auto& p) {
+            using T = TMvTableParagraph;
+            p.Enum("Alignment", TableRowsAlignmentType(), &T::Alignment, &T::SetAlignment, raLeft);
+            p.Integer("LeftIndent", &T::LeftIndent, &T::SetLeftIndent, 0);
+            p.Integer("DefaultColumnWidth", &T::DefaultColumnWidth, &T::SetDefaultColumnWidth,
+                      1440);
+            p.Integer("DefaultRowHeight", &T::DefaultRowHeight, &T::SetDefaultRowHeight, 283);
+            p.Integer("HeaderRowCount", &T::HeaderRowCount, &T::SetHeaderRowCount, 0);
+        });
+    return list;
+}
+
+void TMvTableParagraph::WriteSizes(TMvWriter& writer) const {
+    writer.WriteInteger(FColumnCount);
+    writer.WriteInteger(FRowCount);
+    writer.WriteListBegin();
+    for (const Size& c : FColumns) {
+        writer.WriteInteger(c.current);
+        writer.WriteInteger(c.defined);
+    }
+    writer.WriteListEnd();
+    writer.WriteListBegin();
+    for (const Size& r : FRows) {
+        writer.WriteInteger(r.current);
+        writer.WriteInteger(r.defined);
+    }
+    writer.WriteListEnd();
+}
+
+void TMvTableParagraph::ReadSizes(TMvReader& reader) {
+    const int columns = reader.ReadInteger();
+    const int rows = reader.ReadInteger();
+    auto readList = [&reader] {
+        std::vector<Size> sizes;
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) {
+            const int current = reader.ReadInteger();
+            sizes.push_back({current, reader.ReadInteger()});
+        }
+        reader.ReadListEnd();
+        return sizes;
+    };
+    std::vector<Size> columnSizes = readList();
+    std::vector<Size> rowSizes = readList();
+    // The counts must agree with the lists, and the grid must stay of a sensible size.
+    if (columns < 1 || rows < 1 || columns > MaxColumns ||
+        static_cast<qint64>(columns) * rows > MaxGridPositions ||
+        columnSizes.size() != static_cast<size_t>(columns) ||
+        rowSizes.size() != static_cast<size_t>(rows) || !FCellList.empty()) {
+        TMvReader::InvalidValue();
+    }
+    SetGrid(columns, rows, 0, 0);
+    FColumns = std::move(columnSizes);
+    FRows = std::move(rowSizes);
+}
+
+void TMvTableParagraph::DefineProperties(TMvFiler& filer) {
+    filer.DefineProperty(
+        "Sizes", [this](TMvReader& r) { ReadSizes(r); }, [this](TMvWriter& w) { WriteSizes(w); },
+        true);
+}
+
+TMvStreamable* TMvTableParagraph::AfterRead() {
+    if (FRowCount == 0) {
+        TMvReader::InvalidValue();  // a table without its grid
+    }
+    return this;
+}

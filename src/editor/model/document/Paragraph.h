@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QString>
+
+#include "editor/model/containers/MvArray.h"
+#include "editor/model/containers/PartedArray.h"
+#include "editor/model/document/Position.h"
+#include "editor/model/styles/StyleArray.h"
+
+class TMvTextStorage;
+class TMvFlow;
+class TMvTextObject;
+class TMvTableCell;
+
+// The innermost embedded object owning each character, as runs. Not streamed: it is rebuilt
+// from the objects' base points when a document is read.
+class TMvObjectArray : public TMvPartedArray {
+    TMV_CLASS(TMvObjectArray)
+public:
+    TMvTextObject* ObjectAt(int i) const;
+
+protected:
+    void WriteItem(TMvWriter& writer, TMvArrayItem* item) const override;
+    TMvArrayItem* ReadItem(TMvReader& reader) override;
+};
+
+// A paragraph of a flow: a text paragraph or a table. Its Index in the document's paragraph
+// array is its identity in positions and in the native format.
+class TMvParagraph : public TMvArrayItem {
+public:
+    TMvParagraph(TMvTextStorage& document, TMvFlow* flow, TMvParagraphStyle* style);
+    // Reading: the owner is the flow being read; the header is the style's index.
+    TMvParagraph(TMvReader& reader, TMvStreamable* owner);
+    ~TMvParagraph() override;
+
+    TMvTextStorage& Document() const { return *FDocument; }
+    TMvFlow* Flow() const { return FFlow; }
+    void SetFlow(TMvFlow* flow) { FFlow = flow; }
+    TMvParagraphStyle* Style() const { return FStyle; }
+    void AssignStyle(TMvParagraphStyle* style);
+
+    virtual int Length() const = 0;
+    virtual QString GetText(int from, int to) const = 0;
+    // The innermost object owning the character at offset.
+    virtual TMvTextObject* ObjectOfChar(int offset) const = 0;
+    virtual void EnsureParagraphMark() {}
+    virtual int CharClass(int offset) const = 0;
+    virtual bool IsTable() const { return false; }
+
+    // The next paragraph of the same flow, or of the next section when both are sections.
+    TMvParagraph* Next() const;
+    TMvParagraph* Prior() const;
+
+    const TMvArray<TMvBookmark>& Bookmarks() const { return FBookmarks; }
+    // delta characters were inserted (> 0) or deleted (< 0) at offset.
+    void AdjustBookmarks(int offset, int delta);
+    // Bookmarks after offset `from` (at it without stay-before gravity, or all when from is
+    // 0) move to target, at their offset - from + shift.
+    void MoveBookmarksTo(int from, int shift, TMvParagraph& target);
+
+    void WriteHeader(TMvWriter& writer) const override;
+
+protected:
+    TMvStyleList& Styles() const;
+
+private:
+    friend class TMvBookmark;
+    void RegisterBookmark(TMvBookmark* bookmark);
+    void UnregisterBookmark(TMvBookmark* bookmark);
+
+    TMvTextStorage* FDocument;
+    TMvFlow* FFlow = nullptr;
+    TMvParagraphStyle* FStyle = nullptr;
+    TMvArray<TMvBookmark> FBookmarks;
+};
+
+// A text paragraph: characters ending with the paragraph mark, their advance widths, their
+// character styles and their owning objects, all of the same length.
+class TMvTextParagraph : public TMvParagraph {
+    TMV_CLASS(TMvTextParagraph)
+public:
+    // A new paragraph: its mark alone, in the default character style.
+    TMvTextParagraph(TMvTextStorage& document, TMvFlow* flow, TMvParagraphStyle* style);
+    TMvTextParagraph(TMvReader& reader, TMvStreamable* owner);
+
+    int Length() const override { return static_cast<int>(FChars.size()); }
+    const QString& Chars() const { return FChars; }
+    const QString& Widths() const { return FWidths; }
+    QString GetText(int from, int to) const override;
+    TMvTextObject* ObjectOfChar(int offset) const override;
+    void EnsureParagraphMark() override;
+    int CharClass(int offset) const override;
+    // The offset of the paragraph mark (the last character), or the length without one.
+    int ParagraphMarkOffset() const;
+
+    const TMvStyleArray& CharStyles() const { return FStyles; }
+    const TMvObjectArray& Objects() const { return FObjects; }
+    TMvCharStyle* CharStyleAt(int offset) const;
+
+    // Inserts text at offset with a style of the document's list (none: the style of the
+    // character before) and an owning object (none: the object around the offset).
+    void InsertChars(int offset, const QString& text, TMvTextObject* object = nullptr,
+                     TMvCharStyle* style = nullptr);
+    void DeleteChars(int offset, int count);
+    void SetCharStyleRange(int from, int to, TMvCharStyle* style);
+    void SetObjectRange(int from, int to, TMvTextObject* object);
+    // Replaces `from` by `to` as the owning object of every character in [start, end).
+    void ReplaceObject(int start, int end, TMvTextObject* from, TMvTextObject* to);
+    // Splits at offset: a new paragraph after this one takes the rest (with a mark inserted
+    // here when asked). Returns the new paragraph.
+    TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr, bool insertMark = true);
+
+    void DefineProperties(TMvFiler& filer) override;
+    TMvStreamable* AfterRead() override;
+
+private:
+    void ReadChars(TMvReader& reader);
+
+    QString FChars;
+    QString FWidths;
+    TMvStyleArray FStyles;
+    TMvObjectArray FObjects;
+};
+
+enum TMvTableRowsAlignment : int { raLeft, raCenter, raRight };
+
+// A table: a grid of cells, each a flow of its own. Offsets address cells: row × (columns + 1)
+// + column; the offset at column = columns is the row end.
+class TMvTableParagraph : public TMvParagraph {
+    TMV_CLASS(TMvTableParagraph)
+public:
+    struct Size {
+        int current;
+        int defined;
+    };
+
+    TMvTableParagraph(TMvTextStorage& document, TMvFlow* flow, TMvParagraphStyle* style);
+    TMvTableParagraph(TMvReader& reader, TMvStreamable* owner);
+    ~TMvTableParagraph() override;
+
+    int Length() const override;
+    QString GetText(int from, int to) const override;
+    TMvTextObject* ObjectOfChar(int offset) const override { return nullptr; }
+    int CharClass(int) const override { return 4; }
+    bool IsTable() const override { return true; }
+
+    int RowCount() const { return FRowCount; }
+    int ColumnCount() const { return FColumnCount; }
+    // Creates the columns and rows, without cells.
+    void SetGrid(int columns, int rows, int columnWidth, int rowHeight);
+    const Size& Column(int c) const { return FColumns.at(static_cast<size_t>(c)); }
+    const Size& Row(int r) const { return FRows.at(static_cast<size_t>(r)); }
+    int TotalWidth() const;
+    // The cell at a grid position (none where a spanning cell covers it).
+    TMvTableCell* CellAt(int row, int column) const;
+    TMvTableCell* CellAtOffset(int offset) const;
+    int CellCount() const { return static_cast<int>(FCellList.size()); }
+    TMvTableCell* Cells(int i) const { return FCellList.at(static_cast<size_t>(i)); }
+    int OffsetOf(int row, int column) const { return row * (FColumnCount + 1) + column; }
+    // Places a cell at [start, end) of one row; refused when it does not fit or overlaps.
+    bool AttachCell(TMvTableCell* cell, int start, int end);
+    void DetachCell(TMvTableCell* cell);
+
+    TMvTableRowsAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TMvTableRowsAlignment v) { FAlignment = v; }
+    int LeftIndent() const { return FLeftIndent; }
+    void SetLeftIndent(int v) { FLeftIndent = v; }
+    int DefaultColumnWidth() const { return FDefaultColumnWidth; }
+    void SetDefaultColumnWidth(int v) { FDefaultColumnWidth = v; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int v) { FDefaultRowHeight = v; }
+    int HeaderRowCount() const { return FHeaderRowCount; }
+    void SetHeaderRowCount(int v) { FHeaderRowCount = v; }
+
+    const TMvPropertyList& Properties() const override;
+    void DefineProperties(TMvFiler& filer) override;
+    TMvStreamable* AfterRead() override;
+
+private:
+    void ReadSizes(TMvReader& reader);
+    void WriteSizes(TMvWriter& writer) const;
+
+    TMvTableRowsAlignment FAlignment = raLeft;
+    int FLeftIndent = 0;
+    int FDefaultColumnWidth = 1440;
+    int FDefaultRowHeight = 283;
+    int FHeaderRowCount = 0;
+    int FRowCount = 0;
+    int FColumnCount = 0;
+    std::vector<TMvTableCell*> FGrid;  // rows × columns, row-major
+    std::vector<Size> FColumns;
+    std::vector<Size> FRows;
+    std::vector<TMvTableCell*> FCellList;
+};
+
+const TMvEnumInfo& TableRowsAlignmentType();

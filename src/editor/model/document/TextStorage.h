@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "editor/model/document/Flow.h"
+#include "editor/model/document/Paragraph.h"
+#include "editor/model/document/TextObject.h"
+#include "editor/model/document/Units.h"
+#include "editor/model/styles/PageStyle.h"
+#include "editor/model/styles/StyleList.h"
+
+enum TMvTextMode : int { tmTemplate = 0, tmPreview = 1, tmProtected = 2 };
+
+// The document: flows of paragraphs, their styles and embedded objects. The main text (the
+// sections' paragraphs) comes first in the paragraph array, the cells' paragraphs follow in
+// the order of the cells.
+class TMvTextStorage : public TMvStreamable {
+    TMV_CLASS(TMvTextStorage)
+public:
+    // A new document: one section holding one empty paragraph, the two default styles.
+    TMvTextStorage();
+    ~TMvTextStorage() override;
+    TMvTextStorage(const TMvTextStorage&) = delete;
+    TMvTextStorage& operator=(const TMvTextStorage&) = delete;
+
+    // ---- structure ----
+    int ParagraphCount() const { return FParagraphs.Count(); }
+    TMvParagraph* Paragraphs(int i) const { return FParagraphs.Items(i); }
+    int MainCount() const { return FMainCount; }
+    int SectionCount() const { return FSectionCount; }
+    TMvSection* Sections(int i) const;
+    int FlowCount() const { return FFlows.Count(); }
+    TMvFlow* Flows(int i) const { return FFlows.Items(i); }
+    int TableCount() const { return static_cast<int>(FTables.size()); }
+    TMvTableParagraph* Tables(int i) const { return FTables.at(static_cast<size_t>(i)); }
+    // The table index key of a table paragraph: its index as five zero-padded digits.
+    static QString TableKey(const TMvTableParagraph& table);
+    int ObjectCount() const { return FObjects.Count(); }
+    TMvTextObject* Objects(int i) const { return FObjects.Items(i); }
+    const TMvObjectList& ObjectList() const { return FObjects; }
+
+    TMvStyleList& Styles() { return FStyles; }
+    const TMvStyleList& Styles() const { return FStyles; }
+    TMvParagraphStyle* DefaultParagraphStyle() const { return FDefaultParagraphStyle; }
+    TMvCharStyle* DefaultCharStyle() const { return FDefaultCharStyle; }
+    TMvPageStyle& DefaultPageStyle() { return FDefaultPageStyle; }
+    TMvMeasurementUnit MeasurementUnit() const { return FMeasurementUnit; }
+    void SetMeasurementUnit(TMvMeasurementUnit unit) { FMeasurementUnit = unit; }
+
+    // ---- building ----
+    // Empties flows, paragraphs, tables and objects (the styles stay).
+    void Clear();
+    // Clear, then one new section with its empty paragraph.
+    void Reset();
+    // A new section after the last one, with its empty paragraph.
+    TMvSection* AddSection();
+    // Inserts a paragraph at index in the flow of the paragraph before it.
+    TMvParagraph* InsertParagraph(int index, bool table = false,
+                                  TMvParagraphStyle* style = nullptr);
+    // Inserts text at a position of a text paragraph; CR LF starts a new paragraph.
+    void InsertText(const TMvPosition& position, const QString& text,
+                    TMvCharStyle* style = nullptr);
+    // A table after the paragraph at the position (split there first when inside it), with one
+    // cell per grid position, each holding an empty paragraph.
+    TMvTableParagraph* InsertTable(const TMvPosition& position, int columns, int columnWidth,
+                                   int rows);
+    // Takes a new object over and places it around [start, end) of one flow.
+    TMvTextObject* InsertObjectAround(std::unique_ptr<TMvTextObject> object,
+                                      const TMvPosition& start, const TMvPosition& end);
+    // Marks the characters of [start, end) that belong to the object's parent with the object.
+    void AssignObject(const TMvPosition& start, const TMvPosition& end, TMvTextObject& object);
+    // The innermost object owning the position, climbing out of objects that start there.
+    TMvTextObject* ObjectAt(TMvParagraph* paragraph, int offset) const;
+    // Gives the character style to [from, to) of a text paragraph (adding it to the list).
+    void SetCharStyle(TMvTextParagraph& paragraph, int from, int to, const TMvCharStyle& style);
+
+    TMvSelection& SelectAll();
+    // The text of a selection: paragraphs joined by CR LF.
+    QString GetText(const TMvSelection& selection) const;
+
+    // ---- brackets, modes, counters ----
+    void BeginUpdate(bool suppressRecording = false);
+    void EndUpdate();
+    void BeginChange();
+    // "????" when more brackets close than opened.
+    void EndChange(quint8 flags);
+    bool IsModified() const { return FTemplateModified > 0 || FProtectedModified > 0; }
+    bool IsFormModified() const { return FProtectedModified > 0; }
+    void SetModified(int templateCount, int protectedCount);
+    TMvTextMode TextMode() const { return FTextMode; }
+    void SetTextMode(TMvTextMode mode);
+    quint8 DisplayFlags() const;
+    void SetDisplayFlags(quint8 flags);
+    bool IsLoading() const { return FLoading; }
+    bool IsDestroying() const { return FDestroying; }
+
+    QString LoadedFileName;
+    QString SavedFileName;
+
+    // ---- streaming ----
+    const TMvPropertyList& Properties() const override;
+    void DefineProperties(TMvFiler& filer) override;
+    // Reads the document's component stream into this document; a failure leaves a new
+    // document and passes the error on.
+    void ReadComponent(TMvReader& reader);
+    void WriteComponent(TMvWriter& writer) const;
+
+    // Called by the reading flows: the paragraph joins the document at the end.
+    void AppendLoadedParagraph(std::unique_ptr<TMvParagraph> paragraph, TMvFlow& flow);
+
+private:
+    TMvStreamable* DefaultPageStyleObject() { return &FDefaultPageStyle; }
+    void CreateDefaultStyles();
+    TMvTextParagraph* AddParagraphAt(int index, TMvFlow& flow, TMvParagraphStyle* style);
+    void RebuildTableIndex();
+    void RecountMain();
+    int CellParagraphPlace(const TMvTableCell& cell) const;
+    void ReadStyleList(TMvReader& reader);
+    void WriteStyleList(TMvWriter& writer) const;
+    void ReadText(TMvReader& reader);
+    void ReadObjects(TMvReader& reader);
+    void CheckLoadedText() const;
+    void ForgetStyleUses();
+
+    TMvStyleList FStyles;
+    TMvParagraphStyle* FDefaultParagraphStyle = nullptr;
+    TMvCharStyle* FDefaultCharStyle = nullptr;
+    TMvPageStyle FDefaultPageStyle;
+    TMvTypedArray<TMvParagraph> FParagraphs{TMvObjectsArray::Owning};
+    TMvFlowsArray FFlows{*this};
+    TMvObjectList FObjects{*this};
+    std::vector<TMvTableParagraph*> FTables;
+    int FMainCount = 0;
+    int FSectionCount = 0;
+    TMvSelection FSelection;
+    TMvMeasurementUnit FMeasurementUnit;
+    TMvTextMode FTextMode = tmTemplate;
+    std::array<quint8, 2> FDisplayFlags{2, 0};  // other modes, preview
+    int FUpdateLock = 0;
+    int FRecordingLock = 0;
+    int FChangeNesting = 0;
+    int FTemplateModified = 0;
+    int FProtectedModified = 0;
+    bool FLoading = false;
+    bool FDestroying = false;
+    int FLoadStage = 0;
+};
+
+namespace mvmodel {
+// Files every streamable class of the model in the class registry (once).
+void RegisterClasses();
+}  // namespace mvmodel
