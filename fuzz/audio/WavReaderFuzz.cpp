@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EError&) {
         return 0;
     }
-    if (info.DataOffset < 0 || info.DataSize < 0 || info.DataOffset + info.DataSize > bytes.size()) {
+    if (info.DataOffset < 0 || info.DataSize < 0 ||
+        info.DataOffset + info.DataSize > bytes.size()) {
         std::abort();
     }
     const QByteArrayView sound = bytes.sliced(info.DataOffset, info.DataSize);

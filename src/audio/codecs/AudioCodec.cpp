@@ -36,6 +36,8 @@ std::unique_ptr<TBlockDecoder> CreateBlockDecoder(const TWaveFormat& format) {
             return g711::CreateDecoder(format);
         case wavetag::ImaAdpcm:
             return imaadpcm::CreateDecoder(format);
+        case wavetag::Gsm610:
+            return gsm610::CreateDecoder(format);
         default:
             codeccheck::Unsupported(format, QStringLiteral("this tag"));
     }
@@ -52,6 +54,8 @@ std::unique_ptr<TAudioEncoder> CreateEncoder(const TWaveFormat& format) {
             return g711::CreateEncoder(format);
         case wavetag::ImaAdpcm:
             return imaadpcm::CreateEncoder(format);
+        case wavetag::Gsm610:
+            return gsm610::CreateEncoder(format);
         default:
             codeccheck::Unsupported(format, QStringLiteral("this tag"));
     }

@@ -15,7 +15,7 @@
 // until more arrives or Flush is called.
 
 class TAudioEncoder {
-  public:
+public:
     virtual ~TAudioEncoder() = default;
 
     const TWaveFormat& Format() const { return FFormat; }
@@ -29,15 +29,15 @@ class TAudioEncoder {
     // padded otherwise); empty when nothing is kept. The encoder may then be used again.
     virtual QByteArray Flush() = 0;
 
-  protected:
+protected:
     explicit TAudioEncoder(TWaveFormat format) : FFormat(std::move(format)) {}
 
-  private:
+private:
     TWaveFormat FFormat;
 };
 
 class TAudioDecoder {
-  public:
+public:
     virtual ~TAudioDecoder() = default;
 
     const TWaveFormat& Format() const { return FFormat; }
@@ -52,10 +52,10 @@ class TAudioDecoder {
     // Forgets the kept bytes (after a seek).
     virtual void Reset() = 0;
 
-  protected:
+protected:
     explicit TAudioDecoder(TWaveFormat format) : FFormat(std::move(format)) {}
 
-  private:
+private:
     TWaveFormat FFormat;
 };
 

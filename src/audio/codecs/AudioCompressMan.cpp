@@ -13,6 +13,7 @@ const QList<TAudioCompressMan::TTagEntry>& KnownTags() {
         {QStringLiteral("IMA ADPCM"), wavetag::ImaAdpcm},
         {QStringLiteral("CCITT A-Law"), wavetag::ALaw},
         {QStringLiteral("CCITT u-Law"), wavetag::MuLaw},
+        {QStringLiteral("GSM 6.10"), wavetag::Gsm610},
     };
     return tags;
 }
@@ -50,6 +51,14 @@ std::vector<TWaveFormat> FormatsOf(quint16 tag, quint16 channels) {
         case wavetag::MuLaw:
             for (const quint32 rate : CodecRates) {
                 formats.push_back(G711Format(tag, rate, channels));
+            }
+            break;
+        case wavetag::Gsm610:
+            // The GSM coder is mono only.
+            if (channels == 1) {
+                for (const quint32 rate : CodecRates) {
+                    formats.push_back(gsm610::Format(rate));
+                }
             }
             break;
         default:
@@ -95,9 +104,12 @@ QString TAudioCompressMan::FormatText(const TWaveFormat& format) {
                              : format.nChannels == 2
                                  ? QStringLiteral("Stereo")
                                  : QStringLiteral("%1 Channels").arg(format.nChannels);
-    return QStringLiteral("%1.%2 kHz, %3 Bit, %4")
-        .arg(format.nSamplesPerSec / 1000)
-        .arg(format.nSamplesPerSec % 1000, 3, 10, QLatin1Char('0'))
-        .arg(format.wBitsPerSample)
-        .arg(channels);
+    const QString rate = QStringLiteral("%1.%2 kHz")
+                             .arg(format.nSamplesPerSec / 1000)
+                             .arg(format.nSamplesPerSec % 1000, 3, 10, QLatin1Char('0'));
+    // A format without a sample size (GSM 6.10) names none.
+    if (format.wBitsPerSample == 0) {
+        return QStringLiteral("%1, %2").arg(rate, channels);
+    }
+    return QStringLiteral("%1, %2 Bit, %3").arg(rate).arg(format.wBitsPerSample).arg(channels);
 }

@@ -10,7 +10,7 @@
 // The format tags and formats the codec layer offers, listed as the system's compression
 // drivers name them, for the options dialog's "Формат" and "Настройки формату" lists.
 class TAudioCompressMan {
-  public:
+public:
     // A format tag: its driver's name ("IMA ADPCM", "PCM" ...) and number.
     struct TTagEntry {
         QString Name;
@@ -32,10 +32,11 @@ class TAudioCompressMan {
     // The largest wave format record any codec of the layer uses, but at least 18 bytes.
     int MaxFormatSize() const { return FMaxFormatSize; }
 
-    // The drivers' text of a format: rate in kHz with three decimals, bits, channels.
+    // The drivers' text of a format: rate in kHz with three decimals, bits (when the format
+    // has a sample size), channels: "8.000 kHz, 4 Bit, Mono", "8.000 kHz, Mono".
     static QString FormatText(const TWaveFormat& format);
 
-  private:
+private:
     int FMaxFormatSize = 18;
     QList<TTagEntry> FTags;
     std::vector<std::unique_ptr<TFormatEntry>> FFormats;

@@ -13,6 +13,7 @@ bool ConvertsTo(quint16 sourceTag, quint16 bitsPerSample) {
             return bitsPerSample == 8 || bitsPerSample == 16;
         case wavetag::ALaw:
         case wavetag::MuLaw:
+        case wavetag::Gsm610:
             return bitsPerSample == 16;
         default:
             return false;

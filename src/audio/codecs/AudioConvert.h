@@ -12,7 +12,7 @@ namespace audioconvert {
 
 // The PCM record for converting `source` to `bitsPerSample` bits at the source's rate and
 // channel count. EError "Невозможно преобразование форматов" when the codec layer has no such
-// conversion: the G.711 codecs, like the system's, give 16-bit PCM only.
+// conversion: the G.711 and GSM 6.10 codecs, like the system's, give 16-bit PCM only.
 TWaveFormat SuggestPcm(const TWaveFormat& source, quint16 bitsPerSample);
 
 // The bytes of `source` converted to the PCM format `target` (from SuggestPcm). EError "Не

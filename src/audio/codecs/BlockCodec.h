@@ -8,12 +8,12 @@
 // wait here; a codec only turns one block into the other side.
 
 class TBlockEncoder : public TAudioEncoder {
-  public:
+public:
     int FramesPerBlock() const override { return FFramesPerBlock; }
     QByteArray Encode(std::span<const qint16> samples) override;
     QByteArray Flush() override;
 
-  protected:
+protected:
     TBlockEncoder(TWaveFormat format, int framesPerBlock);
     // One block of FramesPerBlock() * nChannels samples, appended to out.
     virtual void EncodeBlock(const qint16* samples, QByteArray& out) = 0;
@@ -23,33 +23,33 @@ class TBlockEncoder : public TAudioEncoder {
 
     int Channels() const { return Format().nChannels; }
 
-  private:
+private:
     int FFramesPerBlock;
     std::vector<qint16> FPending;
 };
 
 class TBlockDecoder : public TAudioDecoder {
-  public:
+public:
     int FramesPerBlock() const override { return FFramesPerBlock; }
     std::vector<qint16> Decode(QByteArrayView bytes) override;
     std::vector<qint16> Flush() override;
     void Reset() override { FPending.clear(); }
 
-  protected:
+protected:
     TBlockDecoder(TWaveFormat format, int framesPerBlock);
     // One block of nBlockAlign bytes, its samples appended to out.
     virtual void DecodeBlock(const char* block, std::vector<qint16>& out) = 0;
     // A final block shorter than nBlockAlign; appends what samples it holds.
     virtual void DecodeLastBlock(QByteArrayView block, std::vector<qint16>& out) = 0;
 
-  public:
+public:
     // The sample frames a final block of `bytes` bytes (less than nBlockAlign) holds.
     virtual qint64 FramesInShortBlock(qsizetype bytes) const = 0;
 
-  protected:
+protected:
     int Channels() const { return Format().nChannels; }
 
-  private:
+private:
     int FFramesPerBlock;
     QByteArray FPending;
 };

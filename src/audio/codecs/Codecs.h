@@ -35,6 +35,15 @@ TWaveFormat Format(quint32 samplesPerSec, quint16 channels);
 int FramesPerBlock(int blockAlign, int channels);
 }  // namespace imaadpcm
 
+namespace gsm610 {
+// GSM 06.10 (tag 0x31) in the Microsoft framing: 65-byte blocks of 320 samples, mono.
+std::unique_ptr<TBlockEncoder> CreateEncoder(const TWaveFormat& format);
+std::unique_ptr<TBlockDecoder> CreateDecoder(const TWaveFormat& format);
+// The record the Windows GSM 6.10 codec lists for a rate: wSamplesPerBlock 320 in the extra
+// bytes, no bits per sample.
+TWaveFormat Format(quint32 samplesPerSec);
+}  // namespace gsm610
+
 namespace codeccheck {
 // Checks shared by every family: a rate and 1 to 8 channels; throws EError naming the field.
 void CheckCommon(const TWaveFormat& format);

@@ -50,12 +50,12 @@ qint16 DecodeMuLaw(quint8 code) {
 }
 
 class TG711Encoder final : public TBlockEncoder {
-  public:
+public:
     explicit TG711Encoder(const TWaveFormat& format) : TBlockEncoder(format, 1) {
         FEncode = format.wFormatTag == wavetag::ALaw ? g711::LinearToALaw : g711::LinearToMuLaw;
     }
 
-  protected:
+protected:
     void EncodeBlock(const qint16* samples, QByteArray& out) override {
         for (int c = 0; c < Channels(); ++c) {
             out.append(static_cast<char>(FEncode(samples[c])));
@@ -65,12 +65,12 @@ class TG711Encoder final : public TBlockEncoder {
         EncodeBlock(samples.data(), out);
     }
 
-  private:
+private:
     quint8 (*FEncode)(qint16);
 };
 
 class TG711Decoder final : public TBlockDecoder {
-  public:
+public:
     explicit TG711Decoder(const TWaveFormat& format) : TBlockDecoder(format, 1) {
         static const TLawTable aLaw = MakeTable(DecodeALaw);
         static const TLawTable muLaw = MakeTable(DecodeMuLaw);
@@ -79,7 +79,7 @@ class TG711Decoder final : public TBlockDecoder {
 
     qint64 FramesInShortBlock(qsizetype) const override { return 0; }
 
-  protected:
+protected:
     void DecodeBlock(const char* block, std::vector<qint16>& out) override {
         for (int c = 0; c < Channels(); ++c) {
             out.push_back((*FTable)[static_cast<quint8>(block[c])]);
@@ -87,7 +87,7 @@ class TG711Decoder final : public TBlockDecoder {
     }
     void DecodeLastBlock(QByteArrayView, std::vector<qint16>&) override {}
 
-  private:
+private:
     const TLawTable* FTable;
 };
 

@@ -80,12 +80,12 @@ struct TChannelState {
 };
 
 class TImaEncoder final : public TBlockEncoder {
-  public:
+public:
     explicit TImaEncoder(const TWaveFormat& format)
         : TBlockEncoder(format, imaadpcm::FramesPerBlock(format.nBlockAlign, format.nChannels)),
           FStates(format.nChannels) {}
 
-  protected:
+protected:
     void EncodeBlock(const qint16* samples, QByteArray& out) override {
         EncodeFrames(samples, FramesPerBlock(), out);
     }
@@ -104,7 +104,7 @@ class TImaEncoder final : public TBlockEncoder {
         EncodeFrames(padded.data(), paddedFrames, out);
     }
 
-  private:
+private:
     void EncodeFrames(const qint16* samples, int frames, QByteArray& out) {
         const int channels = Channels();
         const qsizetype start = out.size();
@@ -136,7 +136,7 @@ class TImaEncoder final : public TBlockEncoder {
 };
 
 class TImaDecoder final : public TBlockDecoder {
-  public:
+public:
     explicit TImaDecoder(const TWaveFormat& format, int framesPerBlock)
         : TBlockDecoder(format, framesPerBlock), FStates(format.nChannels) {}
 
@@ -149,7 +149,7 @@ class TImaDecoder final : public TBlockDecoder {
                                 1 + (bytes - header) / (GroupBytes * Channels()) * SamplesPerGroup);
     }
 
-  protected:
+protected:
     void DecodeBlock(const char* block, std::vector<qint16>& out) override {
         DecodeFrames(reinterpret_cast<const quint8*>(block), FramesPerBlock(), out);
     }
@@ -161,7 +161,7 @@ class TImaDecoder final : public TBlockDecoder {
         }
     }
 
-  private:
+private:
     void DecodeFrames(const quint8* bytes, int frames, std::vector<qint16>& out) {
         const int channels = Channels();
         const size_t start = out.size();

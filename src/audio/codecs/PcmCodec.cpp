@@ -15,10 +15,10 @@ qint16 From8(quint8 byte) {
 }
 
 class TPcmEncoder final : public TBlockEncoder {
-  public:
+public:
     explicit TPcmEncoder(const TWaveFormat& format) : TBlockEncoder(format, 1) {}
 
-  protected:
+protected:
     void EncodeBlock(const qint16* samples, QByteArray& out) override {
         EncodeSamples(samples, Channels(), out);
     }
@@ -26,7 +26,7 @@ class TPcmEncoder final : public TBlockEncoder {
         EncodeSamples(samples.data(), static_cast<int>(samples.size()), out);
     }
 
-  private:
+private:
     void EncodeSamples(const qint16* samples, int count, QByteArray& out) const {
         if (Format().wBitsPerSample == 8) {
             for (int i = 0; i < count; ++i) {
@@ -43,12 +43,12 @@ class TPcmEncoder final : public TBlockEncoder {
 };
 
 class TPcmDecoder final : public TBlockDecoder {
-  public:
+public:
     explicit TPcmDecoder(const TWaveFormat& format) : TBlockDecoder(format, 1) {}
 
     qint64 FramesInShortBlock(qsizetype) const override { return 0; }
 
-  protected:
+protected:
     void DecodeBlock(const char* block, std::vector<qint16>& out) override {
         const int bytesPerSample = Format().wBitsPerSample / 8;
         const auto* bytes = reinterpret_cast<const quint8*>(block);
@@ -59,7 +59,7 @@ class TPcmDecoder final : public TBlockDecoder {
     // A frame cut short holds no whole sample frame.
     void DecodeLastBlock(QByteArrayView, std::vector<qint16>&) override {}
 
-  private:
+private:
     // The upper 16 bits of a little-endian signed sample, or an unsigned 8-bit one.
     static qint16 Sample(const quint8* bytes, int bytesPerSample) {
         if (bytesPerSample == 1) {

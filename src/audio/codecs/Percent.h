@@ -6,7 +6,7 @@
 
 // The peak level of one captured buffer, for the level indicator.
 class TPercent {
-  public:
+public:
     // The peak of the buffer in `format`: 0 for silence, 1 for full scale. 8-bit PCM is read as
     // it is; any other format is converted to 8-bit PCM, or when that fails to 16-bit PCM, and
     // the peak of the result taken. Never throws: a buffer that cannot be converted gives 0.

@@ -11,6 +11,7 @@ inline constexpr quint16 Pcm = 0x0001;
 inline constexpr quint16 ALaw = 0x0006;
 inline constexpr quint16 MuLaw = 0x0007;
 inline constexpr quint16 ImaAdpcm = 0x0011;
+inline constexpr quint16 Gsm610 = 0x0031;
 }  // namespace wavetag
 
 // The wave format record: the fields of a RIFF "fmt " chunk, all little-endian on disk, then

@@ -40,6 +40,13 @@ std::vector<TRoundTrip> RoundTrips() {
     };
 }
 
+// And a speech coder, whose waveform is not kept sample by sample.
+std::vector<TRoundTrip> AllCodecs() {
+    std::vector<TRoundTrip> all = RoundTrips();
+    all.push_back({"gsm 6.10", gsm610::Format(8000), -1});
+    return all;
+}
+
 std::vector<qint16> EncodeDecode(const TWaveFormat& format, const std::vector<qint16>& samples,
                                  QByteArray* encoded = nullptr) {
     auto encoder = CreateEncoder(format);
@@ -82,7 +89,7 @@ TEST(AudioCodec, RoundTripKeepsTheSound) {
 // and the decoder likewise for the bytes.
 TEST(AudioCodec, PiecesGiveTheSameResultAsOneBuffer) {
     std::mt19937 random(7);
-    for (const TRoundTrip& c : RoundTrips()) {
+    for (const TRoundTrip& c : AllCodecs()) {
         SCOPED_TRACE(c.name);
         const auto samples = testsignal::Sine(5000, c.format.nChannels, 8000, 300, 20000);
         QByteArray whole;
@@ -116,7 +123,7 @@ TEST(AudioCodec, PiecesGiveTheSameResultAsOneBuffer) {
 }
 
 TEST(AudioCodec, FlushWithNothingKeptGivesNothing) {
-    for (const TRoundTrip& c : RoundTrips()) {
+    for (const TRoundTrip& c : AllCodecs()) {
         auto encoder = CreateEncoder(c.format);
         EXPECT_TRUE(encoder->Flush().isEmpty()) << c.name;
         auto decoder = CreateDecoder(c.format);

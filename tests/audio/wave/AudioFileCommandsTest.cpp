@@ -14,7 +14,7 @@ TEST(AudioFileCommands, FormatsListsTagsWithTheirMonoFormats) {
     const ToolRun run = RunTool({"formats", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonArray tags = run.Json().object().value("tags").toArray();
-    ASSERT_EQ(tags.size(), 4);
+    ASSERT_EQ(tags.size(), 5);
     const QJsonObject ima = tags.at(1).toObject();
     EXPECT_EQ(ima.value("name").toString(), "IMA ADPCM");
     EXPECT_EQ(ima.value("tag").toInt(), 0x11);

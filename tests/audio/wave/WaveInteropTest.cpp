@@ -43,6 +43,7 @@ const TCase Cases[] = {
     {"ima 22050 stereo", imaadpcm::Format(22050, 2)},
     {"alaw 8000", G711Format(wavetag::ALaw, 8000)},
     {"mulaw 11025", G711Format(wavetag::MuLaw, 11025)},
+    {"gsm 8000", gsm610::Format(8000)},
 };
 
 // IMA ADPCM blocks decoded with ffmpeg's multiplying arithmetic.
