@@ -2,7 +2,6 @@
 // script. The procedures are the program's own; their questions are answered by flags, their
 // messages and progress go to standard error.
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -87,22 +86,6 @@ private:
     int FLastStep = -1;
 };
 
-// ToolArgs hands out positional arguments by exact count; a list of any length is found by
-// asking for each count in turn, up to the number of words on the command line. An unknown
-// option fails every count and is reported as such.
-QStringList AllPositional(const ToolArgs& args) {
-    const qsizetype words = QCoreApplication::arguments().size();
-    for (int count = 1; count <= words; ++count) {
-        ToolArgs attempt = args;
-        try {
-            return attempt.Positional(count);
-        } catch (const EUsage&) {
-        }
-    }
-    ToolArgs(args).Positional(1);  // rethrows the reason
-    throw EUsage(QStringLiteral("expected at least one session file"));
-}
-
 int Copy(ToolArgs& args) {
     const bool autorun = args.TakeFlag(QStringLiteral("--autorun"));
     const bool yes = args.TakeFlag(QStringLiteral("--yes"));
@@ -122,7 +105,7 @@ int Copy(ToolArgs& args) {
         }
     }
     QStringList sessions;
-    for (const QString& session : AllPositional(args)) {
+    for (const QString& session : args.Rest(1)) {
         // A script that names a missing session must hear of it, not get a disc without it.
         if (!QFileInfo(session).isFile()) {
             throw EError(QStringLiteral("Файлу засідання «%1» немає").arg(session));

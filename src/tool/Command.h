@@ -42,6 +42,8 @@ public:
     std::optional<QString> TakeOption(const QString& name);
     // The positional arguments, after every option has been taken; exactly `count` of them.
     QStringList Positional(int count);
+    // The positional arguments, after every option has been taken; at least `atLeast` of them.
+    QStringList Rest(int atLeast);
 
 private:
     QStringList FArgs;

@@ -31,16 +31,24 @@ std::optional<QString> ToolArgs::TakeOption(const QString& name) {
     return value;
 }
 
-QStringList ToolArgs::Positional(int count) {
+QStringList ToolArgs::Rest(int atLeast) {
     for (const QString& arg : FArgs) {
         if (arg.startsWith(u"--")) {
             throw EUsage(QStringLiteral("unknown option %1").arg(arg));
         }
     }
-    if (FArgs.size() != count) {
-        throw EUsage(QStringLiteral("expected %1 argument(s)").arg(count));
+    if (FArgs.size() < atLeast) {
+        throw EUsage(QStringLiteral("expected at least %1 argument(s)").arg(atLeast));
     }
     return FArgs;
+}
+
+QStringList ToolArgs::Positional(int count) {
+    QStringList args = Rest(count);
+    if (args.size() != count) {
+        throw EUsage(QStringLiteral("expected %1 argument(s)").arg(count));
+    }
+    return args;
 }
 
 void PrintLine(const QString& line) {
