@@ -1,0 +1,34 @@
+#include "audio/mixer/Mixers.h"
+
+#include "audio/mixer/MixerError.h"
+#include "audio/mixer/MixerServer.h"
+#include "core/Error.h"
+
+TMixers::TMixers() {
+    try {
+        FServer = std::make_unique<TMixerServer>();
+        FLayouts = mixerlayout::Build(FServer->Query());
+    } catch (const EError& e) {
+        FServer.reset();
+        FLayouts.clear();
+        FConnectError = e.Message();
+    }
+    FMixers.resize(FLayouts.size());
+}
+
+// The mixers go before the server whose notices they follow.
+TMixers::~TMixers() {
+    FMixers.clear();
+}
+
+TMixer& TMixers::Mixers(int index) {
+    if (index < 0 || index >= Count()) {
+        mixererror::Raise(mixererror::BadDeviceId);
+    }
+    std::unique_ptr<TMixer>& mixer = FMixers[static_cast<std::size_t>(index)];
+    if (!mixer) {
+        mixer =
+            std::make_unique<TMixer>(*FServer, FLayouts[static_cast<std::size_t>(index)], index);
+    }
+    return *mixer;
+}
