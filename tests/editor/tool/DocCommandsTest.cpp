@@ -1,0 +1,92 @@
+// tavrin-tool doc dump: the stored sample document as text and JSON, and refused files.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "../../tool/ToolRunner.h"
+
+namespace {
+
+const QString Sample = QStringLiteral(TAVRIN_TEST_DATA "/editor/sample.mvd");
+
+TEST(DocDump, TextListsFlowsParagraphsStylesAndObjects) {
+    const ToolRun run = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), Sample});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n');
+    for (const char* expected : {
+             "Flows: 6 (2 sections)",
+             "  5 TMvTableCell paragraphs 8-9 in table 2 at 4-5",
+             "  1 [flow 0, style 4] \"Суддя: Іван Петренко, секретар\\tА.Б.\\r\" runs 7×s0 5×s1 "
+             "8×s2 16×s0",
+             "  2 [flow 0, style 4] table 2×2, 4 cells",
+             "  5 TMvParagraphStyle \"Заголовок 1\" uses 1 based on 4: Height=16, Bold=true, "
+             "Alignment=paCenter",
+             "  1 TMvTextObject (1:12)-(1:20) parent 0",
+         }) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                 << run.out.toStdString();
+    }
+}
+
+TEST(DocDump, JsonCarriesTheSameModel) {
+    const ToolRun run =
+        RunTool({QStringLiteral("doc"), QStringLiteral("dump"), Sample, QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject doc = run.Json().object();
+    EXPECT_EQ(doc.value(QStringLiteral("measurementUnit")).toString(),
+              QStringLiteral("muMillimeters"));
+    const QJsonArray objects = doc.value(QStringLiteral("objects")).toArray();
+    ASSERT_EQ(objects.size(), 2);
+    EXPECT_EQ(objects[1].toObject().value(QStringLiteral("parent")).toInt(), 0);
+    EXPECT_EQ(objects[0].toObject().value(QStringLiteral("comment")).toString(),
+              QStringLiteral("Склад суду"));
+    const QJsonObject body = doc.value(QStringLiteral("paragraphs")).toArray()[1].toObject();
+    EXPECT_EQ(body.value(QStringLiteral("text")).toString(),
+              QStringLiteral("Суддя: Іван Петренко, секретар\tА.Б.\r"));
+    EXPECT_EQ(body.value(QStringLiteral("styleRuns")).toArray().size(), 4);
+    const QJsonObject heading = doc.value(QStringLiteral("styles")).toArray()[5].toObject();
+    EXPECT_TRUE(
+        heading.value(QStringLiteral("defined")).toObject().value(QStringLiteral("Bold")).toBool());
+    EXPECT_EQ(heading.value(QStringLiteral("basedOn")).toInt(), 4);
+}
+
+TEST(DocDump, RefusesWhatIsNotASoundDocument) {
+    QTemporaryDir dir;
+    QFile sample(Sample);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const QString truncated = dir.filePath(QStringLiteral("truncated.mvd"));
+    const QString text = dir.filePath(QStringLiteral("text.mvd"));
+    {
+        QFile f(truncated);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() / 2));
+    }
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text, not a document");
+    }
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {truncated, QStringLiteral("truncated.mvd cannot be read: Stream read error")},
+        {text, QStringLiteral("text.mvd is not a Mervik Text Document")},
+        {dir.filePath(QStringLiteral("missing.mvd")), QStringLiteral("cannot open")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(RunTool({QStringLiteral("doc"), QStringLiteral("dump")}).exitCode, 2);
+}
+
+}  // namespace
