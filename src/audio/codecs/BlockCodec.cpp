@@ -19,11 +19,18 @@ QByteArray TBlockEncoder::Encode(std::span<const qint16> samples) {
     }
     const size_t blocks = samples.size() / blockSamples;
     out.reserve(out.size() + static_cast<qsizetype>(blocks * Format().nBlockAlign));
-    for (size_t i = 0; i < blocks; ++i) {
-        EncodeBlock(samples.data() + i * blockSamples, out);
+    if (blocks > 0) {
+        EncodeBlocks(samples.data(), blocks, out);
     }
     FPending.assign(samples.begin() + blocks * blockSamples, samples.end());
     return out;
+}
+
+void TBlockEncoder::EncodeBlocks(const qint16* samples, size_t blocks, QByteArray& out) {
+    const size_t blockSamples = static_cast<size_t>(FFramesPerBlock) * Channels();
+    for (size_t i = 0; i < blocks; ++i) {
+        EncodeBlock(samples + i * blockSamples, out);
+    }
 }
 
 QByteArray TBlockEncoder::Flush() {
@@ -57,11 +64,17 @@ std::vector<qint16> TBlockDecoder::Decode(QByteArrayView bytes) {
     }
     const qsizetype blocks = bytes.size() / blockBytes;
     out.reserve(out.size() + static_cast<size_t>(blocks) * FFramesPerBlock * Channels());
-    for (qsizetype i = 0; i < blocks; ++i) {
-        DecodeBlock(bytes.data() + i * blockBytes, out);
+    if (blocks > 0) {
+        DecodeBlocks(bytes.data(), static_cast<size_t>(blocks), out);
     }
     FPending = bytes.sliced(blocks * blockBytes).toByteArray();
     return out;
+}
+
+void TBlockDecoder::DecodeBlocks(const char* bytes, size_t blocks, std::vector<qint16>& out) {
+    for (size_t i = 0; i < blocks; ++i) {
+        DecodeBlock(bytes + i * Format().nBlockAlign, out);
+    }
 }
 
 std::vector<qint16> TBlockDecoder::Flush() {

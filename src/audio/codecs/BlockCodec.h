@@ -17,6 +17,8 @@ protected:
     TBlockEncoder(TWaveFormat format, int framesPerBlock);
     // One block of FramesPerBlock() * nChannels samples, appended to out.
     virtual void EncodeBlock(const qint16* samples, QByteArray& out) = 0;
+    // Consecutive whole blocks; codecs whose block is a single frame do them in one pass.
+    virtual void EncodeBlocks(const qint16* samples, size_t blocks, QByteArray& out);
     // The last, unfinished block: 1 to FramesPerBlock() frames (a partial frame is already
     // padded with silence).
     virtual void EncodeLastBlock(std::span<const qint16> samples, QByteArray& out) = 0;
@@ -39,6 +41,8 @@ protected:
     TBlockDecoder(TWaveFormat format, int framesPerBlock);
     // One block of nBlockAlign bytes, its samples appended to out.
     virtual void DecodeBlock(const char* block, std::vector<qint16>& out) = 0;
+    // Consecutive whole blocks; codecs whose block is a single frame do them in one pass.
+    virtual void DecodeBlocks(const char* bytes, size_t blocks, std::vector<qint16>& out);
     // A final block shorter than nBlockAlign; appends what samples it holds.
     virtual void DecodeLastBlock(QByteArrayView block, std::vector<qint16>& out) = 0;
 

@@ -57,8 +57,15 @@ public:
 
 protected:
     void EncodeBlock(const qint16* samples, QByteArray& out) override {
-        for (int c = 0; c < Channels(); ++c) {
-            out.append(static_cast<char>(FEncode(samples[c])));
+        EncodeBlocks(samples, 1, out);
+    }
+    void EncodeBlocks(const qint16* samples, size_t blocks, QByteArray& out) override {
+        const size_t count = blocks * Channels();
+        const qsizetype at = out.size();
+        out.resize(at + static_cast<qsizetype>(count));
+        auto* bytes = reinterpret_cast<quint8*>(out.data() + at);
+        for (size_t i = 0; i < count; ++i) {
+            bytes[i] = FEncode(samples[i]);
         }
     }
     void EncodeLastBlock(std::span<const qint16> samples, QByteArray& out) override {
@@ -81,8 +88,14 @@ public:
 
 protected:
     void DecodeBlock(const char* block, std::vector<qint16>& out) override {
-        for (int c = 0; c < Channels(); ++c) {
-            out.push_back((*FTable)[static_cast<quint8>(block[c])]);
+        DecodeBlocks(block, 1, out);
+    }
+    void DecodeBlocks(const char* block, size_t blocks, std::vector<qint16>& out) override {
+        const size_t count = blocks * Channels();
+        const size_t at = out.size();
+        out.resize(at + count);
+        for (size_t i = 0; i < count; ++i) {
+            out[at + i] = (*FTable)[static_cast<quint8>(block[i])];
         }
     }
     void DecodeLastBlock(QByteArrayView, std::vector<qint16>&) override {}

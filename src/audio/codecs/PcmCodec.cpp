@@ -22,23 +22,26 @@ protected:
     void EncodeBlock(const qint16* samples, QByteArray& out) override {
         EncodeSamples(samples, Channels(), out);
     }
+    void EncodeBlocks(const qint16* samples, size_t blocks, QByteArray& out) override {
+        EncodeSamples(samples, blocks * Channels(), out);
+    }
     void EncodeLastBlock(std::span<const qint16> samples, QByteArray& out) override {
-        EncodeSamples(samples.data(), static_cast<int>(samples.size()), out);
+        EncodeSamples(samples.data(), samples.size(), out);
     }
 
 private:
-    void EncodeSamples(const qint16* samples, int count, QByteArray& out) const {
+    void EncodeSamples(const qint16* samples, size_t count, QByteArray& out) const {
+        const qsizetype at = out.size();
         if (Format().wBitsPerSample == 8) {
-            for (int i = 0; i < count; ++i) {
-                out.append(static_cast<char>(To8(samples[i])));
+            out.resize(at + static_cast<qsizetype>(count));
+            auto* bytes = reinterpret_cast<quint8*>(out.data() + at);
+            for (size_t i = 0; i < count; ++i) {
+                bytes[i] = To8(samples[i]);
             }
             return;
         }
-        for (int i = 0; i < count; ++i) {
-            char bytes[2];
-            qToLittleEndian(samples[i], bytes);
-            out.append(bytes, 2);
-        }
+        out.resize(at + static_cast<qsizetype>(2 * count));
+        qToLittleEndian<qint16>(samples, static_cast<qsizetype>(count), out.data() + at);
     }
 };
 
@@ -50,10 +53,21 @@ public:
 
 protected:
     void DecodeBlock(const char* block, std::vector<qint16>& out) override {
+        DecodeBlocks(block, 1, out);
+    }
+    void DecodeBlocks(const char* block, size_t blocks, std::vector<qint16>& out) override {
         const int bytesPerSample = Format().wBitsPerSample / 8;
+        const size_t count = blocks * Channels();
+        const size_t at = out.size();
+        out.resize(at + count);
+        qint16* samples = out.data() + at;
+        if (bytesPerSample == 2) {
+            qFromLittleEndian<qint16>(block, static_cast<qsizetype>(count), samples);
+            return;
+        }
         const auto* bytes = reinterpret_cast<const quint8*>(block);
-        for (int c = 0; c < Channels(); ++c, bytes += bytesPerSample) {
-            out.push_back(Sample(bytes, bytesPerSample));
+        for (size_t i = 0; i < count; ++i, bytes += bytesPerSample) {
+            samples[i] = Sample(bytes, bytesPerSample);
         }
     }
     // A frame cut short holds no whole sample frame.

@@ -1,6 +1,8 @@
 #include "audio/wave/WaveFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,13 +20,27 @@ EError SystemError(int code) {
     return EError(QString::fromLocal8Bit(std::strerror(code)));
 }
 
+// Empties a regular file; a device (as in a test of a full disk) has nothing to cut.
+bool CutToNothing(int handle) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        return false;
+    }
+    return !S_ISREG(status.st_mode) || ::ftruncate(handle, 0) == 0;
+}
+
 }  // namespace
 
 TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format)
     : FFormat(format), FFileName(fileName) {
-    FHandle = ::open(QFile::encodeName(fileName).constData(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (FHandle < 0) {
+    // Exclusive: a segment another writer still holds is refused before it is emptied; only
+    // then is the file cut to nothing and replaced.
+    FHandle.Fd =
+        ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (FHandle.Fd < 0) {
+        throw SystemError(errno);
+    }
+    if (::flock(FHandle.Fd, LOCK_EX | LOCK_NB) != 0 || !CutToNothing(FHandle.Fd)) {
         throw SystemError(errno);
     }
     // The two size fields hold four spaces until the first sound block is written.
@@ -37,9 +53,11 @@ TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format)
     Write("data    ", 8);
 }
 
-TWaveFile::~TWaveFile() {
-    if (FHandle >= 0) {
-        ::close(FHandle);
+TWaveFile::~TWaveFile() = default;
+
+TWaveFile::THandle::~THandle() {
+    if (Fd >= 0) {
+        ::close(Fd);
     }
 }
 
@@ -48,7 +66,7 @@ qint64 TWaveFile::HeaderLength() const {
 }
 
 void TWaveFile::Append(const void* data, qint64 count) {
-    if (::lseek(FHandle, 0, SEEK_END) < 0) {
+    if (::lseek(FHandle.Fd, 0, SEEK_END) < 0) {
         throw SystemError(errno);
     }
     Write(data, count);
@@ -67,7 +85,7 @@ void TWaveFile::UpdateSizes(qint64 totalBytes) {
 void TWaveFile::Write(const void* data, qint64 count) {
     const auto* bytes = static_cast<const char*>(data);
     while (count > 0) {
-        const ssize_t written = ::write(FHandle, bytes, static_cast<size_t>(count));
+        const ssize_t written = ::write(FHandle.Fd, bytes, static_cast<size_t>(count));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -84,7 +102,7 @@ void TWaveFile::WriteAt(qint64 offset, quint32 value) {
     qToLittleEndian(value, bytes);
     qint64 done = 0;
     while (done < 4) {
-        const ssize_t written = ::pwrite(FHandle, bytes + done, static_cast<size_t>(4 - done),
+        const ssize_t written = ::pwrite(FHandle.Fd, bytes + done, static_cast<size_t>(4 - done),
                                          static_cast<off_t>(offset + done));
         if (written < 0) {
             if (errno == EINTR) {

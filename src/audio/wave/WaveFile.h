@@ -18,8 +18,9 @@
 // every Append, so that the file on disk is complete and playable after every block.
 class TWaveFile {
 public:
-    // Creates (or replaces) the file and writes its header. The format is copied, so the
-    // writer does not depend on the list it was chosen from.
+    // Creates (or replaces) the file for this writer alone and writes its header; a file
+    // another writer holds open is an error. The format is copied, so the writer does not
+    // depend on the list it was chosen from.
     TWaveFile(const QString& fileName, const TWaveFormat& format);
     // Closes the file; nothing is written, the sizes being current already.
     ~TWaveFile();
@@ -45,7 +46,13 @@ private:
     void Write(const void* data, qint64 count);
     void WriteAt(qint64 offset, quint32 value);
 
+    // The open file, closed with its owner (also when the constructor fails half-way).
+    struct THandle {
+        int Fd = -1;
+        ~THandle();
+    };
+
     TWaveFormat FFormat;
     QString FFileName;
-    int FHandle = -1;
+    THandle FHandle;
 };

@@ -84,6 +84,20 @@ TEST_F(WaveFileTest, ReplacesAnExistingFile) {
     EXPECT_EQ(ReadAll(Path()).size(), 44);
 }
 
+// Two segments started in the same second share a name: the second replaces the first once the
+// first is closed, but never while it is still being written.
+TEST_F(WaveFileTest, SegmentBeingWrittenIsNotReplaced) {
+    auto first = std::make_unique<TWaveFile>(Path(), HeaderCases[0].format);
+    const QByteArray block(100, 'a');
+    first->Append(block.constData(), block.size());
+    first->UpdateSizes(block.size());
+    EXPECT_THROW(TWaveFile(Path(), HeaderCases[1].format), EError);
+    EXPECT_EQ(ReadAll(Path()).size(), 144) << "the first writer's file is intact";
+    first.reset();
+    TWaveFile second(Path(), HeaderCases[1].format);
+    EXPECT_EQ(ReadAll(Path()).size(), 48);
+}
+
 // Past 4 GiB the sizes stay at the largest a RIFF file can state instead of wrapping.
 TEST_F(WaveFileTest, SizesBeyondFourGigabytesStayAtTheLargest) {
     TWaveFile file(Path(), HeaderCases[0].format);
