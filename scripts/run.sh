@@ -4,4 +4,4 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" release
-exec "$top/build/release/src/tool/tavrin-tool" --help
+exec "$top/build/release/src/app/tavrin"

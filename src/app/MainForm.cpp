@@ -1,0 +1,904 @@
+#include "app/MainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/AboutBox.h"
+#include "app/AppHelp.h"
+#include "app/AppIcons.h"
+#include "app/GeneralError.h"
+#include "app/IdleUpdater.h"
+#include "app/LastForm.h"
+#include "app/NewForm.h"
+#include "app/OptionsDialog.h"
+#include "core/Error.h"
+#include "core/SystemFormats.h"
+#include "session/Meeting.h"
+#include "session/Setting.h"
+#include "session/Util.h"
+#include "templates/ListFile.h"
+#include "templates/TemplateList.h"
+
+namespace {
+
+constexpr int kCommentLength = 255;
+constexpr int kTemplateRole = Qt::UserRole;
+
+struct TActionSpec {
+    const char* Name;
+    QString Caption;
+    QString Hint;
+    QKeySequence Shortcut;
+    int Image;
+};
+
+QAction* MakeAction(QObject* owner, const TActionSpec& spec) {
+    auto* action = new QAction(owner);
+    action->setObjectName(QString::fromLatin1(spec.Name));
+    action->setText(spec.Caption);
+    action->setToolTip(spec.Hint);
+    action->setStatusTip(spec.Hint);
+    action->setShortcut(spec.Shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (spec.Image >= 0) {
+        action->setIcon(appicons::Icon(spec.Image));
+    }
+    return action;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
+
+// A list keeps its selection visible while it has no focus.
+void KeepSelectionVisible(QWidget* list) {
+    QPalette palette = list->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    list->setPalette(palette);
+}
+
+QTime TimeOfDay(TDateTime value) {
+    return datetime::ToQDateTime(datetime::TimeOf(value)).time();
+}
+
+QTimeEdit* TimePicker(QWidget* parent, const char* name, const QString& hint) {
+    auto* picker = new QTimeEdit(parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(systemformats::LongTimeFormat());
+    picker->setToolTip(hint);
+    picker->setTime(QTime(0, 0));
+    return picker;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
+                     TOptionsDialog* options, QWidget* parent)
+    : QMainWindow(parent),
+      FSettings(settings),
+      FNewFrm(newForm),
+      FLastFrm(lastForm),
+      FOptions(options) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(mainrules::Caption(nullptr));
+    setWindowIcon(appicons::ProgramIcon());
+    resize(901, 658);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    FMainSplitter = new QSplitter(Qt::Horizontal, this);
+    FMainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    FMainSplitter->setChildrenCollapsible(false);
+    FMainSplitter->addWidget(CreateLeftPart());
+    FMainSplitter->addWidget(CreateRightPanel());
+    // The right panel keeps its width as the window grows; the left part takes the rest.
+    FMainSplitter->setStretchFactor(0, 1);
+    FMainSplitter->setStretchFactor(1, 0);
+    setCentralWidget(FMainSplitter);
+
+    tAutoSave.setObjectName(QStringLiteral("tAutoSave"));
+    tInterval.setObjectName(QStringLiteral("tInterval"));
+    tPlay.setObjectName(QStringLiteral("tPlay"));
+    tPlay.setInterval(500);
+    connect(&tAutoSave, &QTimer::timeout, this, &TMainForm::AutoSaveTick);
+
+    if (!TUtil::IsFullEdition) {
+        miContents->setVisible(false);
+        miSeparator->setVisible(false);
+        apphelp::SetHelpFile(QString());
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{cbCourtTrialTypeList, lbAction, lbActors, mComment}) {
+            control->setEnabled(false);
+        }
+    }
+
+    FTemplates = std::make_unique<TTemplateList>(TUtil::ExeDir() + QStringLiteral("Templates"));
+    FTemplates->Load();
+    FillCourtTrialTypes();
+
+    FCanStart = true;
+    if (FOptions) {
+        FFormat = FOptions->Format();
+        FDeviceId = FOptions->DeviceId();
+    }
+
+    mComment->setFocus();
+    FIdle = std::make_unique<TIdleUpdater>([this] { UpdateActions(); });
+    UpdateActions();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateActions() {
+    using namespace appicons;
+    const QString none;
+    acNew = MakeAction(this,
+                       {"acNew", QStringLiteral("Нове засідання"), QStringLiteral("Нове засідання"),
+                        QKeySequence(QStringLiteral("Ctrl+N")), New});
+    acOpen = MakeAction(this, {"acOpen", QStringLiteral("Відкрити"), QStringLiteral("Відкрити"),
+                               QKeySequence(QStringLiteral("Ctrl+O")), Open});
+    acSave = MakeAction(this, {"acSave", QStringLiteral("Зберегти"), QStringLiteral("Зберегти"),
+                               QKeySequence(QStringLiteral("Ctrl+S")), Save});
+    acSaveCd = MakeAction(this, {"acSaveCd",
+                                 QStringLiteral("Зберегти на компакт..."),
+                                 QStringLiteral("Зберегти на компакт..."),
+                                 {},
+                                 SaveCd});
+    acPreview = MakeAction(this, {"acPreview",
+                                  QStringLiteral("Попередній перегляд"),
+                                  QStringLiteral("Попередній перегляд"),
+                                  {},
+                                  Preview});
+    acPrint = MakeAction(this, {"acPrint", QStringLiteral("Друк"), QStringLiteral("Друк"),
+                                QKeySequence(QStringLiteral("Ctrl+P")), Print});
+    acExit =
+        MakeAction(this, {"acExit", QStringLiteral("Вихід"), QStringLiteral("Вихід"), {}, Exit});
+    acActorList = MakeAction(this, {"acActorList", QStringLiteral("Список учасників"),
+                                    QStringLiteral("Список учасників"),
+                                    QKeySequence(QStringLiteral("Ctrl+E")), ActorList});
+    acTemplate = MakeAction(
+        this, {"acTemplate", QStringLiteral("Шаблон"), QStringLiteral("Шаблон"), {}, Template});
+    acAdd = MakeAction(
+        this, {"acAdd", QStringLiteral("Додати до журналу"), QStringLiteral("Додати до журналу"),
+               QKeySequence(QStringLiteral("Ctrl+Ins")), Add});
+    acDelete = MakeAction(this, {"acDelete", QStringLiteral("Видалити з журналу"),
+                                 QStringLiteral("Видалити з журналу"),
+                                 QKeySequence(QStringLiteral("Ctrl+Del")), Delete});
+    acOptions = MakeAction(
+        this, {"acOptions", QStringLiteral("Настройка"), QStringLiteral("Настройка"), {}, Options});
+    acProperty = MakeAction(this, {"acProperty",
+                                   QStringLiteral("Властивості фонограми"),
+                                   QStringLiteral("Властивості фонограми"),
+                                   {},
+                                   Property});
+    acLock = MakeAction(this, {"acLock",
+                               QStringLiteral("Захист фонограми"),
+                               QStringLiteral("Захист фонограми"),
+                               {},
+                               Lock});
+    acLock->setCheckable(true);
+    // The action has no hint of its own; its toolbar button's hint is this one.
+    acVolume = MakeAction(
+        this,
+        {"acVolume", QStringLiteral("Звук"), QStringLiteral("Регулятор гучності"), {}, Volume});
+    acVolume->setStatusTip(none);
+    acRecord = MakeAction(this, {"acRecord", none, QStringLiteral("Записати"),
+                                 QKeySequence(QStringLiteral("Ctrl+R")), Record});
+    acRecord->setCheckable(true);
+    acGo = MakeAction(this, {"acGo", none, QStringLiteral("Старт/Стоп"),
+                             QKeySequence(QStringLiteral("Ctrl+G")), Play});
+    acBack =
+        MakeAction(this, {"acBack", none, QStringLiteral("Назад"), QKeySequence(Qt::Key_F5), Back});
+    acStop = MakeAction(this, {"acStop", none, QStringLiteral("Зупинити"), {}, Stop});
+    acAbout = MakeAction(this, {"acAbout",
+                                QStringLiteral("Про программу..."),
+                                QStringLiteral("Про программу..."),
+                                {},
+                                About});
+
+    miContents = MakeAction(
+        this, {"miContents", QStringLiteral("Зміст"), QStringLiteral("Зміст"), {}, Contents});
+    miSeparator = new QAction(this);
+    miSeparator->setObjectName(QStringLiteral("miSeparator"));
+    miSeparator->setSeparator(true);
+    // The menu item has its own caption and runs acAbout.
+    miAbout = new QAction(QStringLiteral("Про програму..."), this);
+    miAbout->setObjectName(QStringLiteral("miAbout"));
+    miAbout->setIcon(acAbout->icon());
+    connect(miAbout, &QAction::triggered, acAbout, &QAction::trigger);
+    connect(acAbout, &QAction::changed, miAbout,
+            [this] { miAbout->setEnabled(acAbout->isEnabled()); });
+
+    Bind(acNew, &TMainForm::NewCommand);
+    Bind(acOpen, &TMainForm::OpenCommand);
+    Bind(acSave, &TMainForm::SaveCommand);
+    Bind(acExit, &TMainForm::ExitCommand);
+    Bind(acOptions, &TMainForm::OptionsCommand);
+    Bind(acProperty, &TMainForm::PropertyCommand);
+    Bind(acLock, &TMainForm::LockCommand);
+    Bind(acVolume, &TMainForm::VolumeCommand);
+    Bind(acStop, &TMainForm::StopCommand);
+    Bind(acAbout, &TMainForm::AboutCommand);
+    connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
+
+    // Printing, the disc copy, the participants and template dialogs, journal editing and the
+    // sound controls come with their own parts of the program.
+    FNotYetBuilt = {acSaveCd, acPreview, acPrint,  acActorList, acTemplate,
+                    acAdd,    acDelete,  acRecord, acGo,        acBack};
+    if (!FOptions) {
+        FNotYetBuilt.insert(acOptions);
+    }
+
+    addActions({acNew, acOpen, acSave, acSaveCd, acPreview, acPrint, acExit, acActorList,
+                acTemplate, acAdd, acDelete, acOptions, acProperty, acLock, acVolume, acRecord,
+                acGo, acBack, acStop});
+}
+
+void TMainForm::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->addActions({acNew, acOpen});
+    file->addSeparator();
+    file->addActions({acSave, acSaveCd});
+    file->addSeparator();
+    file->addActions({acPreview, acPrint});
+    file->addSeparator();
+    file->addAction(acExit);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Редагування"));
+    edit->addActions({acActorList, acTemplate});
+    edit->addSeparator();
+    edit->addActions({acAdd, acDelete});
+
+    QMenu* service = menuBar()->addMenu(QStringLiteral("Сервіс"));
+    service->addAction(acOptions);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Допомога"));
+    help->addActions({miContents, miSeparator, miAbout});
+    for (QMenu* menu : {file, edit, service, help}) {
+        menu->setToolTipsVisible(true);
+    }
+}
+
+void TMainForm::CreateToolBar() {
+    tbGeneral = addToolBar(QStringLiteral("tbGeneral"));
+    tbGeneral->setObjectName(QStringLiteral("tbGeneral"));
+    tbGeneral->setMovable(false);
+    tbGeneral->setFloatable(false);
+    tbGeneral->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbGeneral->setIconSize(QSize(24, 24));
+
+    dtpLabel = TimePicker(this, "dtpLabel", QStringLiteral("Корегування часу поточної дії"));
+    dtpLabel->setFixedWidth(std::max(72, dtpLabel->sizeHint().width()));
+    dtpLabel->setEnabled(false);
+
+    tbGeneral->addActions({acNew, acOpen});
+    tbGeneral->addSeparator();
+    tbGeneral->addActions({acSave, acSaveCd});
+    tbGeneral->addSeparator();
+    tbGeneral->addActions({acPrint, acPreview});
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acActorList);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acAdd);
+    tbGeneral->addSeparator();
+    tbGeneral->addWidget(dtpLabel);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acDelete);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acTemplate);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acVolume);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acOptions);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acProperty);
+    tbGeneral->addSeparator();
+    tbGeneral->addAction(acLock);
+}
+
+QWidget* TMainForm::CreateLeftPart() {
+    auto* upper = new QWidget(this);
+    cbCourtTrialTypeList = new QComboBox(upper);
+    cbCourtTrialTypeList->setObjectName(QStringLiteral("cbCourtTrialTypeList"));
+    cbCourtTrialTypeList->setEditable(false);
+    lbAction = new QListWidget(upper);
+    lbAction->setObjectName(QStringLiteral("lbAction"));
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(4, 4, 2, 2);
+    upperLayout->addWidget(Caption(QStringLiteral("Тип судового засідання:"), upper));
+    upperLayout->addWidget(cbCourtTrialTypeList);
+    upperLayout->addWidget(Caption(QStringLiteral("Дія:"), upper));
+    upperLayout->addWidget(lbAction, 1);
+    connect(cbCourtTrialTypeList, &QComboBox::currentIndexChanged, this,
+            &TMainForm::CourtTrialTypeChanged);
+
+    pLeft = new QWidget(this);
+    pLeft->setObjectName(QStringLiteral("pLeft"));
+    sbActors = new QToolButton(pLeft);
+    sbActors->setObjectName(QStringLiteral("sbActors"));
+    sbActors->setDefaultAction(acActorList);
+    sbActors->setAutoRaise(true);
+    sbActors->setIconSize(QSize(16, 16));
+    lbActors = new QListWidget(pLeft);
+    lbActors->setObjectName(QStringLiteral("lbActors"));
+    auto* actorsTop = new QHBoxLayout;
+    actorsTop->addWidget(Caption(QStringLiteral("Дійова особа:"), pLeft));
+    actorsTop->addStretch();
+    actorsTop->addWidget(sbActors);
+    auto* leftLayout = new QVBoxLayout(pLeft);
+    leftLayout->setContentsMargins(4, 2, 2, 4);
+    leftLayout->addLayout(actorsTop);
+    leftLayout->addWidget(lbActors, 1);
+
+    FLeftSplitter = new QSplitter(Qt::Vertical, this);
+    FLeftSplitter->setObjectName(QStringLiteral("LeftSplitter"));
+    FLeftSplitter->setChildrenCollapsible(false);
+    FLeftSplitter->addWidget(upper);
+    FLeftSplitter->addWidget(pLeft);
+    FLeftSplitter->setStretchFactor(0, 1);
+    FLeftSplitter->setStretchFactor(1, 0);
+    return FLeftSplitter;
+}
+
+QWidget* TMainForm::CreateRightPanel() {
+    pGeneral = new QWidget(this);
+    pGeneral->setObjectName(QStringLiteral("pGeneral"));
+
+    auto* upper = new QWidget(pGeneral);
+    lvLog = new QTableWidget(0, 4, upper);
+    lvLog->setObjectName(QStringLiteral("lvLog"));
+    lvLog->setHorizontalHeaderLabels({QStringLiteral("Час"), QStringLiteral("Дія"),
+                                      QStringLiteral("Дійова особа"), QStringLiteral("Примітки")});
+    lvLog->verticalHeader()->setVisible(false);
+    lvLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lvLog->verticalHeader()->setDefaultSectionSize(lvLog->fontMetrics().height() + 6);
+    lvLog->horizontalHeader()->setStretchLastSection(true);
+    lvLog->horizontalHeader()->setHighlightSections(false);
+    lvLog->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvLog->setShowGrid(true);
+    lvLog->setWordWrap(false);
+    lvLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvLog->setColumnWidth(1, 227);
+    lvLog->setColumnWidth(2, 100);
+    KeepSelectionVisible(lvLog);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(2, 4, 4, 2);
+    upperLayout->addWidget(Caption(QStringLiteral("Журнал:"), upper));
+    upperLayout->addWidget(lvLog, 1);
+
+    FRightSplitter = new QSplitter(Qt::Vertical, pGeneral);
+    FRightSplitter->setObjectName(QStringLiteral("RightSplitter"));
+    FRightSplitter->setChildrenCollapsible(false);
+    FRightSplitter->addWidget(upper);
+    FRightSplitter->addWidget(CreatePlaybackPanel());
+    FRightSplitter->setStretchFactor(0, 1);
+    FRightSplitter->setStretchFactor(1, 0);
+
+    auto* layout = new QVBoxLayout(pGeneral);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FRightSplitter);
+    return pGeneral;
+}
+
+QWidget* TMainForm::CreatePlaybackPanel() {
+    pRight = new QWidget(this);
+    pRight->setObjectName(QStringLiteral("pRight"));
+
+    mComment = new QPlainTextEdit(pRight);
+    mComment->setObjectName(QStringLiteral("mComment"));
+    mComment->setTabChangesFocus(true);
+    connect(mComment, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = mComment->toPlainText();
+        if (text.size() > kCommentLength) {
+            mComment->setPlainText(text.left(kCommentLength));
+            mComment->moveCursor(QTextCursor::End);
+        }
+    });
+
+    tbPlay = new QSlider(Qt::Horizontal, pRight);
+    tbPlay->setObjectName(QStringLiteral("tbPlay"));
+    tbPlay->setRange(0, 0);
+    tbPlay->setSingleStep(100);
+    tbPlay->setPageStep(1000);
+    tbPlay->setTickPosition(QSlider::NoTicks);
+    lblStart = new QLabel(pRight);
+    lblStart->setObjectName(QStringLiteral("lblStart"));
+    lblEnd = new QLabel(pRight);
+    lblEnd->setObjectName(QStringLiteral("lblEnd"));
+    lblEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    dtpTime = TimePicker(pRight, "dtpTime", QStringLiteral("Встановлення часу відтворення"));
+    sbGo = new QToolButton(pRight);
+    sbGo->setObjectName(QStringLiteral("sbGo"));
+    sbGo->setDefaultAction(acGo);
+    udStepRewind = new QSpinBox(pRight);
+    udStepRewind->setObjectName(QStringLiteral("udStepRewind"));
+    udStepRewind->setRange(1, 3600);
+    udStepRewind->setValue(10);
+    // Only the arrows change the interval.
+    udStepRewind->findChild<QLineEdit*>()->setReadOnly(true);
+    udStepRewind->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edStepRewind"));
+    udStepRewind->setToolTip(QStringLiteral("Інтервал перемотки назад (сек)"));
+    sbBack = new QToolButton(pRight);
+    sbBack->setObjectName(QStringLiteral("sbBack"));
+    sbBack->setDefaultAction(acBack);
+    lblLength = new QLabel(pRight);
+    lblLength->setObjectName(QStringLiteral("lblLength"));
+
+    // The level indicator of the recording lies in this frame.
+    frIndicator = new QFrame(pRight);
+    frIndicator->setObjectName(QStringLiteral("frIndicator"));
+    frIndicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frIndicator->setFixedSize(87 + 2 * frIndicator->frameWidth(),
+                              16 + 2 * frIndicator->frameWidth());
+    auto* indicatorLayout = new QHBoxLayout(frIndicator);
+    indicatorLayout->setContentsMargins(frIndicator->frameWidth(), frIndicator->frameWidth(),
+                                        frIndicator->frameWidth(), frIndicator->frameWidth());
+
+    sbRecord = new QToolButton(pRight);
+    sbRecord->setObjectName(QStringLiteral("sbRecord"));
+    sbRecord->setDefaultAction(acRecord);
+    sbRecord->setCheckable(true);
+    sbRecord->setIconSize(QSize(24, 24));
+
+    // Under the track bar: its start, the length of the recording and its end.
+    lblLength->setAlignment(Qt::AlignCenter);
+    auto* times = new QHBoxLayout;
+    times->addWidget(lblStart);
+    times->addWidget(lblLength, 1);
+    times->addWidget(lblEnd);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(dtpTime);
+    controls->addWidget(sbGo);
+    controls->addWidget(udStepRewind);
+    controls->addWidget(sbBack);
+    controls->addStretch(1);
+    controls->addWidget(frIndicator);
+
+    auto* track = new QVBoxLayout;
+    track->setSpacing(0);
+    track->addWidget(tbPlay);
+    track->addLayout(times);
+
+    auto* bottom = new QGridLayout;
+    bottom->addLayout(track, 0, 0);
+    bottom->addLayout(controls, 1, 0);
+    bottom->addWidget(sbRecord, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    bottom->setColumnStretch(0, 1);
+
+    auto* layout = new QVBoxLayout(pRight);
+    layout->setContentsMargins(2, 2, 4, 4);
+    layout->addWidget(Caption(QStringLiteral("Примітка:"), pRight));
+    layout->addWidget(mComment, 1);
+    layout->addLayout(bottom);
+    return pRight;
+}
+
+void TMainForm::FillCourtTrialTypes() {
+    const QSignalBlocker blocker(cbCourtTrialTypeList);
+    cbCourtTrialTypeList->clear();
+    for (int i = 0; i < FTemplates->Count(); ++i) {
+        cbCourtTrialTypeList->addItem(FTemplates->Items(i).Name, i);
+    }
+    cbCourtTrialTypeList->setCurrentIndex(-1);
+}
+
+void TMainForm::Bind(QAction* action, void (TMainForm::*command)()) {
+    connect(action, &QAction::triggered, this, [this, action, command] {
+        UpdateActions();
+        if (!action->isEnabled()) {
+            return;
+        }
+        (this->*command)();
+        UpdateActions();
+    });
+}
+
+void TMainForm::SetEnabled(QAction* action, bool enabled) {
+    action->setEnabled(enabled && !FNotYetBuilt.contains(action));
+}
+
+mainrules::TMainState TMainForm::State() const {
+    mainrules::TMainState state;
+    state.Full = TUtil::IsFullEdition;
+    state.Modified = FMeeting && FMeeting->Modified();
+    state.Recording = Recording();
+    state.Locked = FMeeting && FMeeting->Locked;
+    const int row = lvLog->currentRow();
+    state.RowSelected = FMeeting && row >= 0 && row < FMeeting->LabelCount() &&
+                        lvLog->selectionModel()->isRowSelected(row, QModelIndex());
+    state.RowIsMarker = state.RowSelected && FMeeting->Labels(row).IsRecordingLabel();
+    return state;
+}
+
+void TMainForm::UpdateActions() {
+    const mainrules::TActionEnabling e = mainrules::Evaluate(State());
+    SetEnabled(acNew, e.New);
+    SetEnabled(acOpen, e.Open);
+    SetEnabled(acSave, e.Save);
+    SetEnabled(acSaveCd, e.SaveCd);
+    SetEnabled(acPreview, e.Preview);
+    SetEnabled(acPrint, e.Print);
+    SetEnabled(acExit, e.Exit);
+    SetEnabled(acActorList, e.ActorList);
+    SetEnabled(acTemplate, e.Template);
+    SetEnabled(acAdd, e.Add);
+    SetEnabled(acDelete, e.Delete);
+    SetEnabled(acOptions, e.Options);
+    SetEnabled(acProperty, e.Property && FMeeting != nullptr);
+    SetEnabled(acLock, e.Lock && FMeeting != nullptr);
+    SetEnabled(acVolume, e.Volume);
+    SetEnabled(acAbout, e.About);
+    SetEnabled(acRecord, TUtil::IsFullEdition);
+    SetEnabled(acGo, true);
+    SetEnabled(acBack, true);
+    acLock->setChecked(e.LockChecked);
+    dtpLabel->setEnabled(acDelete->isEnabled());
+}
+
+bool TMainForm::Recording() const {
+    // The recorder comes with the recording control; until then nothing records.
+    return false;
+}
+
+void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
+    // A session opened write-protected stays so when its temporary copy is taken instead.
+    const bool locked = meeting->Locked;
+    std::unique_ptr<TMeeting> current = TUtil::RecoverTemp(std::move(meeting));
+    current->Locked = locked;
+    FMeeting = std::move(current);
+
+    for (int i = 0; i < cbCourtTrialTypeList->count(); ++i) {
+        const int entry = cbCourtTrialTypeList->itemData(i, kTemplateRole).toInt();
+        if (FTemplates->Items(entry).Id == FMeeting->CourtTrialTypeId) {
+            {
+                const QSignalBlocker blocker(cbCourtTrialTypeList);
+                cbCourtTrialTypeList->setCurrentIndex(i);
+            }
+            CourtTrialTypeChanged(i);
+            break;
+        }
+    }
+
+    FMeeting->OnChange = [this](TMeeting&) {
+        UpdateCaption();
+        UpdateActions();
+    };
+    FillJournal();
+    FillActors();
+    UpdateCaption();
+    {
+        const QSignalBlocker blocker(mComment);
+        mComment->clear();
+    }
+    UpdateLength();
+    dtpTime->setTime(FMeeting->LabelCount() > 0 ? TimeOfDay(FMeeting->Labels(0).Time())
+                                                : QTime(0, 0));
+    lvLog->clearSelection();
+    lvLog->setCurrentCell(-1, -1);
+    UpdateActions();
+}
+
+void TMainForm::FillJournal() {
+    lvLog->clearContents();
+    lvLog->setRowCount(FMeeting->LabelCount());
+    for (int i = 0; i < FMeeting->LabelCount(); ++i) {
+        const TTimeLabel& label = FMeeting->Labels(i);
+        const QString cells[] = {systemformats::FormatLongTime(label.Time()), label.Action,
+                                 label.Actor, label.Comment};
+        for (int column = 0; column < 4; ++column) {
+            lvLog->setItem(i, column, new QTableWidgetItem(cells[column]));
+        }
+    }
+}
+
+void TMainForm::FillActors() {
+    lbActors->clear();
+    if (!FMeeting) {
+        return;
+    }
+    for (int i = 0; i < FMeeting->ActorCount(); ++i) {
+        const TActor& actor = FMeeting->Actors(i);
+        lbActors->addItem(QStringLiteral("%1: %2").arg(actor.Role, actor.Name));
+    }
+}
+
+void TMainForm::UpdateCaption() {
+    const QString caption = mainrules::Caption(FMeeting.get());
+    setWindowTitle(caption);
+    generalerror::SetApplicationTitle(caption);
+}
+
+void TMainForm::UpdateLength() {
+    tbPlay->setMaximum(static_cast<int>(FMeeting->TotalDuration()));
+    tbPlay->setEnabled(true);
+    if (FMeeting->LabelCount() > 0) {
+        lblStart->setText(systemformats::FormatLongTime(FMeeting->Labels(0).Time()));
+        lblEnd->setText(
+            systemformats::FormatLongTime(FMeeting->Labels(FMeeting->LabelCount() - 1).Time()));
+        lblLength->setText(QStringLiteral("Тривалісь звукозапису: %1")
+                               .arg(systemformats::FormatLongTime(FMeeting->TotalDurationTime())));
+    } else {
+        lblStart->clear();
+        lblEnd->clear();
+        lblLength->clear();
+    }
+}
+
+void TMainForm::CourtTrialTypeChanged(int index) {
+    if (index < 0) {
+        return;
+    }
+    const TTemplate& entry = FTemplates->Items(cbCourtTrialTypeList->itemData(index).toInt());
+    FCourtTypeId = entry.Id;
+    if (FMeeting && FMeeting->CourtTrialTypeId != FCourtTypeId) {
+        FMeeting->CourtTrialTypeId = FCourtTypeId;
+        FMeeting->SetModified(true);
+    }
+    lbAction->clear();
+    if (!entry.ActionsFile.isEmpty() && QFileInfo::exists(entry.ActionsFile)) {
+        lbAction->addItems(listfile::Read(entry.ActionsFile));
+    }
+}
+
+QString TMainForm::ProtocolPath() const {
+    const QFileInfo file(FMeeting->FileName);
+    return file.path() + u'/' + file.completeBaseName() + QStringLiteral(".rtf");
+}
+
+void TMainForm::SaveMeeting() {
+    if (!FMeeting || !FMeeting->Modified() || !TUtil::IsFullEdition) {
+        return;
+    }
+    // A fresh installation has no archive folder until its first session is saved.
+    QDir().mkpath(QFileInfo(FMeeting->FileName).absolutePath());
+    FMeeting->Save();
+    FMeeting->DeleteTemp();
+    const TTemplate* entry = FTemplates->FindById(FMeeting->CourtTrialTypeId);
+    if (!entry || entry->TemplateFile.isEmpty()) {
+        return;
+    }
+    // The template is copied beside the protocol first, so that a failed copy leaves the old
+    // protocol document in place; a failure is not reported.
+    const QString protocol = ProtocolPath();
+    const QString partial = protocol + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (QFile::copy(entry->TemplateFile, partial)) {
+        QFile::remove(protocol);
+        if (!QFile::rename(partial, protocol)) {
+            QFile::remove(partial);
+        }
+    }
+}
+
+bool TMainForm::CanCloseMeeting() {
+    if (Recording()) {
+        TUtil::ShowWarning(
+            QStringLiteral("Перед закриттям засідання необхідно зупинити звукозапис!"));
+        throw EAbort();
+    }
+    // The reader edition saves nothing, so it has nothing to ask.
+    if (!FMeeting || !FMeeting->Modified() || !TUtil::IsFullEdition) {
+        return true;
+    }
+    switch (TUtil::AskSaveChanges()) {
+        case TMsgButton::Yes:
+            SaveMeeting();
+            return true;
+        case TMsgButton::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<TMeeting> TMainForm::AskNewSession() {
+    FNewFrm.PrepareNew(FSettings.RoomNo());
+    if (FNewFrm.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    FSettings.SetRoomNo(FNewFrm.RoomNumber());
+    const QString folder = FSettings.DocumentsDir();
+    if (!TUtil::ConfirmNewSession(folder, FNewFrm.CaseNumber(), FNewFrm.HearingDate())) {
+        return nullptr;
+    }
+    auto meeting =
+        TUtil::NewSession(folder, FNewFrm.CaseNumber(), FNewFrm.RoomNumber(),
+                          FNewFrm.ArchiveSerial(), FNewFrm.Description(), FNewFrm.HearingDate());
+    const int type = FSettings.CourtTrialType();
+    if (type >= 0 && type < FTemplates->Count()) {
+        meeting->CourtTrialTypeId = FTemplates->Items(type).Id;
+    }
+    return meeting;
+}
+
+void TMainForm::NewCommand() {
+    if (!CanCloseMeeting()) {
+        return;
+    }
+    if (auto meeting = AskNewSession()) {
+        LoadMeeting(std::move(meeting));
+    }
+}
+
+void TMainForm::OpenCommand() {
+    if (!CanCloseMeeting()) {
+        return;
+    }
+    if (FLastFrm.Execute(TLastFrm::TMode::Open) != QDialog::Accepted) {
+        return;
+    }
+    std::unique_ptr<TMeeting> chosen = FLastFrm.TakeChosen();
+    if (!chosen) {
+        return;
+    }
+    acStop->trigger();
+    chosen->Locked = true;
+    LoadMeeting(std::move(chosen));
+}
+
+void TMainForm::SaveCommand() {
+    SaveMeeting();
+}
+
+void TMainForm::OptionsCommand() {
+    if (!FOptions->Execute()) {
+        return;
+    }
+    FOptions->TakeSettings(FSettings);
+    FDeviceId = FOptions->DeviceId();
+    FFormat = FOptions->Format();
+    ApplyAutoSave();
+}
+
+void TMainForm::PropertyCommand() {
+    FNewFrm.PrepareProperties(*FMeeting);
+    if (FNewFrm.exec() != QDialog::Accepted) {
+        return;
+    }
+    FMeeting->CaseDescription = FNewFrm.Description();
+    FMeeting->ArchiveSerial = FNewFrm.ArchiveSerial();
+    FMeeting->RoomNumber = FNewFrm.RoomNumber();
+    FMeeting->SetModified(true);
+}
+
+void TMainForm::LockCommand() {
+    FMeeting->Locked = !FMeeting->Locked;
+}
+
+void TMainForm::VolumeCommand() {
+    // The desktop's volume control; a desktop without one simply shows nothing.
+    QProcess::startDetached(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+}
+
+void TMainForm::StopCommand() {
+    // The player comes with the playback control; with nothing playing the next playback
+    // starts from the beginning.
+    FPlayPosition = 0;
+}
+
+void TMainForm::AboutCommand() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TMainForm::ContentsCommand() {
+    apphelp::ShowContents();
+}
+
+void TMainForm::ExitCommand() {
+    close();
+}
+
+void TMainForm::AutoSaveTick() {
+    if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified()) {
+        FMeeting->SaveTemp();
+    }
+}
+
+void TMainForm::ApplyAutoSave() {
+    const int seconds = FSettings.AutoSaveDocumentsDuration();
+    tAutoSave.stop();
+    tAutoSave.setInterval(seconds * 1000);
+    // An interval of 0 never fires.
+    if (FSettings.AutoSaveDocuments() && seconds > 0) {
+        tAutoSave.start();
+    }
+}
+
+void TMainForm::ApplyLayout() {
+    const int width = std::max(FMainSplitter->width(), FSettings.pGeneral() + 100);
+    FMainSplitter->setSizes({width - FSettings.pGeneral(), FSettings.pGeneral()});
+    const int leftHeight = std::max(FLeftSplitter->height(), FSettings.pLeft() + 100);
+    FLeftSplitter->setSizes({leftHeight - FSettings.pLeft(), FSettings.pLeft()});
+    const int rightHeight = std::max(FRightSplitter->height(), FSettings.pRight() + 100);
+    FRightSplitter->setSizes({rightHeight - FSettings.pRight(), FSettings.pRight()});
+    lvLog->setColumnWidth(0, FSettings.lvLog0());
+    lvLog->setColumnWidth(1, FSettings.lvLog1());
+    lvLog->setColumnWidth(2, FSettings.lvLog2());
+}
+
+void TMainForm::StoreLayout() {
+    FSettings.SetpGeneral(FMainSplitter->sizes().value(1));
+    FSettings.SetpLeft(FLeftSplitter->sizes().value(1));
+    FSettings.SetpRight(FRightSplitter->sizes().value(1));
+    FSettings.SetlvLog0(lvLog->columnWidth(0));
+    FSettings.SetlvLog1(lvLog->columnWidth(1));
+    FSettings.SetlvLog2(lvLog->columnWidth(2));
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    ApplyAutoSave();
+    ApplyLayout();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    try {
+        if (!CanCloseMeeting()) {
+            return;
+        }
+    } catch (const EAbort&) {
+        return;
+    }
+    StoreLayout();
+    try {
+        FSettings.Save();
+    } catch (const EError&) {
+        // The layout is lost for the next run, but the program still ends.
+        generalerror::ShowCurrent();
+    }
+    if (FOptions) {
+        FOptions->SaveAudioSettings();
+    }
+    acStop->trigger();
+    tAutoSave.stop();
+    event->accept();
+    if (FModalLoop) {
+        FModalLoop->quit();
+    }
+}
+
+void TMainForm::ShowModal() {
+    setWindowModality(Qt::ApplicationModal);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+    QEventLoop loop;
+    FModalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "app/StartForm.h"
+
+class TLastFrm;
+class TMainForm;
+class TNewFrm;
+class TOptionsDialog;
+
+// The program's windows, made once at start in the program's order: the start dialog (which
+// loads the settings), the options dialog, the main window, the new-session and the open
+// dialogs. They go in the reverse order.
+class TProgramWindows {
+public:
+    explicit TProgramWindows(TStartForm::TFreeSpaceSource freeSpace = TStartForm::SystemFreeSpace);
+    ~TProgramWindows();
+
+    std::unique_ptr<TStartForm> StartForm;
+    std::unique_ptr<TOptionsDialog> Options;
+    std::unique_ptr<TNewFrm> NewFrm;
+    std::unique_ptr<TLastFrm> LastFrm;
+    std::unique_ptr<TMainForm> MainForm;
+};
+
+// The program: the application with its error handler and message box, the windows, and the
+// start dialog until it closes. The exit code.
+int RunProgram(int argc, char** argv);

@@ -1,0 +1,399 @@
+// The main window's session lifecycle: making a session current, the caption, saving, autosave,
+// closing with the layout saved, the actions and the properties.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolBar>
+
+#include "AppFixture.h"
+#include "core/SystemFormats.h"
+#include "platform/registry/Registry.h"
+#include "session/Util.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/ModalAction.h"
+#include "templates/TemplateList.h"
+
+namespace {
+
+using apptest::Day;
+
+class MainForm : public apptest::AppTest {
+protected:
+    // A session saved in the archive, with a session folder, made current.
+    QString LoadSaved(const QString& caseNumber = QStringLiteral("7"), int entries = 3) {
+        const QString path = WriteSession(caseNumber, Day(2005, 2, 1), entries);
+        EXPECT_TRUE(QDir().mkpath(path.chopped(4) + QStringLiteral(".dir")));
+        Main().LoadMeeting(TUtil::LoadSession(path));
+        return path;
+    }
+};
+
+TEST_F(MainForm, CaptionShowsTheChangedSessionAndItsPath) {
+    MakeWindows();
+    auto meeting = TUtil::NewSession(Docs, QStringLiteral("7"), QString(), QString(), QString(),
+                                     Day(2005, 2, 1));
+    const QString path = meeting->FileName;
+    Main().LoadMeeting(std::move(meeting));
+    EXPECT_EQ(Main().windowTitle(), QStringLiteral("Tavrin - Справа №7 вiд 01-02-2005 - ") + path);
+    Main().Meeting()->SetModified(true);
+    const QString changed = QStringLiteral("Tavrin - Справа №7 вiд 01-02-2005* - ") + path;
+    EXPECT_EQ(Main().windowTitle(), changed);
+    EXPECT_EQ(generalerror::ApplicationTitle(), changed);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Справа №7 вiд 01-02-2005.tvr")));
+}
+
+TEST_F(MainForm, LoadMeetingShowsTheJournalTypeAndParticipants) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("3");
+    meeting.HearingDate = Day(2005, 2, 1);
+    meeting.CourtTrialTypeId = QStringLiteral("2");
+    meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Коваль О.П."),
+                                              QStringLiteral("Головуючий суддя")));
+    auto label = std::make_unique<TTimeLabel>();
+    label->SetTime(datetime::FromMs((9 * 3600 + 5 * 60 + 7) * 1000LL));
+    label->Action = QStringLiteral("Допит свідка");
+    label->Actor = QStringLiteral("Свідок: Олійник");
+    label->Comment = QStringLiteral("Показання");
+    meeting.AddLabel(std::move(label));
+    const QString path = Docs + QStringLiteral("/three.tvr");
+    meeting.WriteTo(path);
+
+    Main().LoadMeeting(TUtil::LoadSession(path));
+    ASSERT_EQ(Main().lvLog->rowCount(), 1);
+    EXPECT_EQ(Main().lvLog->item(0, 0)->text(), QStringLiteral("09:05:07"));
+    EXPECT_EQ(Main().lvLog->item(0, 1)->text(), QStringLiteral("Допит свідка"));
+    EXPECT_EQ(Main().lvLog->item(0, 2)->text(), QStringLiteral("Свідок: Олійник"));
+    EXPECT_EQ(Main().lvLog->item(0, 3)->text(), QStringLiteral("Показання"));
+    EXPECT_EQ(Main().lvLog->currentRow(), -1);
+    EXPECT_EQ(Main().dtpTime->time(), QTime(9, 5, 7));
+    EXPECT_EQ(Main().cbCourtTrialTypeList->currentText(), QStringLiteral("Цивільна справа"));
+    EXPECT_GT(Main().lbAction->count(), 0);
+    ASSERT_EQ(Main().lbActors->count(), 1);
+    EXPECT_EQ(Main().lbActors->item(0)->text(), QStringLiteral("Головуючий суддя: Коваль О.П."));
+    // Showing the session's own type does not change it.
+    EXPECT_FALSE(Main().Meeting()->Modified());
+    EXPECT_EQ(Main().lblStart->text(), QStringLiteral("09:05:07"));
+}
+
+TEST_F(MainForm, ClosingWithChangesAndCancelKeepsTheWindow) {
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    Main().Meeting()->SetModified(true);
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Cancel);
+    EXPECT_FALSE(Main().close());
+    ASSERT_TRUE(answer.Shown().Shown);
+    EXPECT_EQ(answer.Shown().Text, QStringLiteral("Зроблені зміни не записані. Записати?"));
+    EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Запит"));
+    EXPECT_EQ(answer.Shown().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(Main().Meeting()->Modified());
+}
+
+TEST_F(MainForm, ClosingWithChangesAndNoLeavesTheTemporaryCopyForTheNextOpening) {
+    MakeWindows();
+    const QString path = LoadSaved();
+    const QByteArray saved = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Main().show();
+    Main().Meeting()->CaseDescription = QStringLiteral("змінено");
+    Main().Meeting()->SetModified(true);
+    Main().AutoSaveTick();
+    const QString temp = Main().Meeting()->TempFileName();
+    ASSERT_TRUE(QFileInfo::exists(temp));
+
+    {
+        testsupport::TMessageBoxAnswer answer(QMessageBox::No);
+        EXPECT_TRUE(Main().close());
+        EXPECT_TRUE(answer.Shown().Shown);
+    }
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(QFileInfo::exists(temp));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+
+    // The copy is newer than the session file: the next opening offers it.
+    QFile copy(temp);
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+    copy.close();
+    testsupport::TMessageBoxAnswer offer(QMessageBox::Yes);
+    Main().LoadMeeting(TUtil::LoadSession(path));
+    EXPECT_EQ(offer.Shown().Text,
+              QStringLiteral("Засідання має тимчасовий незбережений файл. Відкрити?"));
+    EXPECT_EQ(Main().Meeting()->CaseDescription, QStringLiteral("змінено"));
+    EXPECT_TRUE(Main().Meeting()->Modified());
+    EXPECT_EQ(Main().Meeting()->FileName, path);
+}
+
+TEST_F(MainForm, ClosingWithChangesAndYesSavesAndStoresTheLayout) {
+    MakeWindows();
+    const QString path = LoadSaved();
+    Main().show();
+    Main().lvLog->setColumnWidth(1, 201);
+    Main().Meeting()->CaseDescription = QStringLiteral("збережено");
+    Main().Meeting()->SetModified(true);
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Yes);
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(TUtil::LoadSession(path)->CaseDescription, QStringLiteral("збережено"));
+
+    TSetting stored;
+    stored.Load(false);
+    EXPECT_EQ(stored.lvLog1(), 201);
+    EXPECT_EQ(stored.pGeneral(), 489);
+    EXPECT_EQ(stored.pLeft(), 139);
+}
+
+TEST_F(MainForm, ShowingSizesThePanelsAndColumnsFromTheSettings) {
+    QFile user(UserHive);
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Dravex\\Tavrin]\n"
+        "\"pGeneral\"=dword:00000190\n\"pLeft\"=dword:000000c8\n"
+        "\"pRight\"=dword:000000b4\n\"lvLog0\"=dword:0000003c\n");
+    user.close();
+    MakeWindows();
+    LoadSaved();
+    Main().resize(1000, 700);
+    Main().show();
+    Settle();
+    Main().resize(1200, 800);
+    Settle();
+    EXPECT_EQ(Main().FMainSplitter->sizes().value(1), 400);
+    EXPECT_EQ(Main().FLeftSplitter->sizes().value(1), 200);
+    EXPECT_EQ(Main().FRightSplitter->sizes().value(1), 180);
+    EXPECT_EQ(Main().lvLog->columnWidth(0), 60);
+    EXPECT_EQ(Main().lvLog->columnWidth(1), 227);
+}
+
+TEST_F(MainForm, SaveWithoutChangesWritesNothing) {
+    MakeWindows();
+    const QString path = LoadSaved();
+    const QDateTime before = QFileInfo(path).lastModified();
+    const QString protocol = Main().ProtocolPath();
+    ASSERT_FALSE(QFileInfo::exists(protocol));
+    Main().UpdateActions();
+    EXPECT_FALSE(Main().acSave->isEnabled());
+    Main().acSave->trigger();
+    Main().SaveMeeting();
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    EXPECT_FALSE(QFileInfo::exists(protocol));
+}
+
+TEST_F(MainForm, SaveWritesTheSessionDropsTheCopyAndCopiesTheTemplate) {
+    MakeWindows();
+    const QString path = LoadSaved();
+    Main().Meeting()->SetModified(true);
+    Main().AutoSaveTick();
+    ASSERT_TRUE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acSave->isEnabled());
+    Main().acSave->trigger();
+    EXPECT_FALSE(Main().Meeting()->Modified());
+    EXPECT_FALSE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+    QFile protocol(Main().ProtocolPath());
+    QFile source(Main().Templates().FindById(QStringLiteral("1"))->TemplateFile);
+    ASSERT_TRUE(protocol.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(protocol.readAll(), source.readAll());
+    EXPECT_TRUE(Main().windowTitle().endsWith(QStringLiteral("01-02-2005 - ") + path));
+}
+
+TEST_F(MainForm, SaveOfATypeMissingFromTheCatalogueLeavesTheProtocolAlone) {
+    MakeWindows();
+    const QString path = WriteSession(QStringLiteral("9"), Day(2005, 2, 1), 0, QString(), "77");
+    Main().LoadMeeting(TUtil::LoadSession(path));
+    QFile old(Main().ProtocolPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old protocol");
+    old.close();
+    Main().Meeting()->ArchiveSerial = QStringLiteral("0042");
+    Main().Meeting()->SetModified(true);
+    Main().SaveMeeting();
+    EXPECT_EQ(TUtil::LoadSession(path)->ArchiveSerial, QStringLiteral("0042"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old protocol"));
+}
+
+TEST_F(MainForm, AutosaveFollowsTheSettingsAndWritesOnlyAModifiedSessionWithAFolder) {
+    WriteMachineHive({QStringLiteral("\"AutoSaveDocumentsDuration\"=dword:0000000f")});
+    MakeWindows();
+    // A new session has no folder yet: nothing is written.
+    Main().LoadMeeting(TUtil::NewSession(Docs, QStringLiteral("5"), {}, {}, {}, Day(2005, 2, 1)));
+    Main().show();
+    EXPECT_TRUE(Main().tAutoSave.isActive());
+    EXPECT_EQ(Main().tAutoSave.interval(), 15000);
+    Main().Meeting()->SetModified(true);
+    Main().AutoSaveTick();
+    EXPECT_FALSE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+
+    // Unchanged: nothing; changed: the copy.
+    LoadSaved();
+    Main().AutoSaveTick();
+    EXPECT_FALSE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+    Main().Meeting()->SetModified(true);
+    Main().AutoSaveTick();
+    EXPECT_TRUE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+}
+
+TEST_F(MainForm, AutosaveOffOrWithoutAnIntervalNeverRuns) {
+    WriteMachineHive({QStringLiteral("\"AutoSaveDocumentsDuration\"=dword:00000000")});
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    EXPECT_FALSE(Main().tAutoSave.isActive());
+}
+
+TEST_F(MainForm, ActionsHaveTheirCaptionsHintsAndShortcuts) {
+    MakeWindows();
+    struct Case {
+        QAction* Action;
+        const char* Caption;
+        const char* Hint;
+        const char* Shortcut;
+    };
+    TMainForm& m = Main();
+    const Case cases[] = {
+        {m.acNew, "Нове засідання", "Нове засідання", "Ctrl+N"},
+        {m.acOpen, "Відкрити", "Відкрити", "Ctrl+O"},
+        {m.acSave, "Зберегти", "Зберегти", "Ctrl+S"},
+        {m.acSaveCd, "Зберегти на компакт...", "Зберегти на компакт...", ""},
+        {m.acPreview, "Попередній перегляд", "Попередній перегляд", ""},
+        {m.acPrint, "Друк", "Друк", "Ctrl+P"},
+        {m.acExit, "Вихід", "Вихід", ""},
+        {m.acActorList, "Список учасників", "Список учасників", "Ctrl+E"},
+        {m.acTemplate, "Шаблон", "Шаблон", ""},
+        {m.acAdd, "Додати до журналу", "Додати до журналу", "Ctrl+Ins"},
+        {m.acDelete, "Видалити з журналу", "Видалити з журналу", "Ctrl+Del"},
+        {m.acOptions, "Настройка", "Настройка", ""},
+        {m.acProperty, "Властивості фонограми", "Властивості фонограми", ""},
+        {m.acLock, "Захист фонограми", "Захист фонограми", ""},
+        {m.acVolume, "Звук", "Регулятор гучності", ""},
+        {m.acRecord, "", "Записати", "Ctrl+R"},
+        {m.acGo, "", "Старт/Стоп", "Ctrl+G"},
+        {m.acBack, "", "Назад", "F5"},
+        {m.acStop, "", "Зупинити", ""},
+        {m.acAbout, "Про программу...", "Про программу...", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Action->objectName().toStdString());
+        EXPECT_EQ(c.Action->text(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(c.Action->toolTip(), QString::fromUtf8(c.Hint));
+        EXPECT_EQ(c.Action->shortcut(), QKeySequence(QString::fromLatin1(c.Shortcut)));
+        EXPECT_FALSE(c.Action->icon().isNull());
+    }
+    EXPECT_EQ(m.miAbout->text(), QStringLiteral("Про програму..."));
+    EXPECT_EQ(m.dtpLabel->toolTip(), QStringLiteral("Корегування часу поточної дії"));
+}
+
+TEST_F(MainForm, MenusAndToolbarHoldTheActionsInOrder) {
+    MakeWindows();
+    TMainForm& m = Main();
+    QStringList toolbar;
+    for (QAction* a : m.tbGeneral->actions()) {
+        toolbar << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    }
+    // The time picker sits on the toolbar through an action of its own, between the separators.
+    toolbar.replaceInStrings(QRegularExpression(QStringLiteral("^$")), QStringLiteral("dtpLabel"));
+    EXPECT_EQ(toolbar.join(u' '),
+              QStringLiteral("acNew acOpen | acSave acSaveCd | acPrint acPreview | acActorList | "
+                             "acAdd | dtpLabel | acDelete | acTemplate | acVolume | acOptions | "
+                             "acProperty | acLock"));
+    QStringList menus;
+    for (QAction* menu : m.menuBar()->actions()) {
+        QStringList items;
+        for (QAction* a : menu->menu()->actions()) {
+            items << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        }
+        menus << menu->text() + QStringLiteral(": ") + items.join(u' ');
+    }
+    EXPECT_EQ(menus,
+              QStringList({QStringLiteral("Файл: acNew acOpen | acSave acSaveCd | acPreview "
+                                          "acPrint | acExit"),
+                           QStringLiteral("Редагування: acActorList acTemplate | acAdd acDelete"),
+                           QStringLiteral("Сервіс: acOptions"),
+                           QStringLiteral("Допомога: miContents | miAbout")}));
+    EXPECT_TRUE(m.miContents->isVisible());
+}
+
+TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    Settle();
+    EXPECT_FALSE(Main().acSave->isEnabled());
+    EXPECT_TRUE(Main().acNew->isEnabled());
+    EXPECT_TRUE(Main().acOpen->isEnabled());
+    EXPECT_TRUE(Main().acProperty->isEnabled());
+    Main().Meeting()->SetModified(true);
+    Settle();
+    EXPECT_TRUE(Main().acSave->isEnabled());
+    Main().Meeting()->Locked = true;
+    Settle();
+    EXPECT_TRUE(Main().acLock->isChecked());
+    Main().acLock->trigger();
+    EXPECT_FALSE(Main().Meeting()->Locked);
+    EXPECT_FALSE(Main().acLock->isChecked());
+    // Printing, the disc copy and the commands of the journal and the sound are not built yet.
+    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acSaveCd, Main().acRecord}) {
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+}
+
+TEST_F(MainForm, PropertiesEditTheDescriptionSerialAndHallButNotTheCase) {
+    MakeWindows();
+    LoadSaved(QStringLiteral("12/3"));
+    bool numberDisabled = false;
+    testsupport::TModalAction edit(QStringLiteral("NewFrm"), [&](QWidget& w) {
+        auto& form = static_cast<TNewFrm&>(w);
+        numberDisabled = !form.edNumDela->isEnabled() && !form.dtpDate->isEnabled() &&
+                         form.edNumDela->text() == QStringLiteral("12/3");
+        form.meDesc->setPlainText(QStringLiteral("Позов\nпро стягнення"));
+        form.edSerNum->setText(QStringLiteral("0007"));
+        form.edRoomNo->setText(QStringLiteral("5"));
+        form.btnOk->click();
+    });
+    Main().acProperty->trigger();
+    ASSERT_TRUE(edit.Done());
+    EXPECT_TRUE(numberDisabled);
+    EXPECT_EQ(Main().Meeting()->CaseDescription, QStringLiteral("Позов\r\nпро стягнення"));
+    EXPECT_EQ(Main().Meeting()->ArchiveSerial, QStringLiteral("0007"));
+    EXPECT_EQ(Main().Meeting()->RoomNumber, QStringLiteral("5"));
+    EXPECT_EQ(Main().Meeting()->CaseNumber, QStringLiteral("12/3"));
+    EXPECT_TRUE(Main().Meeting()->Modified());
+}
+
+TEST_F(MainForm, NewAfterAnUnchangedSessionMakesTheNewOneCurrent) {
+    MakeWindows();
+    LoadSaved();
+    testsupport::TModalAction fill(QStringLiteral("NewFrm"), [](QWidget& w) {
+        auto& form = static_cast<TNewFrm&>(w);
+        testsupport::TypeText(*form.edNumDela, QStringLiteral("2-115/2005"));
+        form.dtpDate->setDate(QDate(2005, 3, 14));
+        form.btnOk->click();
+    });
+    Main().acNew->trigger();
+    ASSERT_TRUE(fill.Done());
+    ASSERT_TRUE(Main().Meeting());
+    EXPECT_EQ(Main().Meeting()->CaseNumber, QStringLiteral("2-115/2005"));
+    EXPECT_EQ(Main().Meeting()->FileName,
+              Docs + QStringLiteral("/Справа №2-115_2005 вiд 14-03-2005.tvr"));
+    // The setting CourtTrialType 0 gives the catalogue's first type; nothing is written yet.
+    EXPECT_EQ(Main().Meeting()->CourtTrialTypeId, QStringLiteral("1"));
+    EXPECT_FALSE(QFileInfo::exists(Main().Meeting()->FileName));
+    EXPECT_EQ(Main().lvLog->rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The start dialog, the new-session and open dialogs, and the write-protection notice.
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "app/LockForm.h"
+#include "session/Util.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/ModalAction.h"
+
+namespace {
+
+using apptest::Day;
+using apptest::kMegabyte;
+
+class StartDialogs : public apptest::AppTest {
+protected:
+    // The case numbers of the open dialog's rows, top to bottom.
+    QStringList Rows() {
+        QStringList rows;
+        for (int i = 0; i < Last().lvProtocols->topLevelItemCount(); ++i) {
+            rows << Last().lvProtocols->topLevelItem(i)->text(0);
+        }
+        return rows;
+    }
+
+    void ClickHeader(int column) {
+        QHeaderView* header = Last().lvProtocols->header();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+TEST_F(StartDialogs, StartDialogShowsItsButtonsAndTheFreeSpace) {
+    MakeWindows(1536 * kMegabyte + 12345);
+    EXPECT_EQ(Start().windowTitle(), QStringLiteral("Вибір режиму роботи"));
+    EXPECT_EQ(Start().lblDiskFree->text(), QStringLiteral("1536 Мб"));
+    EXPECT_EQ(Start().btnNew->text(), QStringLiteral("Нове засідання"));
+    EXPECT_EQ(Start().btnLast->text(), QStringLiteral("Минуле засідання"));
+    EXPECT_EQ(Start().btnCopy->text(), QStringLiteral("Копіювання з CD на CD"));
+    EXPECT_EQ(Start().btnExit->text(), QStringLiteral("Вийти з програми"));
+    EXPECT_TRUE(Start().btnNew->isEnabled());
+    EXPECT_EQ(Start().lblNow->text().left(10),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+TEST_F(StartDialogs, FreeSpaceBelowTheMinimumIsWarnedAtEachShowing) {
+    MakeWindows(149 * kMegabyte);
+    ASSERT_EQ(Settings().MinFreeSpace(), 150);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+        Start().show();
+        for (int i = 0; i < 50 && !answer.Shown().Shown; ++i) {
+            Settle(20);
+        }
+        ASSERT_TRUE(answer.Shown().Shown);
+        EXPECT_EQ(
+            answer.Shown().Text,
+            QStringLiteral("Кількість вільного місця на диску менше мінімально допустимого!"));
+        EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Попередження"));
+        EXPECT_EQ(answer.Shown().Icon, QMessageBox::Critical);
+        Start().hide();
+    }
+}
+
+TEST_F(StartDialogs, FreeSpaceAtTheMinimumIsNotWarned) {
+    MakeWindows(150 * kMegabyte);
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 500);
+    Start().show();
+    Settle(600);
+    EXPECT_FALSE(answer.Shown().Shown);
+}
+
+TEST_F(StartDialogs, ExitEndsTheProgram) {
+    MakeWindows();
+    QSignalSpy finished(&Start(), &QDialog::finished);
+    Start().show();
+    Start().btnExit->click();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(Start().isVisible());
+}
+
+TEST_F(StartDialogs, OpenDialogListsNewestFirstAndHeaderClicksReverse) {
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    WriteSession(QStringLiteral("3"), Day(2005, 3, 3));
+    WriteSession(QStringLiteral("2"), Day(2005, 3, 2));
+    MakeWindows();
+    Last().SetMode(TLastFrm::TMode::Open);
+    Last().FillFolder(Last().StartFolder());
+    Last().show();
+    EXPECT_EQ(Last().edPath->text(), Docs);
+    EXPECT_EQ(Rows(), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(Last().lvProtocols->topLevelItem(0)->text(1), QStringLiteral("03.03.2005"));
+    EXPECT_EQ(Last().lvProtocols->topLevelItem(0)->text(2), QStringLiteral("Опис 3"));
+    EXPECT_TRUE(Last().btnOk->isEnabled());
+    ASSERT_TRUE(Last().Chosen());
+    EXPECT_EQ(Last().Chosen()->CaseNumber, QStringLiteral("3"));
+
+    ClickHeader(1);
+    EXPECT_EQ(Rows(), QStringList({"1", "2", "3"}));
+    ClickHeader(1);
+    EXPECT_EQ(Rows(), QStringList({"3", "2", "1"}));
+    ClickHeader(0);
+    EXPECT_EQ(Rows(), QStringList({"3", "2", "1"}));
+    ClickHeader(0);
+    EXPECT_EQ(Rows(), QStringList({"1", "2", "3"}));
+    // The chosen session stays chosen wherever its row went.
+    EXPECT_EQ(Last().Chosen()->CaseNumber, QStringLiteral("3"));
+}
+
+TEST_F(StartDialogs, OpenDialogOnAFolderWithoutSessionsHasNoRowsAndNoOk) {
+    MakeWindows();
+    Last().FillFolder(Docs);
+    EXPECT_EQ(Last().lvProtocols->topLevelItemCount(), 0);
+    EXPECT_FALSE(Last().btnOk->isEnabled());
+    EXPECT_EQ(Last().Chosen(), nullptr);
+}
+
+TEST_F(StartDialogs, OpenDialogShowsAnUnreadableSessionsError) {
+    const QString other = FRoot.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile bad(other + QStringLiteral("/bad.tvr"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("NOTTVR and more bytes");
+    bad.close();
+    MakeWindows();
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+    Last().FillFolder(other);
+    ASSERT_TRUE(answer.Shown().Shown);
+    EXPECT_TRUE(answer.Shown().Text.contains(QStringLiteral("Невідомий формат файла протоколу")))
+        << answer.Shown().Text.toStdString();
+    EXPECT_EQ(Last().lvProtocols->topLevelItemCount(), 0);
+    EXPECT_EQ(Last().edPath->text(), other);
+}
+
+TEST_F(StartDialogs, CopyModeSelectsEveryRowAndShowsTheAutostartBox) {
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    WriteSession(QStringLiteral("2"), Day(2005, 3, 2));
+    MakeWindows();
+    Last().SetMode(TLastFrm::TMode::Copy);
+    Last().FillFolder(Docs);
+    EXPECT_EQ(Last().windowTitle(), QStringLiteral("Копіювання засідань на компакт-диск"));
+    EXPECT_EQ(Last().btnOk->text(), QStringLiteral("Копіювати"));
+    EXPECT_FALSE(Last().cbAutoStart->isHidden());
+    EXPECT_EQ(Last().lvProtocols->selectedItems().size(), 2);
+    Last().SetMode(TLastFrm::TMode::Open);
+    EXPECT_EQ(Last().windowTitle(), QStringLiteral("Відкрити засідання"));
+    EXPECT_TRUE(Last().cbAutoStart->isHidden());
+}
+
+TEST_F(StartDialogs, ASessionOpenedThroughTheMainWindowIsLocked) {
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1), 2);
+    const QString newest = WriteSession(QStringLiteral("2"), Day(2005, 3, 2), 4);
+    MakeWindows();
+    Main().LoadMeeting(TUtil::NewSession(Docs, QStringLiteral("0"), {}, {}, {}, Day(2005, 1, 1)));
+    testsupport::TModalAction open(QStringLiteral("LastFrm"),
+                                   [](QWidget& w) { static_cast<TLastFrm&>(w).btnOk->click(); });
+    Main().acOpen->trigger();
+    ASSERT_TRUE(open.Done());
+    EXPECT_EQ(Main().Meeting()->FileName, newest);
+    EXPECT_TRUE(Main().Meeting()->Locked);
+    EXPECT_TRUE(Main().acLock->isChecked());
+    EXPECT_EQ(Main().lvLog->rowCount(), 4);
+}
+
+TEST_F(StartDialogs, ASessionOpenedThroughTheStartDialogIsLockedAndClosingEndsTheProgram) {
+    const QString path = WriteSession(QStringLiteral("4"), Day(2005, 3, 4), 3);
+    MakeWindows();
+    QSignalSpy finished(&Start(), &QDialog::finished);
+    Start().show();
+    Settle();
+    testsupport::TModalAction open(QStringLiteral("LastFrm"), [](QWidget& w) {
+        auto& form = static_cast<TLastFrm&>(w);
+        const QPoint row =
+            form.lvProtocols->visualItemRect(form.lvProtocols->topLevelItem(0)).center();
+        // A double click is a click and a second press within the double-click time.
+        QTest::mouseClick(form.lvProtocols->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+        QTest::mouseDClick(form.lvProtocols->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+        // A double click that did not take would leave the dialog open for ever.
+        if (form.isVisible()) {
+            ADD_FAILURE() << "the double click did not open the session";
+            form.reject();
+        }
+    });
+    bool startHidden = false, locked = false, checked = false, mainShown = false;
+    testsupport::TModalAction inMain(QStringLiteral("MainForm"), [&](QWidget& w) {
+        auto& form = static_cast<TMainForm&>(w);
+        startHidden = !Start().isVisible();
+        mainShown = form.isVisible();
+        locked = form.Meeting() && form.Meeting()->Locked;
+        form.UpdateActions();
+        checked = form.acLock->isChecked();
+        form.close();
+    });
+    Start().btnLast->click();
+    EXPECT_TRUE(open.Done());
+    ASSERT_TRUE(inMain.Done());
+    EXPECT_TRUE(startHidden);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Main().Meeting()->FileName, path);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(StartDialogs, NewSessionFromTheStartDialogKeepsTheHallForNextTime) {
+    WriteMachineHive({QStringLiteral("\"RoomNo\"=\"12\"")});
+    MakeWindows();
+    Start().show();
+    Settle();
+    QString proposedRoom;
+    bool okWhileEmpty = true;
+    testsupport::TModalAction fill(QStringLiteral("NewFrm"), [&](QWidget& w) {
+        auto& form = static_cast<TNewFrm&>(w);
+        proposedRoom = form.edRoomNo->text();
+        okWhileEmpty = form.btnOk->isEnabled();
+        testsupport::TypeText(*form.edNumDela, QStringLiteral("Б-7"));
+        form.edRoomNo->setText(QStringLiteral("3"));
+        form.btnOk->click();
+    });
+    QString caption;
+    testsupport::TModalAction inMain(QStringLiteral("MainForm"), [&](QWidget& w) {
+        caption = w.windowTitle();
+        w.close();
+    });
+    Start().btnNew->click();
+    ASSERT_TRUE(fill.Done());
+    ASSERT_TRUE(inMain.Done());
+    EXPECT_EQ(proposedRoom, QStringLiteral("12"));
+    EXPECT_FALSE(okWhileEmpty);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Tavrin - Справа №Б-7 вiд ")));
+    EXPECT_EQ(Main().Meeting()->RoomNumber, QStringLiteral("3"));
+    // Closing the window saved the settings: the hall is proposed next time.
+    TSetting stored;
+    stored.Load(false);
+    EXPECT_EQ(stored.RoomNo(), QStringLiteral("3"));
+}
+
+TEST_F(StartDialogs, DecliningToOverwriteAnExistingSessionKeepsTheStartDialog) {
+    MakeWindows();
+    const QString existing = TUtil::SessionFileName(Docs, QStringLiteral("5"), Day(2005, 3, 5));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    Start().show();
+    Settle();
+    testsupport::TModalAction fill(QStringLiteral("NewFrm"), [](QWidget& w) {
+        auto& form = static_cast<TNewFrm&>(w);
+        form.edNumDela->setText(QStringLiteral("5"));
+        form.dtpDate->setDate(QDate(2005, 3, 5));
+        form.btnOk->click();
+    });
+    testsupport::TMessageBoxAnswer overwrite(QMessageBox::No);
+    Start().btnNew->click();
+    ASSERT_TRUE(fill.Done());
+    EXPECT_EQ(overwrite.Shown().Text,
+              QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"));
+    EXPECT_TRUE(Start().isVisible());
+    EXPECT_EQ(Main().Meeting(), nullptr);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+}
+
+TEST_F(StartDialogs, NewSessionDialogPreparesItsFieldsAndLimitsThem) {
+    MakeWindows();
+    TNewFrm& form = *Windows->NewFrm;
+    form.edNumDela->setText(QStringLiteral("old"));
+    form.PrepareNew(QStringLiteral("4"));
+    EXPECT_TRUE(form.edNumDela->text().isEmpty());
+    EXPECT_TRUE(form.edNumDela->isEnabled());
+    EXPECT_EQ(form.edRoomNo->text(), QStringLiteral("4"));
+    EXPECT_EQ(form.dtpDate->date(), QDate::currentDate());
+    EXPECT_EQ(form.dtpDate->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_FALSE(form.acOk->isEnabled());
+    form.edNumDela->setText(QStringLiteral("1"));
+    EXPECT_TRUE(form.acOk->isEnabled());
+    form.edSerNum->setText(QString(300, u'x'));
+    EXPECT_EQ(form.ArchiveSerial().size(), 255);
+    // A line break is stored as CR LF and counts twice.
+    form.meDesc->setPlainText(QString(200, u'a') + u'\n' + QString(100, u'b'));
+    EXPECT_EQ(form.Description().size(), 255);
+}
+
+TEST_F(StartDialogs, ALockedSessionShowsTheWriteProtectionNotice) {
+    MakeWindows();
+    QString text, title;
+    testsupport::TModalAction notice(QStringLiteral("LockForm"), [&](QWidget& w) {
+        text = static_cast<TLockForm&>(w).Text();
+        title = w.windowTitle();
+        static_cast<QDialog&>(w).reject();
+    });
+    EXPECT_TRUE(TUtil::CheckLocked(true));
+    ASSERT_TRUE(notice.Done());
+    EXPECT_EQ(title, QStringLiteral("Попередження"));
+    EXPECT_EQ(text, QStringLiteral("Фонограмма захищена від зміни. Для редагування зніміть "
+                                   "\"Захист фонограми\".\n(кнопка  на панелi iнструментiв)."));
+    EXPECT_FALSE(TUtil::CheckLocked(false));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+// Runs an action on the next modal window with the given object name that becomes the active
+// modal window ("LastFrm", "NewFrm" ...), such as filling its fields and pressing its OK. Make it
+// before the call that shows the window and read Done() afterwards; a window that does not appear
+// within the timeout is not waited for. Message boxes are answered by TMessageBoxAnswer.
+class TModalAction {
+public:
+    TModalAction(QString objectName, std::function<void(QWidget&)> action, int timeoutMs = 10'000);
+    TModalAction(const TModalAction&) = delete;
+    TModalAction& operator=(const TModalAction&) = delete;
+
+    bool Done() const { return FDone; }
+
+private:
+    void Poll();
+
+    QString FObjectName;
+    std::function<void(QWidget&)> FAction;
+    int FPollsLeft;
+    QTimer FTimer;
+    bool FDone = false;
+};
+
+// Sends text to a widget one key event per character, with the text set, which works for
+// Cyrillic where QTest::keyClicks does not.
+void TypeText(QWidget& widget, const QString& text);
+
+}  // namespace testsupport
