@@ -69,6 +69,8 @@ TWaveFormat LevelFormat(int which) {
             return imaadpcm::Format(8000, 1);
         case 3:
             return imaadpcm::Format(44100, 1);
+        case 4:
+            return gsm610::Format(8000);
         default: {
             TWaveFormat alaw = TWaveFormat::Pcm(8000, 1, 8);
             alaw.wFormatTag = wavetag::ALaw;
@@ -81,7 +83,7 @@ TWaveFormat LevelFormat(int which) {
 void BM_Level(benchmark::State& state) {
     const TWaveFormat format = LevelFormat(static_cast<int>(state.range(0)));
     auto encoder = CreateEncoder(format);
-    QByteArray bytes = encoder->Encode(Sound(format, 2));
+    QByteArray bytes = encoder->Encode(Sound(format, 4));
     bytes = bytes.left(std::max<qsizetype>(format.nAvgBytesPerSec / 2, 4000));
     for (auto _ : state) {
         benchmark::DoNotOptimize(TPercent::Level(format, bytes.constData(), bytes.size()));
@@ -98,5 +100,5 @@ void BM_Level(benchmark::State& state) {
 
 BENCHMARK(BM_ImaAdpcmEncode)->Arg(8000)->Arg(22050)->Arg(44100);
 BENCHMARK(BM_ImaAdpcmDecode)->Arg(8000)->Arg(22050)->Arg(44100);
-BENCHMARK(BM_Level)->DenseRange(0, 4);
+BENCHMARK(BM_Level)->DenseRange(0, 5);
 BENCHMARK_MAIN();
