@@ -266,3 +266,35 @@ TEST(DocumentModel, StyleUsesFollowParagraphsAndRuns) {
 }
 
 }  // namespace
+
+#include "editor/model/document/CellBorders.h"
+
+namespace {
+
+TEST(DocumentModel, CellBordersViewTheCellsBorderProperties) {
+    TMvTextStorage doc;
+    TMvTableParagraph* table = doc.InsertTable(TMvPosition(doc.Paragraphs(0), 0), 1, 0, 1);
+    TMvTableCell& cell = *table->Cells(0);
+    TMvCellBorders borders(cell);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sLeft)->LineStyle(), lsSingle);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sLeft)->Width(), 10);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sLeft)->Color(), clAutomatic);
+    TMvBorders source;
+    source.Side(TMvCustomBorders::sRight)->SetLineStyle(lsTriple);
+    borders.Assign(source);
+    EXPECT_EQ(cell.Border(TMvTableCell::Right).lineStyle, lsTriple);
+    EXPECT_EQ(cell.Border(TMvTableCell::Right).space, 30);  // undefined parts stay
+}
+
+TEST(DocumentModel, ChangingANamedStyleInUseModifiesTheDocument) {
+    TMvTextStorage doc;
+    doc.SetModified(0, 0);
+    doc.DefaultParagraphStyle()->SetLeftIndent(300);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModified(0, 0);
+    TMvCharStyle loose;
+    loose.SetBold(true);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace

@@ -189,3 +189,62 @@ TEST(Style, FixedDeviceRealizesDeterministically) {
 }
 
 }  // namespace
+
+#include "editor/model/styles/Borders.h"
+
+namespace {
+
+TEST(StyleBorders, ParagraphBordersAreStyleAttributesWithDefinedParts) {
+    TMvParagraphStyle style;
+    TMvParagraphBorders borders(style);
+    borders.Side(TMvCustomBorders::sTop)->SetLineStyle(lsDouble);
+    borders.Side(TMvCustomBorders::sTop)->SetWidth(15);
+    EXPECT_EQ(style.GetInt(spTopBorderLineStyle), lsDouble);
+    EXPECT_EQ(style.GetInt(spTopBorderWidth), 15);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sTop)->DefinedMask(),
+              TMvCustomBorder::pLineStyle | TMvCustomBorder::pWidth);
+    EXPECT_EQ(borders.Side(5), nullptr);  // no vertical inside border
+
+    // Only the defined parts travel.
+    TMvBorders target;
+    target.Side(TMvCustomBorders::sTop)->SetColor(0x123456);
+    target.Side(TMvCustomBorders::sTop)->SetSpace(40);
+    target.Assign(borders);
+    EXPECT_EQ(target.Side(TMvCustomBorders::sTop)->LineStyle(), lsDouble);
+    EXPECT_EQ(target.Side(TMvCustomBorders::sTop)->Color(), 0x123456);
+    EXPECT_EQ(target.Side(TMvCustomBorders::sTop)->Space(), 40);
+
+    borders.Side(TMvCustomBorders::sBetween)->SetSpace(60);
+    EXPECT_EQ(style.GetInt(spBottomBorderSpace), 60);  // between shares the bottom space
+}
+
+TEST(StyleBorders, CharacterBorderServesAllFourSides) {
+    TMvCharStyle style;
+    TMvCharBorders borders(style);
+    borders.Side(TMvCustomBorders::sLeft)->SetLineStyle(lsDot);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sBottom)->LineStyle(), lsDot);
+    EXPECT_EQ(borders.Side(TMvCustomBorders::sBetween), nullptr);
+    borders.Side(0)->SetSpace(99);  // the character border has no space
+    EXPECT_EQ(borders.Side(0)->Space(), 0);
+    borders.SetShadowed(true);
+    EXPECT_TRUE(style.GetFlag(spCharBorderShadowed));
+}
+
+TEST(Style, UpdateBracketAnnouncesOnce) {
+    TMvCharStyle style;
+    int changes = 0;
+    style.OnChange = [&](TMvCustomStyle&) { ++changes; };
+    style.BeginStyleUpdate();
+    style.SetBold(true);
+    style.SetItalic(true);
+    style.BeginStyleUpdate();
+    style.SetHeight(14);
+    style.EndStyleUpdate();
+    EXPECT_EQ(changes, 0);
+    style.EndStyleUpdate();
+    EXPECT_EQ(changes, 1);
+    style.SetBold(true);  // neither a new value nor newly defined
+    EXPECT_EQ(changes, 1);
+}
+
+}  // namespace

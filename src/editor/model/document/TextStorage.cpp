@@ -32,6 +32,11 @@ void RegisterClasses() {
 
 TMvTextStorage::TMvTextStorage() : FMeasurementUnit(mvunits::DefaultUnit()) {
     mvmodel::RegisterClasses();
+    // A named style in use changed: the formatting of the text changed with it.
+    FStyles.OnNamedStyleChanged = [this](TMvCustomStyle&) {
+        BeginChange();
+        EndChange(2);
+    };
     CreateDefaultStyles();
     Reset();
 }
