@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# pulse-test-server.sh start|stop|env [DIR]
+#
+# A PulseAudio daemon of the project's own for tests and checks, needing no sound card: a null
+# sink to play into (its monitor is a source) and three sine sources standing for a card's
+# inputs. Everything lives in DIR (default: build/pulse-test beside this script's project, or
+# $TAVRIN_PULSE_DIR), so several build folders can each run their own daemon.
+#
+#   start  starts the daemon and waits until it answers (pactl info); a daemon already running
+#          from DIR is stopped first
+#   stop   stops the daemon by the PID in its pid file
+#   env    prints the environment a client needs, as shell export lines
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+action=${1:-}
+dir=${2:-${TAVRIN_PULSE_DIR:-$top/build/pulse-test}}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+socket=$dir/native
+pidfile=$dir/runtime/pid
+
+# A unix socket path is limited to 107 bytes.
+if ((${#socket} > 100)); then
+    echo "pulse-test-server: folder path too long for a socket: $dir" >&2
+    exit 2
+fi
+
+export PULSE_RUNTIME_PATH=$dir/runtime
+export PULSE_STATE_PATH=$dir/state
+export XDG_CONFIG_HOME=$dir/config
+export PULSE_SERVER=unix:$socket
+export PULSE_COOKIE=$dir/cookie
+
+print_env() {
+    echo "export PULSE_SERVER=$PULSE_SERVER"
+    echo "export PULSE_RUNTIME_PATH=$PULSE_RUNTIME_PATH"
+    echo "export PULSE_STATE_PATH=$PULSE_STATE_PATH"
+    echo "export XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
+    echo "export PULSE_COOKIE=$PULSE_COOKIE"
+}
+
+stop_daemon() {
+    [[ -f $pidfile ]] || return 0
+    local pid
+    pid=$(tr -dc '0-9' <"$pidfile")
+    rm -f "$pidfile"
+    [[ -n $pid ]] || return 0
+    # Only a pulseaudio process is ours to stop: a stale pid file may name another process.
+    if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == pulseaudio ]]; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    fi
+    rm -f "$socket"
+}
+
+write_config() {
+    cat >"$dir/daemon.pa" <<EOF
+load-module module-native-protocol-unix socket=$socket auth-anonymous=1
+load-module module-sine-source source_name=tavrin_mic rate=44100 frequency=440
+update-source-proplist tavrin_mic device.description=Microphone
+load-module module-sine-source source_name=tavrin_line rate=44100 frequency=1000
+update-source-proplist tavrin_line device.description="Line In"
+load-module module-sine-source source_name=tavrin_cd rate=44100 frequency=250
+update-source-proplist tavrin_cd device.description="CD Audio"
+load-module module-null-sink sink_name=tavrin_out rate=44100 sink_properties=device.description=Output
+set-default-sink tavrin_out
+set-default-source tavrin_mic
+EOF
+}
+
+start_daemon() {
+    stop_daemon
+    rm -rf "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
+    mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$XDG_CONFIG_HOME"
+    chmod 700 "$PULSE_RUNTIME_PATH"
+    write_config
+    # No realtime scheduling: a busy module would otherwise get the daemon killed by rlimits.
+    pulseaudio --daemonize=yes --system=no --realtime=no --high-priority=no \
+        --exit-idle-time=-1 --use-pid-file=yes --log-target="file:$dir/daemon.log" \
+        -n -F "$dir/daemon.pa"
+    for _ in $(seq 100); do
+        if pactl info >/dev/null 2>&1; then
+            # Sound keeps real time also while the machine builds: a higher priority for the
+            # daemon (still no realtime scheduling). Only root may raise it; others go without.
+            renice -n -10 -p "$(tr -dc '0-9' <"$pidfile")" >/dev/null 2>&1 || true
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "pulse-test-server: the daemon did not answer; see $dir/daemon.log" >&2
+    stop_daemon
+    exit 1
+}
+
+case "$action" in
+    start) start_daemon ;;
+    stop) stop_daemon ;;
+    env) print_env ;;
+    *) echo "usage: $0 start|stop|env [DIR]" >&2; exit 2 ;;
+esac

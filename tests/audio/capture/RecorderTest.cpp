@@ -1,0 +1,160 @@
+#include "audio/capture/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "FormatsForTests.h"
+#include "RecorderEvents.h"
+#include "SoundMeasure.h"
+#include "core/Error.h"
+#include "platform/pulse/PulseContext.h"
+
+namespace {
+
+// The sine sources of the test server, by capture device number.
+struct TSine {
+    int DeviceId;
+    double Frequency;
+};
+const TSine Microphone{0, 440};
+const TSine LineIn{1, 1000};
+const TSine CdAudio{2, 250};
+
+class RecorderOnServer : public testing::Test {
+protected:
+    void SetUp() override { recorderevents::App(); }
+};
+
+// Each format records from another of the sources, so that every device number is heard too.
+class RecorderFormats : public testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override { recorderevents::App(); }
+};
+
+TEST_P(RecorderFormats, RecordTheSinesFrequencyAndLevel) {
+    const testformats::TNamedFormat named = testformats::RecordingFormats()[GetParam()];
+    const TWaveFormat& format = named.Format;
+    const TSine sine = std::vector<TSine>{Microphone, LineIn, CdAudio}[GetParam() % 3];
+    SCOPED_TRACE(
+        QStringLiteral("%1 from device %2").arg(named.Name).arg(sine.DeviceId).toStdString());
+    TRecorder recorder;
+    recorder.SetFormat(&format);
+    recorder.SetDeviceId(sine.DeviceId);
+    const recorderevents::TRecording recording = recorderevents::Record(recorder, 300);
+    ASSERT_TRUE(recording.Closed);
+    const std::vector<qint16> samples = soundmeasure::Decode(format, recording.Bytes());
+    ASSERT_GE(samples.size(), format.nSamplesPerSec / 2);
+    EXPECT_NEAR(soundmeasure::Frequency(samples, static_cast<int>(format.nSamplesPerSec)),
+                sine.Frequency, sine.Frequency * 0.02);
+    // The sine sources play at half of full scale.
+    EXPECT_NEAR(soundmeasure::Peak(samples), 0.5, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodec, RecorderFormats,
+                         testing::Range<std::size_t>(0, testformats::RecordingFormats().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return testformats::RecordingFormats()[info.param].Name.toStdString();
+                         });
+
+TEST_F(RecorderOnServer, EventsComeOpenDataCloseWithFullBuffersOfWholeBlocks) {
+    for (const TWaveFormat& format :
+         {TWaveFormat::Pcm(22050, 1, 16), testformats::ImaAdpcm(8000)}) {
+        TRecorder recorder;
+        recorder.SetFormat(&format);
+        EXPECT_FALSE(recorder.Recording());
+        const recorderevents::TRecording recording = recorderevents::Record(recorder, 1200, 2);
+        EXPECT_FALSE(recorder.Recording());
+        const int capacity = recorder.BufferSize() - recorder.BufferSize() % format.nBlockAlign;
+        ASSERT_GE(recording.Events.size(), 4u);
+        EXPECT_EQ(recording.Events.front(), "open");
+        EXPECT_EQ(recording.Events.back(), "close");
+        for (std::size_t i = 1; i + 1 < recording.Events.size(); ++i) {
+            ASSERT_EQ(recording.Events[i], "data");
+        }
+        ASSERT_EQ(recording.Buffers.size(), recording.Events.size() - 2);
+        for (std::size_t i = 0; i + 1 < recording.Buffers.size(); ++i) {
+            EXPECT_EQ(recording.Buffers[i].size(), capacity) << "buffer " << i;
+        }
+        EXPECT_GT(recording.Buffers.back().size(), 0);
+        EXPECT_LE(recording.Buffers.back().size(), capacity);
+    }
+}
+
+TEST_F(RecorderOnServer, StartsAgainAfterAStop) {
+    const TWaveFormat first = TWaveFormat::Pcm(8000, 1, 8);
+    const TWaveFormat second = TWaveFormat::Pcm(22050, 1, 16);
+    TRecorder recorder;
+    recorder.SetFormat(&first);
+    ASSERT_TRUE(recorderevents::Record(recorder, 100).Closed);
+    EXPECT_EQ(recorder.BufferSize(), 4000);
+    recorder.SetFormat(&second);
+    const recorderevents::TRecording again = recorderevents::Record(recorder, 100, 2);
+    EXPECT_EQ(recorder.BufferSize(), 22050);
+    ASSERT_TRUE(again.Closed);
+    ASSERT_GE(again.Buffers.size(), 2u);
+    EXPECT_EQ(again.Events.front(), "open");
+    EXPECT_EQ(again.Buffers.front().size(), 22050);
+}
+
+struct TFailedStart {
+    QString Name;
+    int DeviceId;
+    QString Server;   // PULSE_SERVER for the start; empty: the test server
+    int ServerError;  // the server's error whose text the message carries
+};
+
+class RecorderStartFailure : public testing::TestWithParam<TFailedStart> {
+protected:
+    void SetUp() override { recorderevents::App(); }
+};
+
+TEST_P(RecorderStartFailure, RaisesTheServersMessageAndNoEvent) {
+    const TFailedStart& c = GetParam();
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    if (!c.Server.isEmpty()) {
+        qputenv("PULSE_SERVER", c.Server.toUtf8());
+    }
+    const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
+    TRecorder recorder;
+    recorder.SetFormat(&format);
+    recorder.SetDeviceId(c.DeviceId);
+    recorderevents::TRecording recording;
+    recording.Watch(recorder);
+    try {
+        recorder.Start();
+        ADD_FAILURE() << "Start did not fail";
+    } catch (const EError& e) {
+        EXPECT_TRUE(e.Message().contains(pulse::ErrorText(c.ServerError)))
+            << e.Message().toStdString();
+    }
+    qputenv("PULSE_SERVER", server);
+    EXPECT_FALSE(recorder.Recording());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recording.Events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderStartFailure,
+    testing::Values(TFailedStart{"NoServer", 0, "unix:/nonexistent/tavrin/native",
+                                 PA_ERR_CONNECTIONREFUSED},
+                    TFailedStart{"NoSuchDevice", 99, "", PA_ERR_NOENTITY},
+                    TFailedStart{"NegativeDevice", -1, "", PA_ERR_NOENTITY}),
+    [](const testing::TestParamInfo<TFailedStart>& info) { return info.param.Name.toStdString(); });
+
+TEST_F(RecorderOnServer, FormatWithoutCodecFailsBeforeConnecting) {
+    TWaveFormat unknown;  // a tag no codec has
+    unknown.wFormatTag = 0x7A7A;
+    unknown.nChannels = 1;
+    unknown.nSamplesPerSec = 8000;
+    unknown.nAvgBytesPerSec = 1625;
+    unknown.nBlockAlign = 65;
+    TRecorder recorder;
+    recorder.SetFormat(&unknown);
+    EXPECT_THROW(recorder.Start(), EError);
+    EXPECT_FALSE(recorder.Recording());
+}
+
+}  // namespace

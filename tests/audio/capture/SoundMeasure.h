@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "audio/codecs/AudioCodec.h"
+
+// Measurements of captured or played sound for the tests: decoding through the codec layer,
+// the frequency from zero crossings, the peak level.
+namespace soundmeasure {
+
+inline std::vector<qint16> Decode(const TWaveFormat& format, const QByteArray& bytes) {
+    std::unique_ptr<TAudioDecoder> decoder = CreateDecoder(format);
+    std::vector<qint16> samples = decoder->Decode(bytes);
+    const std::vector<qint16> rest = decoder->Flush();
+    samples.insert(samples.end(), rest.begin(), rest.end());
+    return samples;
+}
+
+// Crossings of zero with a hysteresis of `threshold`, so that noise near zero (a codec's
+// quantisation) does not count.
+inline int ZeroCrossings(std::span<const qint16> samples, int threshold = 1000) {
+    int crossings = 0;
+    int side = 0;
+    for (const qint16 sample : samples) {
+        const int now = sample > threshold ? 1 : sample < -threshold ? -1 : 0;
+        if (now != 0 && now != side) {
+            if (side != 0) {
+                ++crossings;
+            }
+            side = now;
+        }
+    }
+    return crossings;
+}
+
+inline double Frequency(std::span<const qint16> samples, int rate) {
+    if (samples.empty()) {
+        return 0;
+    }
+    return ZeroCrossings(samples) / 2.0 * rate / static_cast<double>(samples.size());
+}
+
+inline double Peak(std::span<const qint16> samples) {
+    int peak = 0;
+    for (const qint16 sample : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak / 32768.0;
+}
+
+// The index of the first sample louder than `threshold`, or -1.
+inline qsizetype FirstLoud(std::span<const qint16> samples, int threshold = 2000) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(static_cast<int>(samples[i])) > threshold) {
+            return static_cast<qsizetype>(i);
+        }
+    }
+    return -1;
+}
+
+inline qsizetype LastLoud(std::span<const qint16> samples, int threshold = 2000) {
+    for (std::size_t i = samples.size(); i > 0; --i) {
+        if (std::abs(static_cast<int>(samples[i - 1])) > threshold) {
+            return static_cast<qsizetype>(i - 1);
+        }
+    }
+    return -1;
+}
+
+}  // namespace soundmeasure
