@@ -58,11 +58,12 @@ void Select(QComboBox& list, int index) {
     list.setCurrentIndex(index >= 0 && index < list.count() ? index : -1);
 }
 
-QComboBox* NewList(QWidget* parent, const char* name) {
+// A drop-down list wide enough for `characters` characters ("44.100 kHz, 16 Bit, Mono" needs 24).
+QComboBox* NewList(QWidget* parent, const char* name, int characters = 24) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(12);
+    list->setMinimumContentsLength(characters);
     return list;
 }
 
@@ -103,6 +104,7 @@ TOptionsForm::TOptionsForm(TSetting& setting, const QString& templatesFolder, QW
         Create(templatesFolder.isEmpty() ? TUtil::ExeDir() + QStringLiteral("Templates")
                                          : templatesFolder);
     }
+    FixSize();
 }
 
 // The controls go before the mixer and the lists their handlers use.
@@ -136,8 +138,10 @@ void TOptionsForm::BuildControls() {
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
+}
 
-    const QSize needed = layout->sizeHint();
+void TOptionsForm::FixSize() {
+    const QSize needed = layout()->sizeHint();
     setFixedSize(std::max(ClientWidth, needed.width()), std::max(ClientHeight, needed.height()));
 }
 
@@ -186,7 +190,7 @@ QWidget* TOptionsForm::BuildArchiveGroup() {
     sbDocumentsDir = NewFolderButton(group, "sbDocumentsDir");
     chAutoSave = new QCheckBox(QStringLiteral("Автозбереження формуляра кожні"), group);
     chAutoSave->setObjectName(QStringLiteral("chAutoSave"));
-    cbAutoSave = NewList(group, "cbAutoSave");
+    cbAutoSave = NewList(group, "cbAutoSave", 10);
     edCdDir = NewFolderField(group, "edCdDir");
     sbCdDir = NewFolderButton(group, "sbCdDir");
     chSystemCopyCd =
@@ -222,14 +226,16 @@ QWidget* TOptionsForm::BuildOtherGroup() {
     udMinFreeSpace->setObjectName(QStringLiteral("udMinFreeSpace"));
     udMaxStoragePeriod = new TUpDownField(1, 100, 1, 5, group);
     udMaxStoragePeriod->setObjectName(QStringLiteral("udMaxStoragePeriod"));
-    grid->addWidget(NewLabel("Основний тип судового засідання", cbCourtTrialType, group), 0, 0);
-    grid->addWidget(cbCourtTrialType, 0, 1);
+    // The trial type names can be long: their list takes the group's whole width.
+    grid->addWidget(NewLabel("Основний тип судового засідання", cbCourtTrialType, group), 0, 0, 1,
+                    2);
+    grid->addWidget(cbCourtTrialType, 1, 0, 1, 2);
     grid->addWidget(
-        NewLabel("Мінімальний розмір вільного місця на диску (Мб)", udMinFreeSpace, group), 1, 0);
-    grid->addWidget(udMinFreeSpace, 1, 1);
+        NewLabel("Мінімальний розмір вільного місця на диску (Мб)", udMinFreeSpace, group), 2, 0);
+    grid->addWidget(udMinFreeSpace, 2, 1);
     grid->addWidget(
-        NewLabel("Максимальний час зберігання фонограм (днів)", udMaxStoragePeriod, group), 2, 0);
-    grid->addWidget(udMaxStoragePeriod, 2, 1);
+        NewLabel("Максимальний час зберігання фонограм (днів)", udMaxStoragePeriod, group), 3, 0);
+    grid->addWidget(udMaxStoragePeriod, 3, 1);
     grid->setColumnStretch(1, 1);
     return group;
 }

@@ -70,6 +70,8 @@ protected:
 
 private:
     void BuildControls();
+    // Fixes the dialog at its client size, or larger where the desktop's font needs more room.
+    void FixSize();
     QWidget* BuildRecordingGroup();
     QWidget* BuildArchiveGroup();
     QWidget* BuildOtherGroup();

@@ -4,10 +4,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +86,42 @@ TEST_F(OptionsFormTest, ShowsItsCaptionAndFixedSize) {
     EXPECT_EQ(Control<QComboBox>("cbCourtTrialType")->count(), 3);
     EXPECT_EQ(Control<QComboBox>("cbCourtTrialType")->itemText(1),
               QStringLiteral("Цивільна справа"));
+}
+
+// Every caption has the room its text needs. With TAVRIN_SCREENSHOT_DIR set, the shown dialog is
+// also saved there as options.png, to be looked at.
+TEST_F(OptionsFormTest, NoTextIsClipped) {
+    Form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    int checked = 0;
+    auto fits = [&](QWidget* widget, const QString& text) {
+        ++checked;
+        EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << text.toStdString();
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << text.toStdString();
+    };
+    for (QLabel* label : Form().findChildren<QLabel*>()) {
+        fits(label, label->text());
+    }
+    for (QAbstractButton* button : Form().findChildren<QAbstractButton*>()) {
+        fits(button, button->text());
+    }
+    for (QComboBox* list : Form().findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width())
+                << list->objectName().toStdString() << " " << list->width() << ": "
+                << list->itemText(i).toStdString();
+        }
+    }
+    EXPECT_GE(checked, 17);
+    const QString folder = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(Form().grab().save(QDir(folder).filePath(QStringLiteral("options.png"))));
+    }
+    Form().hide();
 }
 
 TEST_F(OptionsFormTest, TheAutosaveIntervalIsSelectedOnlyWhenListed) {
