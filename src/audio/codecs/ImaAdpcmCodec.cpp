@@ -33,7 +33,10 @@ struct TChannelState {
     int Index = 0;
 
     // The change a code makes to the predictor at the current step, summed bit by bit as the
-    // reference algorithm does (so encoder and decoder stay in step).
+    // reference algorithm, the Windows codec and sox do (so encoder and decoder stay in step).
+    // ffmpeg multiplies instead, (2d + 1) * step / 8, and so drifts a little from us within a
+    // block; keeping the encoder to the reference keeps the best sound for the standard
+    // decoders, the drift staying far below the codec's own noise.
     int Difference(int code) const {
         const int step = StepSizes[Index];
         int difference = step >> 3;
