@@ -236,3 +236,50 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("Stream read error")}));
 
 }  // namespace
+
+#include "editor/model/streaming/StringList.h"
+
+namespace {
+
+// An object with a list field, as the list input objects have.
+class TWithList : public TMvStreamable {
+    TMV_CLASS(TWithList)
+public:
+    TMvStreamable* ListObject() { return &FList; }
+    const TMvPropertyList& Properties() const override {
+        static const TMvPropertyList list = TMvPropertyList::Of<TWithList>(
+            &ClassProperties(), [](auto& p) { p.Object("List", &TWithList::ListObject); });
+        return list;
+    }
+    TMvStringList FList;
+};
+
+TEST_F(PropertyStreaming, StringListIsWrittenAsListDotStrings) {
+    TWithList object;
+    object.FList.Lines = {QStringLiteral("так"), QStringLiteral("ні")};
+    TMvWriter writer;
+    mvstream::WriteProperties(writer, object);
+    writer.WriteListEnd();
+    EXPECT_EQ(writer.Data(), QByteArray("\x0cList.Strings\x01\x06\x03") + "\xf2\xe0\xea" +
+                                 "\x06\x02\xed\xb3" + QByteArray(2, '\0'));
+    TWithList read;
+    TMvReader reader(writer.Data());
+    mvstream::ReadProperties(reader, read);
+    EXPECT_EQ(read.FList.Lines, object.FList.Lines);
+}
+
+TEST_F(PropertyStreaming, AssignPropertiesCopiesPublishedValuesAndSubObjects) {
+    TSample source;
+    source.SetWidth(77);
+    source.SetCaption(QStringLiteral("x"));
+    source.FMargins.SetTop(5);
+    TSample target;
+    mvstream::AssignProperties(target, source);
+    EXPECT_EQ(target.Width(), 77);
+    EXPECT_EQ(target.Caption(), QStringLiteral("x"));
+    EXPECT_EQ(target.FMargins.Top(), 5);
+    TWithList other;
+    EXPECT_THROW(mvstream::AssignProperties(other, source), EError);
+}
+
+}  // namespace

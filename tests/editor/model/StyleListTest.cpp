@@ -211,3 +211,32 @@ TEST_F(StyleList, BasedOnIndexOutOfTheListOrInACycleIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StyleList, PublishedSetsReadTheFlagsButAreNotStored) {
+    TMvParagraphStyle style;
+    TMvWriter writer;
+    writer.WriteStr("Options");
+    TMvSet options;
+    options.set(1);  // poKeepWithNext
+    writer.WriteSet(options, mvtypes::ParagraphProperties());
+    writer.WriteStr("FontProperties");
+    TMvSet font;
+    font.set(0).set(10);  // fpBold, feHidden
+    writer.WriteSet(font, mvtypes::FontProperties());
+    writer.WriteListEnd();
+    TMvReader reader(writer.Data());
+    mvstream::ReadProperties(reader, style);
+    EXPECT_TRUE(style.GetFlag(spKeepWithNext));
+    EXPECT_FALSE(style.GetFlag(spKeepTogether));
+    EXPECT_TRUE(style.Bold());
+    EXPECT_TRUE(style.Hidden());
+
+    TMvWriter out;
+    mvstream::WriteProperties(out, style);
+    EXPECT_FALSE(out.Data().contains("Options"));
+    EXPECT_TRUE(out.Data().contains("KeepWithNext"));
+}
+
+}  // namespace

@@ -167,6 +167,26 @@ std::unique_ptr<TMvStreamable> ReadObject(TMvReader& reader, TMvStreamable* owne
     return object;
 }
 
+void AssignProperties(TMvStreamable& target, const TMvStreamable& source) {
+    if (target.ClassName() != source.ClassName()) {
+        throw EError(QStringLiteral("Cannot assign a %1 to a %2")
+                         .arg(QString::fromLatin1(source.ClassName()),
+                              QString::fromLatin1(target.ClassName())));
+    }
+    auto& from = const_cast<TMvStreamable&>(source);
+    for (const TMvProperty* p : target.Properties().All()) {
+        if (p->kind == TMvPropKind::Object) {
+            TMvStreamable* to = p->object(target);
+            TMvStreamable* sub = p->object(from);
+            if (to && sub) {
+                AssignProperties(*to, *sub);
+            }
+        } else if (p->set) {
+            p->set(target, p->get(source));
+        }
+    }
+}
+
 void ReadProperties(TMvReader& reader, TMvStreamable& object) {
     while (!reader.EndOfList()) {
         ReadProperty(reader, object, reader.ReadStr());

@@ -255,6 +255,9 @@ std::unique_ptr<TMvStreamable> ReadObject(TMvReader& reader, TMvStreamable* owne
 template <class T>
 std::unique_ptr<T> ReadObjectAs(TMvReader& reader, TMvStreamable* owner);
 
+// Copies every published property of source (of the same class) into target, sub-objects
+// included: the generic assignment between persistent objects.
+void AssignProperties(TMvStreamable& target, const TMvStreamable& source);
 // Reads properties until the end-of-list marker, consumes it and calls AfterRead.
 void ReadProperties(TMvReader& reader, TMvStreamable& object);
 // Reads the value of one property (a path with dots reaches sub-objects).

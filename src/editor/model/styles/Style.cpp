@@ -465,6 +465,34 @@ TMvProperty AttributeProperty(TMvAttribute a) {
     return p;
 }
 
+// A published set over consecutive flag attributes. The flags are stored one by one, so the
+// set itself is not stored.
+TMvProperty FlagSetProperty(const char* name, const TMvEnumInfo& type, TMvAttribute first) {
+    TMvProperty p;
+    p.name = name;
+    p.kind = TMvPropKind::Set;
+    p.type = &type;
+    const int count = type.Count();
+    p.get = [first, count](const TMvStreamable& o) -> TMvPropValue {
+        TMvSet set;
+        for (int i = 0; i < count; ++i) {
+            set.set(static_cast<size_t>(i),
+                    static_cast<const TMvCustomStyle&>(o).GetFlag(first + i));
+        }
+        return set;
+    };
+    p.set = [first, count](TMvStreamable& o, const TMvPropValue& v) {
+        auto& style = static_cast<TMvCustomStyle&>(o);
+        style.BeginStyleUpdate();
+        for (int i = 0; i < count; ++i) {
+            style.SetFlag(first + i, std::get<TMvSet>(v).test(static_cast<size_t>(i)));
+        }
+        style.EndStyleUpdate();
+    };
+    p.stored = [](const TMvStreamable&) { return false; };
+    return p;
+}
+
 std::vector<TMvProperty> AttributeProperties(int from, int to) {
     std::vector<TMvProperty> list;
     for (int a = from; a < to; ++a) {
@@ -568,19 +596,9 @@ void TMvCharStyle::AttributeChanged(TMvAttribute a) {
 const TMvPropertyList& TMvCharStyle::Properties() const {
     static const TMvPropertyList list(&TMvCustomStyle::Properties(), [] {
         std::vector<TMvProperty> props = AttributeProperties(0, CharAttributeCount);
-        TMvProperty set;
-        set.name = "FontProperties";
-        set.kind = TMvPropKind::Set;
-        set.type = &mvtypes::FontProperties();
-        set.get = [](const TMvStreamable& o) -> TMvPropValue {
-            return static_cast<const TMvCharStyle&>(o).FontProperties();
-        };
-        set.set = [](TMvStreamable& o, const TMvPropValue& v) {
-            static_cast<TMvCharStyle&>(o).SetFontProperties(std::get<TMvSet>(v));
-        };
-        // The flags are stored one by one.
-        set.stored = [](const TMvStreamable&) { return false; };
-        props.push_back(std::move(set));
+        props.push_back(FlagSetProperty("FontProperties", mvtypes::FontProperties(), spBold));
+        props.push_back(
+            FlagSetProperty("CharBorderEffects", mvtypes::BorderEffects(), spCharBorderShadowed));
         return props;
     }());
     return list;
@@ -647,9 +665,14 @@ TMvParagraphStyle::Tab TMvParagraphStyle::NextTab(int x) const {
 }
 
 const TMvPropertyList& TMvParagraphStyle::Properties() const {
-    static const TMvPropertyList list(
-        &TMvCharStyle::Properties(),
-        AttributeProperties(CharAttributeCount, ParagraphAttributeCount));
+    static const TMvPropertyList list(&TMvCharStyle::Properties(), [] {
+        std::vector<TMvProperty> props =
+            AttributeProperties(CharAttributeCount, ParagraphAttributeCount);
+        props.push_back(FlagSetProperty("Options", mvtypes::ParagraphProperties(), spKeepTogether));
+        props.push_back(FlagSetProperty("ParagraphBorderEffects", mvtypes::BorderEffects(),
+                                        spParaBorderShadowed));
+        return props;
+    }());
     return list;
 }
 
