@@ -205,6 +205,13 @@ void TLastFrm::ShowRows() {
             QString(session.CaseDescription).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         item->setData(0, kSessionRole, static_cast<qulonglong>(i));
     }
+    // The case number and the date are not cut: the columns widen to their texts.
+    const int designWidths[] = {65, 80};
+    for (int column = 0; column < 2; ++column) {
+        lvProtocols->resizeColumnToContents(column);
+        lvProtocols->setColumnWidth(
+            column, std::max(designWidths[column], lvProtocols->columnWidth(column)));
+    }
 }
 
 TMeeting* TLastFrm::SessionOfRow(int row) const {

@@ -34,6 +34,9 @@
 #include "app/LastForm.h"
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
+#include "audio/capture/Recorder.h"
+#include "audio/indicator/Indicator.h"
+#include "audio/playback/SimplePlayer.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
@@ -143,11 +146,17 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     FTemplates->Load();
     FillCourtTrialTypes();
 
+    FPlayer = std::make_unique<TSimplePlayer>();
     FCanStart = true;
     if (FOptions) {
         FFormat = FOptions->Format();
         FDeviceId = FOptions->DeviceId();
     }
+    // Its open, data and close events drive the recording control.
+    FRecorder = std::make_unique<TRecorder>();
+    FIndicator = new TIndicator(frIndicator);
+    FIndicator->setObjectName(QStringLiteral("FIndicator"));
+    frIndicator->layout()->addWidget(FIndicator);
 
     mComment->setFocus();
     FIdle = std::make_unique<TIdleUpdater>([this] { UpdateActions(); });
@@ -567,8 +576,7 @@ void TMainForm::UpdateActions() {
 }
 
 bool TMainForm::Recording() const {
-    // The recorder comes with the recording control; until then nothing records.
-    return false;
+    return FRecorder->Recording();
 }
 
 void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
@@ -802,9 +810,13 @@ void TMainForm::VolumeCommand() {
 }
 
 void TMainForm::StopCommand() {
-    // The player comes with the playback control; with nothing playing the next playback
-    // starts from the beginning.
-    FPlayPosition = 0;
+    // With nothing playing or paused, the next playback starts from the beginning.
+    const QString mode = FPlayer->Status();
+    if (mode == u"playing" || mode == u"paused") {
+        FPlayer->Stop();
+    } else {
+        FPlayPosition = 0;
+    }
 }
 
 void TMainForm::AboutCommand() {
@@ -843,7 +855,11 @@ void TMainForm::ApplyLayout() {
     FLeftSplitter->setSizes({leftHeight - FSettings.pLeft(), FSettings.pLeft()});
     const int rightHeight = std::max(FRightSplitter->height(), FSettings.pRight() + 100);
     FRightSplitter->setSizes({rightHeight - FSettings.pRight(), FSettings.pRight()});
-    lvLog->setColumnWidth(0, FSettings.lvLog0());
+    // The stored width of a Windows font may be too narrow for this desktop's font: the time
+    // column is at least as wide as a time.
+    const int timeWidth =
+        lvLog->fontMetrics().horizontalAdvance(systemformats::FormatLongTime(0.9999)) + 12;
+    lvLog->setColumnWidth(0, std::max(FSettings.lvLog0(), timeWidth));
     lvLog->setColumnWidth(1, FSettings.lvLog1());
     lvLog->setColumnWidth(2, FSettings.lvLog2());
 }

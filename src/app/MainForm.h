@@ -4,8 +4,10 @@
 #include <QSet>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "app/MainRules.h"
+#include "audio/codecs/WaveFormat.h"
 
 class QAction;
 class QComboBox;
@@ -22,13 +24,15 @@ class QTimeEdit;
 class QToolBar;
 class QToolButton;
 class TIdleUpdater;
+class TIndicator;
 class TLastFrm;
 class TMeeting;
 class TNewFrm;
 class TOptionsDialog;
+class TRecorder;
 class TSetting;
+class TSimplePlayer;
 class TTemplateList;
-struct TWaveFormat;
 
 // The main window: one hearing's trial type, actions, participants and journal, its sound
 // controls, and the file, print, disc, template and option commands. It owns the current
@@ -96,6 +100,7 @@ public:
     QToolButton* sbBack;
     QLabel* lblLength;
     QFrame* frIndicator;
+    TIndicator* FIndicator;
     QToolButton* sbRecord;
 
     QTimer tAutoSave;
@@ -147,8 +152,11 @@ private:
 
     std::unique_ptr<TMeeting> FMeeting;
     std::unique_ptr<TTemplateList> FTemplates;
+    std::unique_ptr<TSimplePlayer> FPlayer;
+    std::unique_ptr<TRecorder> FRecorder;
     QString FCourtTypeId;
-    const TWaveFormat* FFormat = nullptr;
+    // The capture format: a copy of the options dialog's, taken at creation and confirmation.
+    std::optional<TWaveFormat> FFormat;
     int FDeviceId = -1;
     bool FCanStart = true;
     qint32 FPlayPosition = 0;

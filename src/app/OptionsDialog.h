@@ -1,10 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-class QWidget;
+#include "audio/codecs/WaveFormat.h"
+
 class TSetting;
-struct TWaveFormat;
 
 // What the main window needs of the options dialog "Настройка": showing it, taking its values
 // over on confirmation, the recording device and format it holds for the program, and saving
@@ -19,12 +20,15 @@ public:
     // The confirmation: DocumentsDir, AutoSaveDocuments, AutoSaveDocumentsDuration, CdDir,
     // SystemCopyCd, MinFreeSpace, MaxStoragePeriod and CourtTrialType from the dialog's fields.
     virtual void TakeSettings(TSetting& settings) const = 0;
-    // The recording device index (negative for none) and format (none when not chosen).
+    // The recording device index (negative for none) and a copy of the format (none when not
+    // chosen), which the main window keeps until the next confirmation.
     virtual int DeviceId() const = 0;
-    virtual const TWaveFormat* Format() const = 0;
+    virtual std::optional<TWaveFormat> Format() const = 0;
+    // The maximum phonogram duration in minutes (0: no limit).
+    virtual int MaxDuration() const = 0;
     // Writes the sound settings (at exit).
     virtual void SaveAudioSettings() = 0;
 };
 
-// The program's options dialog over the settings, or none while the program has none to offer.
-std::unique_ptr<TOptionsDialog> MakeOptionsDialog(TSetting& settings, QWidget* owner);
+// The program's options dialog over the settings.
+std::unique_ptr<TOptionsDialog> MakeOptionsDialog(TSetting& settings);

@@ -1,7 +1,28 @@
-#include "app/OptionsDialog.h"
+#include <QDialog>
 
-// The options dialog of the sound part is not part of this build yet: the main window keeps
-// "Настройка" disabled while it has no dialog.
-std::unique_ptr<TOptionsDialog> MakeOptionsDialog(TSetting&, QWidget*) {
-    return nullptr;
+#include "app/OptionsDialog.h"
+#include "audio/options/OptionsForm.h"
+
+namespace {
+
+// The sound part's dialog "Настройка" behind the main window's view of it.
+class TOptionsFormDialog : public TOptionsDialog {
+public:
+    explicit TOptionsFormDialog(TSetting& settings) : FForm(settings) {}
+
+    bool Execute() override { return FForm.exec() == QDialog::Accepted; }
+    void TakeSettings(TSetting& settings) const override { FForm.CopyToSettings(settings); }
+    int DeviceId() const override { return FForm.DeviceId(); }
+    std::optional<TWaveFormat> Format() const override { return FForm.Format(); }
+    int MaxDuration() const override { return FForm.MaxDuration(); }
+    void SaveAudioSettings() override { FForm.SaveAudioSettings(); }
+
+private:
+    TOptionsForm FForm;
+};
+
+}  // namespace
+
+std::unique_ptr<TOptionsDialog> MakeOptionsDialog(TSetting& settings) {
+    return std::make_unique<TOptionsFormDialog>(settings);
 }

@@ -13,7 +13,7 @@
 TProgramWindows::TProgramWindows(TStartForm::TFreeSpaceSource freeSpace) {
     StartForm = std::make_unique<TStartForm>(std::move(freeSpace));
     TSetting& settings = StartForm->Settings();
-    Options = MakeOptionsDialog(settings, StartForm.get());
+    Options = MakeOptionsDialog(settings);
     // The main window needs the dialogs it reuses; they are made first and wait unseen.
     NewFrm = std::make_unique<TNewFrm>();
     LastFrm = std::make_unique<TLastFrm>(settings);

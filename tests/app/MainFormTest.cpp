@@ -162,7 +162,7 @@ TEST_F(MainForm, ShowingSizesThePanelsAndColumnsFromTheSettings) {
         "Windows Registry Editor Version 5.00\n\n"
         "[HKEY_CURRENT_USER\\Software\\Dravex\\Tavrin]\n"
         "\"pGeneral\"=dword:00000190\n\"pLeft\"=dword:000000c8\n"
-        "\"pRight\"=dword:000000b4\n\"lvLog0\"=dword:0000003c\n");
+        "\"pRight\"=dword:000000b4\n\"lvLog0\"=dword:0000005a\n");
     user.close();
     MakeWindows();
     LoadSaved();
@@ -174,8 +174,17 @@ TEST_F(MainForm, ShowingSizesThePanelsAndColumnsFromTheSettings) {
     EXPECT_EQ(Main().FMainSplitter->sizes().value(1), 400);
     EXPECT_EQ(Main().FLeftSplitter->sizes().value(1), 200);
     EXPECT_EQ(Main().FRightSplitter->sizes().value(1), 180);
-    EXPECT_EQ(Main().lvLog->columnWidth(0), 60);
+    EXPECT_EQ(Main().lvLog->columnWidth(0), 90);
     EXPECT_EQ(Main().lvLog->columnWidth(1), 227);
+}
+
+TEST_F(MainForm, TheTimeColumnIsNeverTooNarrowForATime) {
+    MakeWindows();
+    LoadSaved();
+    ASSERT_EQ(Settings().lvLog0(), 50);
+    Main().show();
+    const QString time = Main().lvLog->item(0, 0)->text();
+    EXPECT_GT(Main().lvLog->columnWidth(0), Main().lvLog->fontMetrics().horizontalAdvance(time));
 }
 
 TEST_F(MainForm, SaveWithoutChangesWritesNothing) {
@@ -246,6 +255,40 @@ TEST_F(MainForm, AutosaveFollowsTheSettingsAndWritesOnlyAModifiedSessionWithAFol
     Main().Meeting()->SetModified(true);
     Main().AutoSaveTick();
     EXPECT_TRUE(QFileInfo::exists(Main().Meeting()->TempFileName()));
+}
+
+TEST_F(MainForm, OptionsConfirmedTakeEffectAtOnce) {
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    ASSERT_EQ(Main().tAutoSave.interval(), 25000);
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acOptions->isEnabled());
+    testsupport::TModalAction confirm(QStringLiteral("TOptionsForm"), [](QWidget& w) {
+        auto* interval = w.findChild<QComboBox*>(QStringLiteral("cbAutoSave"));
+        interval->setCurrentIndex(interval->findText(QStringLiteral("15 секунд")));
+        w.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    Main().acOptions->trigger();
+    ASSERT_TRUE(confirm.Done());
+    EXPECT_EQ(Settings().AutoSaveDocumentsDuration(), 15);
+    EXPECT_TRUE(Main().tAutoSave.isActive());
+    EXPECT_EQ(Main().tAutoSave.interval(), 15000);
+}
+
+TEST_F(MainForm, OptionsCancelledChangeNothing) {
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    testsupport::TModalAction cancel(QStringLiteral("TOptionsForm"), [](QWidget& w) {
+        auto* interval = w.findChild<QComboBox*>(QStringLiteral("cbAutoSave"));
+        interval->setCurrentIndex(interval->findText(QStringLiteral("15 секунд")));
+        static_cast<QDialog&>(w).reject();
+    });
+    Main().acOptions->trigger();
+    ASSERT_TRUE(cancel.Done());
+    EXPECT_EQ(Settings().AutoSaveDocumentsDuration(), 25);
+    EXPECT_EQ(Main().tAutoSave.interval(), 25000);
 }
 
 TEST_F(MainForm, AutosaveOffOrWithoutAnIntervalNeverRuns) {
@@ -346,6 +389,7 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     Main().acLock->trigger();
     EXPECT_FALSE(Main().Meeting()->Locked);
     EXPECT_FALSE(Main().acLock->isChecked());
+    EXPECT_TRUE(Main().acOptions->isEnabled());
     // Printing, the disc copy and the commands of the journal and the sound are not built yet.
     for (QAction* a : {Main().acPrint, Main().acPreview, Main().acSaveCd, Main().acRecord}) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();

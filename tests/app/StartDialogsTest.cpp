@@ -101,6 +101,12 @@ TEST_F(StartDialogs, OpenDialogListsNewestFirstAndHeaderClicksReverse) {
     EXPECT_EQ(Last().lvProtocols->topLevelItem(0)->text(1), QStringLiteral("03.03.2005"));
     EXPECT_EQ(Last().lvProtocols->topLevelItem(0)->text(2), QStringLiteral("Опис 3"));
     EXPECT_TRUE(Last().btnOk->isEnabled());
+    // The columns are at least their design widths and wide enough for their headers.
+    for (int column : {0, 1}) {
+        EXPECT_GE(Last().lvProtocols->columnWidth(column), column == 0 ? 65 : 80);
+        EXPECT_GE(Last().lvProtocols->columnWidth(column),
+                  Last().lvProtocols->header()->sectionSizeHint(column));
+    }
     ASSERT_TRUE(Last().Chosen());
     EXPECT_EQ(Last().Chosen()->CaseNumber, QStringLiteral("3"));
 

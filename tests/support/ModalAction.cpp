@@ -11,8 +11,8 @@ namespace {
 constexpr int kPollMs = 10;
 }
 
-TModalAction::TModalAction(QString objectName, std::function<void(QWidget&)> action, int timeoutMs)
-    : FObjectName(std::move(objectName)),
+TModalAction::TModalAction(QString name, std::function<void(QWidget&)> action, int timeoutMs)
+    : FName(std::move(name)),
       FAction(std::move(action)),
       FPollsLeft(timeoutMs / kPollMs) {
     Application();
@@ -23,7 +23,9 @@ TModalAction::TModalAction(QString objectName, std::function<void(QWidget&)> act
 
 void TModalAction::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->objectName() == FObjectName && modal->isVisible()) {
+    const bool named = modal && (modal->objectName() == FName ||
+                                 modal->metaObject()->className() == FName.toLatin1());
+    if (named && modal->isVisible()) {
         FTimer.stop();
         FDone = true;
         FAction(*modal);

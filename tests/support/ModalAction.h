@@ -7,13 +7,14 @@
 
 namespace testsupport {
 
-// Runs an action on the next modal window with the given object name that becomes the active
-// modal window ("LastFrm", "NewFrm" ...), such as filling its fields and pressing its OK. Make it
+// Runs an action on the next modal window with the given object name ("LastFrm", "NewFrm" ...)
+// or class name ("TOptionsForm", for a class with Q_OBJECT) that becomes the active modal
+// window, such as filling its fields and pressing its OK. Make it
 // before the call that shows the window and read Done() afterwards; a window that does not appear
 // within the timeout is not waited for. Message boxes are answered by TMessageBoxAnswer.
 class TModalAction {
 public:
-    TModalAction(QString objectName, std::function<void(QWidget&)> action, int timeoutMs = 10'000);
+    TModalAction(QString name, std::function<void(QWidget&)> action, int timeoutMs = 10'000);
     TModalAction(const TModalAction&) = delete;
     TModalAction& operator=(const TModalAction&) = delete;
 
@@ -22,7 +23,7 @@ public:
 private:
     void Poll();
 
-    QString FObjectName;
+    QString FName;
     std::function<void(QWidget&)> FAction;
     int FPollsLeft;
     QTimer FTimer;
