@@ -298,3 +298,37 @@ TEST(DocumentModel, ChangingANamedStyleInUseModifiesTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentModel, PendingChangesMergeOverlappingRangesOfOneFlow) {
+    TMvTextStorage doc;
+    doc.Changes().ClearAll();
+    auto* p = static_cast<TMvTextParagraph*>(doc.Paragraphs(0));
+    p->InsertChars(0, QStringLiteral("ab"));
+    p->InsertChars(2, QStringLiteral("cd"));
+    ASSERT_EQ(doc.Changes().Count(), 1);
+    const TMvTextChange& merged = *doc.Changes().Items(0);
+    EXPECT_EQ(merged.Range.Anchor().Offset(), 0);
+    EXPECT_EQ(merged.Range.Active().Offset(), 4);
+    EXPECT_EQ(merged.Flags, TMvTextChange::cfText);
+
+    TMvTableParagraph* table = doc.InsertTable(TMvPosition(p, p->Length() - 1), 1, 0, 1);
+    auto* cell = static_cast<TMvTextParagraph*>(table->Cells(0)->First());
+    doc.Changes().ClearAll();
+    p->InsertChars(0, QStringLiteral("x"));
+    TMvCharStyle bold;
+    bold.SetBold(true);
+    cell->InsertChars(0, QStringLiteral("yy"));
+    doc.SetCharStyle(*cell, 0, 2, bold);
+    ASSERT_EQ(doc.Changes().Count(), 2);  // another flow is another change
+    EXPECT_EQ(doc.Changes().Items(1)->Flags, TMvTextChange::cfText | TMvTextChange::cfFormat);
+
+    // A named style in use changed: one change over the whole text absorbs the rest.
+    doc.DefaultParagraphStyle()->SetInt(spRightIndent, 100);
+    ASSERT_EQ(doc.Changes().Count(), 1);
+    EXPECT_FALSE(doc.Changes().Items(0)->Range.Anchor().IsPlaced());
+    EXPECT_EQ(doc.Changes().Items(0)->Flags, 3);
+}
+
+}  // namespace

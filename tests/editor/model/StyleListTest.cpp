@@ -240,3 +240,27 @@ TEST_F(StyleList, PublishedSetsReadTheFlagsButAreNotStored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StyleList, AnUnusedParentStaysAndARemovedOneIsForgotten) {
+    auto* parent = list.AddAs(Bold());
+    auto childOwned = std::make_unique<TMvCharStyle>();
+    childOwned->SetItalic(true);
+    auto* child = list.AddAs(std::move(childOwned));
+    child->SetBasedOn(parent);
+    TMvStyleArray runs(list);
+    runs.Insert(0, 2, parent);
+    runs.Insert(2, 1, child);
+    runs.Delete(0, 2);  // the parent's last run goes
+    ASSERT_EQ(list.Locate(parent), parent->Index());
+    EXPECT_EQ(child->BasedOn(), parent);
+    EXPECT_TRUE(child->Bold());
+
+    list.Delete(parent->Index());
+    EXPECT_EQ(child->BasedOn(), nullptr);
+    EXPECT_FALSE(child->IsDefined(spBold));
+    runs.Clear();
+}
+
+}  // namespace

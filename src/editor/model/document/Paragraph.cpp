@@ -224,7 +224,8 @@ void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObjec
     FStyles.Insert(offset, static_cast<int>(text.size()), style);
     FObjects.Insert(offset, static_cast<int>(text.size()), object);
     AdjustBookmarks(offset, static_cast<int>(text.size()));
-    Document().EndChange(1);
+    Document().EndChange(TMvTextChange::cfText, this, offset, this,
+                         offset + static_cast<int>(text.size()));
 }
 
 void TMvTextParagraph::DeleteChars(int offset, int count) {
@@ -239,7 +240,7 @@ void TMvTextParagraph::DeleteChars(int offset, int count) {
     FStyles.Delete(offset, count);
     FObjects.Delete(offset, count);
     AdjustBookmarks(offset, -count);
-    Document().EndChange(1);
+    Document().EndChange(TMvTextChange::cfText, this, offset, this, offset);
 }
 
 void TMvTextParagraph::SetCharStyleRange(int from, int to, TMvCharStyle* style) {
@@ -298,7 +299,7 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     }
     next->EnsureParagraphMark();
     Document().BeginChange();
-    Document().EndChange(1);
+    Document().EndChange(TMvTextChange::cfText, this, offset, next, next->Length());
     Document().EndUpdate();
     return next;
 }

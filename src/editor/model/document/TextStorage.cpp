@@ -35,7 +35,7 @@ TMvTextStorage::TMvTextStorage() : FMeasurementUnit(mvunits::DefaultUnit()) {
     // A named style in use changed: the formatting of the text changed with it.
     FStyles.OnNamedStyleChanged = [this](TMvCustomStyle&) {
         BeginChange();
-        EndChange(2);
+        EndChange(TMvTextChange::cfFormat);  // over the whole text
     };
     CreateDefaultStyles();
     Reset();
@@ -92,6 +92,7 @@ void TMvTextStorage::RecountMain() {
 
 void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
+    FChanges.ClearAll();
     FObjects.ClearAll();
     FFlows.ClearAll();
     FParagraphs.ClearAll();
@@ -153,7 +154,7 @@ TMvParagraph* TMvTextStorage::InsertParagraph(int index, bool table, TMvParagrap
         RebuildTableIndex();
     }
     BeginChange();
-    EndChange(1);
+    EndChange(TMvTextChange::cfText, raw, 0, raw, raw->Length());
     return raw;
 }
 
@@ -216,7 +217,7 @@ TMvTableParagraph* TMvTextStorage::InsertTable(const TMvPosition& position, int 
     }
     RebuildTableIndex();
     BeginChange();
-    EndChange(3);
+    EndChange(TMvTextChange::cfText | TMvTextChange::cfFormat, table, 0, table, table->Length());
     EndUpdate();
     return table;
 }
@@ -300,7 +301,8 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
     if (parent) {
         parent->ChildAdded(object);
     }
-    EndChange(1);
+    EndChange(TMvTextChange::cfText, start.Paragraph(), start.Offset(), end.Paragraph(),
+              end.Offset());
     EndUpdate();
 }
 
@@ -317,7 +319,7 @@ void TMvTextStorage::SetCharStyle(TMvTextParagraph& paragraph, int from, int to,
     auto* listed = static_cast<TMvCharStyle*>(FStyles.Add(style));
     BeginChange();
     paragraph.SetCharStyleRange(from, to, listed);
-    EndChange(2);
+    EndChange(TMvTextChange::cfFormat, &paragraph, from, &paragraph, to);
 }
 
 TMvSelection& TMvTextStorage::SelectAll() {
@@ -375,17 +377,23 @@ void TMvTextStorage::BeginChange() {
     ++FChangeNesting;
 }
 
-void TMvTextStorage::EndChange(quint8 flags) {
+void TMvTextStorage::EndChange(quint8 flags, TMvParagraph* first, int startOffset,
+                               TMvParagraph* last, int endOffset) {
     if (FChangeNesting <= 0) {
         throw EError(QStringLiteral("????"));
     }
-    if (--FChangeNesting > 0 || FLoading || (flags & 4) != 0) {
+    if (--FChangeNesting > 0 || FLoading || FDestroying) {
         return;
     }
-    if (FTextMode == tmTemplate) {
-        ++FTemplateModified;
-    } else if (FTextMode == tmProtected) {
-        ++FProtectedModified;
+    if ((flags & TMvTextChange::cfDisplay) == 0) {
+        if (FTextMode == tmTemplate) {
+            ++FTemplateModified;
+        } else if (FTextMode == tmProtected) {
+            ++FProtectedModified;
+        }
+    }
+    if (FRecordingLock == 0) {
+        FChanges.AddChange(first, startOffset, last, endOffset, flags);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/model/document/Flow.h"
 #include "editor/model/document/Paragraph.h"
+#include "editor/model/document/TextChanges.h"
 #include "editor/model/document/TextObject.h"
 #include "editor/model/document/Units.h"
 #include "editor/model/styles/PageStyle.h"
@@ -84,8 +85,14 @@ public:
     void BeginUpdate(bool suppressRecording = false);
     void EndUpdate();
     void BeginChange();
-    // "????" when more brackets close than opened.
-    void EndChange(quint8 flags);
+    // Closes a change bracket ("????" when more close than opened). When the outermost one
+    // closes, the mode's modification counter rises (not for display-only changes) and the
+    // range (first, start)-(last, end) joins the pending changes; no paragraph stands for the
+    // edge of the whole text.
+    void EndChange(quint8 flags, TMvParagraph* first = nullptr, int startOffset = 0,
+                   TMvParagraph* last = nullptr, int endOffset = 0);
+    // The ranges changed since the last layout (layout takes them).
+    TMvTextChanges& Changes() { return FChanges; }
     bool IsModified() const { return FTemplateModified > 0 || FProtectedModified > 0; }
     bool IsFormModified() const { return FProtectedModified > 0; }
     void SetModified(int templateCount, int protectedCount);
@@ -135,6 +142,7 @@ private:
     int FMainCount = 0;
     int FSectionCount = 0;
     TMvSelection FSelection;
+    TMvTextChanges FChanges;
     TMvMeasurementUnit FMeasurementUnit;
     TMvTextMode FTextMode = tmTemplate;
     std::array<quint8, 2> FDisplayFlags{2, 0};  // other modes, preview

@@ -208,7 +208,7 @@ void ReadProperty(TMvReader& reader, TMvStreamable& object, const QByteArray& pa
     }
     const QByteArray& name = parts.back();
     if (const TMvProperty* p = target->Properties().Find(name);
-        p && p->kind != TMvPropKind::Object) {
+        p && p->kind != TMvPropKind::Object && p->set) {
         p->set(*target, ReadValue(reader, *p));
         return;
     }

@@ -77,8 +77,27 @@ TMvCustomStyle* TMvCustomStyleList::Add(const TMvCustomStyle& style) {
 }
 
 void TMvCustomStyleList::DeleteIfUnused(TMvCustomStyle* style) {
-    if (style->List() == this && style->StyleName().isEmpty() && style->UseCount() <= 0) {
-        Delete(style->Index());
+    if (style->List() != this || !style->StyleName().isEmpty() || style->UseCount() > 0) {
+        return;
+    }
+    // A style that others are based on is still in use as their parent.
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i)->BasedOn() == style) {
+            return;
+        }
+    }
+    Delete(style->Index());
+}
+
+void TMvCustomStyleList::RemoveAt(int index, bool free) {
+    TMvCustomStyle* style = Items(index);
+    TMvTypedArray::RemoveAt(index, free);
+    // No style keeps a parent that left the list.
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i)->BasedOn() == style) {
+            Items(i)->LinkBasedOn(nullptr);
+            Items(i)->ApplyBasedOn();
+        }
     }
 }
 

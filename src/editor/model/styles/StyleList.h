@@ -31,6 +31,7 @@ public:
 
     void Resort(int index) override;
     void ReadItems(TMvReader& reader) override;
+    void RemoveAt(int index, bool free) override;
 
     // A style of this list changed (after it settled in its place).
     virtual void StyleChanged(TMvCustomStyle& style) {}
