@@ -94,6 +94,32 @@ void Check(TPulseContext& context, pa_operation* operation) {
 
 }  // namespace
 
+namespace mixerserver {
+
+TServerState Query(TPulseContext& pulse) {
+    TStateQuery query{&pulse, {}};
+    TPulseContext::TLock lock(pulse);
+    pa_context* context = pulse.Context();
+    pa_operation* operation = pa_context_get_card_info_list(context, &OnCard, &query);
+    Check(pulse, operation);
+    pulse.Await(operation);
+    operation = pa_context_get_source_info_list(context, &OnSource, &query);
+    Check(pulse, operation);
+    pulse.Await(operation);
+    operation = pa_context_get_server_info(context, &OnServer, &query);
+    Check(pulse, operation);
+    pulse.Await(operation);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+        mixererror::RaisePulse(pulse.LastError());
+    }
+    auto byIndex = [](const auto& a, const auto& b) { return a.Index < b.Index; };
+    std::sort(query.State.Cards.begin(), query.State.Cards.end(), byIndex);
+    std::sort(query.State.Sources.begin(), query.State.Sources.end(), byIndex);
+    return std::move(query.State);
+}
+
+}  // namespace mixerserver
+
 TMixerServer::TMixerServer(QObject* parent)
     : QObject(parent), FContext(std::make_unique<TPulseContext>(QStringLiteral("Tavrin mixer"))) {
     Subscribe();
@@ -141,25 +167,7 @@ void TMixerServer::AwaitSuccess(pa_operation* operation, const int& success) {
 }
 
 TServerState TMixerServer::Query() {
-    TStateQuery query{FContext.get(), {}};
-    TPulseContext::TLock lock(*FContext);
-    pa_context* context = FContext->Context();
-    pa_operation* operation = pa_context_get_card_info_list(context, &OnCard, &query);
-    Check(*FContext, operation);
-    FContext->Await(operation);
-    operation = pa_context_get_source_info_list(context, &OnSource, &query);
-    Check(*FContext, operation);
-    FContext->Await(operation);
-    operation = pa_context_get_server_info(context, &OnServer, &query);
-    Check(*FContext, operation);
-    FContext->Await(operation);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
-        mixererror::RaisePulse(FContext->LastError());
-    }
-    auto byIndex = [](const auto& a, const auto& b) { return a.Index < b.Index; };
-    std::sort(query.State.Cards.begin(), query.State.Cards.end(), byIndex);
-    std::sort(query.State.Sources.begin(), query.State.Sources.end(), byIndex);
-    return std::move(query.State);
+    return mixerserver::Query(*FContext);
 }
 
 void TMixerServer::SetSourceVolume(const QString& source,

@@ -45,6 +45,15 @@ struct TServerState {
     const TServerSource* FindSource(const QString& name) const;
 };
 
+namespace mixerserver {
+
+// The server's state over a connection of the caller's (take no lock to call). Errors raise the
+// mixer's error texts. Capture uses it to find the source of its device:
+//     mixerlayout::CaptureSource(mixerserver::Query(context), deviceId)
+TServerState Query(TPulseContext& context);
+
+}  // namespace mixerserver
+
 // The mixer's connection to the sound server: introspection and control calls that wait for the
 // server's answer, and the server's change notices, delivered as Changed() on the thread that owns
 // this object (the user-interface thread). Errors raise the mixer's error texts (MixerError.h).

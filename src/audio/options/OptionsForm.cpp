@@ -107,7 +107,7 @@ TOptionsForm::TOptionsForm(TSetting& setting, const QString& templatesFolder, QW
     FixSize();
 }
 
-// The controls go before the mixer and the lists their handlers use.
+// The mixer's notices stop reaching the dialog before any of its parts goes.
 TOptionsForm::~TOptionsForm() {
     if (FMixer) {
         FMixer->OnControlChange = nullptr;

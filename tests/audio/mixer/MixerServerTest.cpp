@@ -10,6 +10,7 @@
 #include "audio/mixer/MixerError.h"
 #include "audio/mixer/Mixers.h"
 #include "core/Error.h"
+#include "platform/pulse/PulseContext.h"
 
 namespace {
 
@@ -209,6 +210,18 @@ TEST_F(MixerOnServer, ANewSourceIsAnInputOfTheNextMixers) {
         EXPECT_EQ(waveIn->Source(3).Channels(), 2);
     }
     pulsetest::Unload(module);
+}
+
+TEST_F(MixerOnServer, CaptureDeviceZeroRecordsFromMixerZerosSelectedInput) {
+    TPulseContext context(QStringLiteral("capture"));
+    EXPECT_EQ(mixerlayout::CaptureSource(mixerserver::Query(context), 0),
+              QStringLiteral("tavrin_mic"));
+    std::vector<std::uint32_t> states(4, 0);
+    states[static_cast<std::size_t>(InputNamed(QStringLiteral("Monitor of Output")))] = 1;
+    FMux->SetValues(states);
+    EXPECT_EQ(mixerlayout::CaptureSource(mixerserver::Query(context), 0),
+              QStringLiteral("tavrin_out.monitor"));
+    EXPECT_EQ(mixerlayout::CaptureSource(mixerserver::Query(context), 1), QString());
 }
 
 TEST(MixersWithoutServer, ThereAreNoMixersAndTheReasonIsKept) {
