@@ -2,8 +2,27 @@
 
 #include "editor/model/document/Filter.h"
 
-// The kit's own format "Mervik Text Document": the six bytes "APVC" CR LF, then the
-// document's component stream. Native files, clipboard copies and undo snapshots use it.
+// The kit's own format "Mervik Text Document" (".mvd"). Native files, clipboard copies and undo
+// snapshots use it. Layout (values in the tagged encoding of ValueStream.h; a property is an
+// untagged short-string name followed by its value; every property list ends with a 0 tag):
+//
+//   "APVC" CR LF
+//   "TPF0", short string "TMvTextStorage", short string "" (the component name)
+//   stored published properties: MeasurementUnit (identifier), DefaultPageStyle.<name>
+//   StyleList   the style list's "Items" (a list of styles: class name, stored properties,
+//               BasedOn, UseCount, FullDefined | IsDefined, ReDefined, TabValues, 0), 0,
+//               then the default paragraph style's index and the default character style's
+//   Text        the flows' "Items": per flow its class name, page setup or cell properties,
+//               "Paragraphs" (a list of paragraphs: class name, paragraph style index, stored
+//               properties, "Chars" + "Styles" (its "Parts": 8 × runs, then length and style
+//               index per run, 0) or "Sizes", 0), for a cell "TablePosition", 0; then 0
+//   ObjectList  the objects' "Items": per object the end position (paragraph index, offset),
+//               class name, stored properties, "BasePoints" (gravity and distances from the
+//               end of every base point but the last), 0; then 0
+//   0 (end of the document's properties), 0 (no child components)
+//
+// Reading checks every index, range and count against what has been read, so damaged data is
+// refused with an error and the document is left new and empty.
 class TMvNativeFilter : public TMvCustomFilter {
 public:
     static constexpr char Signature[] = "APVC\r\n";
