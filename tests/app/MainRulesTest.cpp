@@ -254,7 +254,7 @@ TEST(AboutBox, ShowsTheVersionTheProgramWasBuiltAs) {
     EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Версія: ") + TAboutBox::FileVersion());
 }
 
-class GeneralErrorHandler : public ::testing::Test {
+class GeneralErrorBox : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::Application();
@@ -264,7 +264,7 @@ protected:
     void TearDown() override { TMessageBox::Install(nullptr); }
 };
 
-TEST_F(GeneralErrorHandler, ShowsAnErrorsTextUnderTheApplicationsTitle) {
+TEST_F(GeneralErrorBox, ShowsAnErrorsTextUnderTheApplicationsTitle) {
     testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
     generalerror::Show(EError(QStringLiteral("Невідомий формат файла протоколу")));
     ASSERT_TRUE(answer.Shown().Shown);
@@ -273,7 +273,7 @@ TEST_F(GeneralErrorHandler, ShowsAnErrorsTextUnderTheApplicationsTitle) {
     EXPECT_EQ(answer.Shown().Icon, QMessageBox::Critical);
 }
 
-TEST_F(GeneralErrorHandler, IgnoresTheSilentAbort) {
+TEST_F(GeneralErrorBox, IgnoresTheSilentAbort) {
     testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 300);
     try {
         throw EAbort();

@@ -147,6 +147,33 @@ TEST_F(StartDialogs, OpenDialogShowsAnUnreadableSessionsError) {
     EXPECT_EQ(Last().edPath->text(), other);
 }
 
+TEST_F(StartDialogs, TheFolderButtonListsTheChosenFolder) {
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    const QString other = FRoot.filePath(QStringLiteral("disc/Documents"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    WriteSession(QStringLiteral("77"), Day(2006, 1, 1), 0, other);
+    WriteSession(QStringLiteral("78"), Day(2006, 1, 2), 0, other);
+    MakeWindows();
+    Last().FillFolder(Docs);
+    Last().ClickColumn(0);
+    QString startedAt, title;
+    testsupport::TModalAction browse(QStringLiteral("QFileDialog"), [&](QWidget& w) {
+        auto& dialog = static_cast<QFileDialog&>(w);
+        startedAt = dialog.directory().absolutePath();
+        title = dialog.windowTitle();
+        dialog.setDirectory(other);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    Last().sbPath->click();
+    ASSERT_TRUE(browse.Done());
+    EXPECT_EQ(startedAt, Docs);
+    EXPECT_EQ(title, QStringLiteral("Please specify a directory"));
+    EXPECT_EQ(Last().edPath->text(), other);
+    // A new folder is sorted by date again, newest first.
+    EXPECT_EQ(Rows(), QStringList({"78", "77"}));
+    EXPECT_EQ(Last().Sort().Column, 1);
+}
+
 TEST_F(StartDialogs, CopyModeSelectsEveryRowAndShowsTheAutostartBox) {
     WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
     WriteSession(QStringLiteral("2"), Day(2005, 3, 2));
