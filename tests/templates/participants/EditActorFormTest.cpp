@@ -114,6 +114,12 @@ void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(&widget, &release);
 }
 
+// A double click as a desktop delivers it: a click, then the second press as a double click.
+void DoubleClick(QWidget& widget, QPoint point) {
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(&widget, Qt::LeftButton, Qt::NoModifier, point);
+}
+
 // Fills the card shown by `command` and presses OK; false when OK was not enabled.
 bool FillCard(QAction& command, const QString& name, const QString& role) {
     bool accepted = false;
@@ -363,6 +369,29 @@ TEST_F(EditActorForm, CorrectShowsTheRowAndReplacesIt) {
                   (Names{QStringLiteral("Коваль О.П."), QStringLiteral("Бойко Є.В.")}));
     });
     EXPECT_EQ(Meeting.Actors(1).Role, QStringLiteral("Позивач"));
+}
+
+TEST_F(EditActorForm, ADoubleClickCorrectsAParticipantButNotTheEmptyRow) {
+    AddActor(QStringLiteral("Коваль О.П."), QStringLiteral("Головуючий суддя"));
+    Run([](TEditActorForm& form) {
+        QWidget& viewport = *form.sgActors->viewport();
+        const auto rowCentre = [&form](int row) {
+            return form.sgActors->visualRect(form.Table().index(row, 0)).center();
+        };
+        testsupport::TModalAction card(kCard, [](QWidget& widget) {
+            auto& card = static_cast<TActorForm&>(widget);
+            EXPECT_EQ(card.windowTitle(), QStringLiteral("Корегувати"));
+            card.btnCancel->click();
+        });
+        DoubleClick(viewport, rowCentre(0));
+        EXPECT_TRUE(card.Done());
+
+        testsupport::TModalAction none(
+            kCard, [](QWidget& widget) { static_cast<QDialog&>(widget).reject(); }, 300);
+        DoubleClick(viewport, rowCentre(1));
+        QTest::qWait(400);
+        EXPECT_FALSE(none.Done());
+    });
 }
 
 TEST_F(EditActorForm, ARoleNotInTheListShowsNoRoleAndKeepsOkDisabled) {
