@@ -30,6 +30,7 @@ export PULSE_STATE_PATH=$dir/state
 export XDG_CONFIG_HOME=$dir/config
 export PULSE_SERVER=unix:$socket
 export PULSE_COOKIE=$dir/cookie
+export PULSE_CONFIG=$dir/daemon.conf
 
 print_env() {
     echo "export PULSE_SERVER=$PULSE_SERVER"
@@ -60,6 +61,13 @@ stop_daemon() {
 }
 
 write_config() {
+    # One fixed rate: a sink that switched its rate to a new stream's would suspend meanwhile,
+    # and its monitor would lose sound.
+    cat >"$PULSE_CONFIG" <<EOF
+default-sample-rate = 44100
+alternate-sample-rate = 44100
+avoid-resampling = no
+EOF
     cat >"$dir/daemon.pa" <<EOF
 load-module module-native-protocol-unix socket=$socket auth-anonymous=1
 load-module module-sine-source source_name=tavrin_mic rate=44100 frequency=440

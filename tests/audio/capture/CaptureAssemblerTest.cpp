@@ -35,6 +35,10 @@ struct TBufferCase {
     int Capacity;    // whole blocks of it
 };
 
+void PrintTo(const TBufferCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class CaptureAssemblerBufferSizes : public testing::TestWithParam<TBufferCase> {};
 
 TEST_P(CaptureAssemblerBufferSizes, HalfSecondOfWholeBlocks) {

@@ -106,6 +106,10 @@ struct TFailedStart {
     int ServerError;  // the server's error whose text the message carries
 };
 
+void PrintTo(const TFailedStart& c, std::ostream* os) {
+    *os << c.Name.toStdString();
+}
+
 class RecorderStartFailure : public testing::TestWithParam<TFailedStart> {
 protected:
     void SetUp() override { recorderevents::App(); }

@@ -28,6 +28,10 @@ struct TCommandCase {
     QStringList Commands;
 };
 
+void PrintTo(const TCommandCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class SimplePlayerCommands : public testing::TestWithParam<TCommandCase> {};
 
 TEST_P(SimplePlayerCommands, SendsTheCommandTexts) {
@@ -92,6 +96,10 @@ struct TRefusal {
     QString Command;
     int Code;
 };
+
+void PrintTo(const TRefusal& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MciInterpreterRefusals : public testing::TestWithParam<TRefusal> {};
 

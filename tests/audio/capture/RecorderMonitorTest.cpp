@@ -1,0 +1,67 @@
+// The recorder on the null sink's monitor, hearing what another program plays into the sink.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "FormatsForTests.h"
+#include "RecorderEvents.h"
+#include "SoundMeasure.h"
+#include "audio/capture/CaptureDevices.h"
+#include "audio/capture/Recorder.h"
+
+namespace {
+
+int MonitorDevice() {
+    TPulseContext context(QStringLiteral("tests"));
+    const std::vector<TPulseDevice> devices = capturedevice::List(context);
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].Monitor) {
+            return static_cast<int>(i);
+        }
+    }
+    throw std::runtime_error("the test server has no monitor");
+}
+
+// paplay returns once the sound is played; the recorder, stopped at once, still keeps the half
+// second that follows and hands on every byte before it closes: the whole tone is recorded.
+TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
+    recorderevents::App();
+    for (const TWaveFormat& format :
+         {TWaveFormat::Pcm(44100, 1, 16), testformats::ImaAdpcm(22050)}) {
+        SCOPED_TRACE(format.wFormatTag);
+        TRecorder recorder;
+        recorder.SetFormat(&format);
+        recorder.SetDeviceId(MonitorDevice());
+        recorderevents::TRecording recording;
+        recording.Watch(recorder);
+        recorder.Start();
+        QProcess paplay;
+        paplay.start(QStringLiteral("paplay"),
+                     {QStringLiteral("--latency-msec=20"),
+                      QStringLiteral(TAVRIN_TEST_DATA "/audio_device/tone-660hz-1500ms.wav")});
+        ASSERT_TRUE(paplay.waitForFinished(10000));
+        ASSERT_EQ(paplay.exitCode(), 0) << paplay.readAllStandardError().toStdString();
+        recorder.Stop();
+        recorderevents::RunUntil([&] { return recording.Closed; });
+        QObject::disconnect(&recorder, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(recording.Closed);
+        EXPECT_EQ(recording.Events.back(), "close");
+
+        const int rate = static_cast<int>(format.nSamplesPerSec);
+        const std::vector<qint16> heard = soundmeasure::Decode(format, recording.Bytes());
+        const qsizetype first = soundmeasure::FirstLoud(heard);
+        const qsizetype last = soundmeasure::LastLoud(heard);
+        ASSERT_GE(first, 0);
+        const std::span<const qint16> tone(heard.data() + first,
+                                           static_cast<std::size_t>(last - first + 1));
+        EXPECT_NEAR(tone.size() * 1000.0 / rate, 1500, 40);
+        EXPECT_NEAR(soundmeasure::Frequency(tone, rate), 660, 660 * 0.02);
+        EXPECT_NEAR(soundmeasure::Peak(tone), 0.5, 0.06);
+        // After the tone, the recording goes on for the rest of the half second.
+        EXPECT_GE(heard.size() - static_cast<std::size_t>(last),
+                  static_cast<std::size_t>(rate / 4));
+    }
+}
+
+}  // namespace
