@@ -44,6 +44,7 @@
 #include "session/Util.h"
 #include "templates/ListFile.h"
 #include "templates/TemplateList.h"
+#include "templates/participants/EditActorForm.h"
 
 namespace {
 
@@ -101,12 +102,13 @@ QTimeEdit* TimePicker(QWidget* parent, const char* name, const QString& hint) {
 }  // namespace
 
 TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
-                     TOptionsDialog* options, QWidget* parent)
+                     TOptionsDialog* options, TEditActorForm& actorForm, QWidget* parent)
     : QMainWindow(parent),
       FSettings(settings),
       FNewFrm(newForm),
       FLastFrm(lastForm),
-      FOptions(options) {
+      FOptions(options),
+      FEditActorForm(actorForm) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(mainrules::Caption(nullptr));
     setWindowIcon(appicons::ProgramIcon());
@@ -248,6 +250,7 @@ void TMainForm::CreateActions() {
     Bind(acNew, &TMainForm::NewCommand);
     Bind(acOpen, &TMainForm::OpenCommand);
     Bind(acSave, &TMainForm::SaveCommand);
+    Bind(acActorList, &TMainForm::ActorListCommand);
     Bind(acExit, &TMainForm::ExitCommand);
     Bind(acOptions, &TMainForm::OptionsCommand);
     Bind(acProperty, &TMainForm::PropertyCommand);
@@ -257,10 +260,10 @@ void TMainForm::CreateActions() {
     Bind(acAbout, &TMainForm::AboutCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing, the disc copy, the participants and template dialogs, journal editing and the
-    // sound controls come with their own parts of the program.
-    FNotYetBuilt = {acSaveCd, acPreview, acPrint,  acActorList, acTemplate,
-                    acAdd,    acDelete,  acRecord, acGo,        acBack};
+    // Printing, the disc copy, the template editor, journal editing and the sound controls come
+    // with their own parts of the program.
+    FNotYetBuilt = {acSaveCd, acPreview, acPrint, acTemplate, acAdd,
+                    acDelete, acRecord,  acGo,    acBack};
     if (!FOptions) {
         FNotYetBuilt.insert(acOptions);
     }
@@ -773,6 +776,14 @@ void TMainForm::OpenCommand() {
     acStop->trigger();
     chosen->Locked = true;
     LoadMeeting(std::move(chosen));
+}
+
+void TMainForm::ActorListCommand() {
+    // A locked session gets the write-protection notice and stays as it is.
+    if (FEditActorForm.Execute(*FMeeting, FTemplates->FindById(FCourtTypeId),
+                               FSettings.DocumentsDir())) {
+        FillActors();
+    }
 }
 
 void TMainForm::SaveCommand() {

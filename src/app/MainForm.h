@@ -23,6 +23,7 @@ class QTableWidget;
 class QTimeEdit;
 class QToolBar;
 class QToolButton;
+class TEditActorForm;
 class TIdleUpdater;
 class TIndicator;
 class TLastFrm;
@@ -41,7 +42,7 @@ class TTemplateList;
 class TMainForm : public QMainWindow {
 public:
     TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm, TOptionsDialog* options,
-              QWidget* parent = nullptr);
+              TEditActorForm& actorForm, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Makes a session current: its temporary copy is offered, then the window shows it.
@@ -125,6 +126,7 @@ private:
 
     void NewCommand();
     void OpenCommand();
+    void ActorListCommand();
     void SaveCommand();
     void OptionsCommand();
     void PropertyCommand();
@@ -149,6 +151,7 @@ private:
     TNewFrm& FNewFrm;
     TLastFrm& FLastFrm;
     TOptionsDialog* FOptions;
+    TEditActorForm& FEditActorForm;
 
     std::unique_ptr<TMeeting> FMeeting;
     std::unique_ptr<TTemplateList> FTemplates;

@@ -9,6 +9,7 @@
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
 #include "session/Util.h"
+#include "templates/participants/EditActorForm.h"
 
 TProgramWindows::TProgramWindows(TStartForm::TFreeSpaceSource freeSpace) {
     StartForm = std::make_unique<TStartForm>(std::move(freeSpace));
@@ -17,13 +18,16 @@ TProgramWindows::TProgramWindows(TStartForm::TFreeSpaceSource freeSpace) {
     // The main window needs the dialogs it reuses; they are made first and wait unseen.
     NewFrm = std::make_unique<TNewFrm>();
     LastFrm = std::make_unique<TLastFrm>(settings);
-    MainForm = std::make_unique<TMainForm>(settings, *NewFrm, *LastFrm, Options.get());
+    EditActorForm = std::make_unique<TEditActorForm>(generalerror::Show);
+    MainForm =
+        std::make_unique<TMainForm>(settings, *NewFrm, *LastFrm, Options.get(), *EditActorForm);
     StartForm->SetWindows(*MainForm, *LastFrm);
 }
 
 TProgramWindows::~TProgramWindows() {
     // The main window owns the session; the dialogs it uses outlive it.
     MainForm.reset();
+    EditActorForm.reset();
     LastFrm.reset();
     NewFrm.reset();
     Options.reset();

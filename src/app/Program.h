@@ -4,14 +4,15 @@
 
 #include "app/StartForm.h"
 
+class TEditActorForm;
 class TLastFrm;
 class TMainForm;
 class TNewFrm;
 class TOptionsDialog;
 
-// The program's windows, made once at start in the program's order: the start dialog (which
-// loads the settings), the options dialog, the main window, the new-session and the open
-// dialogs. They go in the reverse order.
+// The program's windows, made once at start: the start dialog (which loads the settings), the
+// options dialog, then the dialogs the main window reuses (new-session, open, participants)
+// and the main window. They go in the reverse order.
 class TProgramWindows {
 public:
     explicit TProgramWindows(TStartForm::TFreeSpaceSource freeSpace = TStartForm::SystemFreeSpace);
@@ -21,6 +22,7 @@ public:
     std::unique_ptr<TOptionsDialog> Options;
     std::unique_ptr<TNewFrm> NewFrm;
     std::unique_ptr<TLastFrm> LastFrm;
+    std::unique_ptr<TEditActorForm> EditActorForm;
     std::unique_ptr<TMainForm> MainForm;
 };
 

@@ -391,7 +391,8 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     EXPECT_FALSE(Main().acLock->isChecked());
     EXPECT_TRUE(Main().acOptions->isEnabled());
     // Printing, the disc copy and the commands of the journal and the sound are not built yet.
-    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acSaveCd, Main().acRecord}) {
+    for (QAction* a :
+         {Main().acPrint, Main().acPreview, Main().acSaveCd, Main().acTemplate, Main().acRecord}) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
 }
@@ -417,6 +418,31 @@ TEST_F(MainForm, PropertiesEditTheDescriptionSerialAndHallButNotTheCase) {
     EXPECT_EQ(Main().Meeting()->RoomNumber, QStringLiteral("5"));
     EXPECT_EQ(Main().Meeting()->CaseNumber, QStringLiteral("12/3"));
     EXPECT_TRUE(Main().Meeting()->Modified());
+}
+
+TEST_F(MainForm, ParticipantsAreEditedInTheirDialogUnlessTheSessionIsLocked) {
+    MakeWindows();
+    LoadSaved();
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acActorList->isEnabled());
+    Main().Meeting()->Locked = true;
+    testsupport::TModalAction notice(QStringLiteral("LockForm"),
+                                     [](QWidget& w) { static_cast<QDialog&>(w).accept(); });
+    Main().acActorList->trigger();
+    EXPECT_TRUE(notice.Done());
+    EXPECT_FALSE(Main().Meeting()->Modified());
+
+    Main().Meeting()->Locked = false;
+    Main().Meeting()->AddActor(
+        std::make_unique<TActor>(QStringLiteral("Бойко Є.В."), QStringLiteral("Секретар")));
+    testsupport::TModalAction close(QStringLiteral("EditActorForm"),
+                                    [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+    Main().acActorList->trigger();
+    ASSERT_TRUE(close.Done());
+    // Closing the dialog rewrites the list and marks the session, and the list box follows.
+    EXPECT_TRUE(Main().Meeting()->Modified());
+    ASSERT_EQ(Main().lbActors->count(), 1);
+    EXPECT_EQ(Main().lbActors->item(0)->text(), QStringLiteral("Секретар: Бойко Є.В."));
 }
 
 TEST_F(MainForm, NewAfterAnUnchangedSessionMakesTheNewOneCurrent) {
