@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "FormatsForTests.h"
@@ -159,6 +161,57 @@ TEST_F(RecorderOnServer, FormatWithoutCodecFailsBeforeConnecting) {
     recorder.SetFormat(&unknown);
     EXPECT_THROW(recorder.Start(), EError);
     EXPECT_FALSE(recorder.Recording());
+}
+
+}  // namespace
+
+namespace {
+
+// A server of the test's own, so that it can go away in the middle of a recording.
+class TPrivateServer {
+public:
+    TPrivateServer() : FDir(QStringLiteral("/tmp/tavrin-pulse-XXXXXX")) { Run("start"); }
+    ~TPrivateServer() { Stop(); }
+    QString Address() const { return "unix:" + FDir.filePath("server/native"); }
+    void Stop() { Run("stop"); }
+
+private:
+    void Run(const char* action) {
+        QProcess script;
+        script.start(QStringLiteral(TAVRIN_PULSE_SCRIPT),
+                     {QString::fromLatin1(action), FDir.filePath("server")});
+        script.waitForFinished(20000);
+    }
+    QTemporaryDir FDir;
+};
+
+TEST(RecorderServerLoss, DeliversWhatWasCapturedThenErrorAndClose) {
+    recorderevents::App();
+    TPrivateServer server;
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.Address().toUtf8());
+    const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
+    TRecorder recorder;
+    recorder.SetFormat(&format);
+    recorderevents::TRecording recording;
+    recording.Watch(recorder);
+    recorder.Start();
+    qputenv("PULSE_SERVER", previous);
+    recorderevents::RunUntil([&] { return !recording.Buffers.empty(); });
+    ASSERT_FALSE(recording.Buffers.empty());
+    server.Stop();
+    recorderevents::RunUntil([&] { return recording.Closed; });
+    ASSERT_TRUE(recording.Closed);
+    EXPECT_FALSE(recorder.Recording());
+    ASSERT_GE(recording.Events.size(), 4u);
+    EXPECT_EQ(recording.Events.front(), "open");
+    EXPECT_EQ(recording.Events[recording.Events.size() - 2], "error");
+    EXPECT_EQ(recording.Events.back(), "close");
+    EXPECT_FALSE(recording.Error.isEmpty());
+    // A stop after the loss does nothing more.
+    recorder.Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recording.Events.back(), "close");
 }
 
 }  // namespace
