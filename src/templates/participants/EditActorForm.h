@@ -27,8 +27,8 @@ public:
     using TErrorHandler = std::function<void(const std::exception&)>;
 
     // showError (required) receives the error of an import whose file cannot be read. The error is
-    // handed over rather than thrown: an exception must not unwind through the window library's
-    // frames, which do not clean up after themselves.
+    // handed over rather than thrown out of the command: unwinding through Qt's action and signal
+    // frames skips their clean-up (the sanitizer build reports what they leak).
     explicit TEditActorForm(TErrorHandler showError, QWidget* parent = nullptr);
     ~TEditActorForm() override;
 
