@@ -177,3 +177,26 @@ TEST(NativeFormat, ChangedBytesAreReadOrRefusedNeverBreakTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NativeFormat, DefaultStylesMustBeNamedStyles) {
+    // An unnamed style would leave the list once unused, while the document still relied on it.
+    QByteArray bytes = SampleBytes();
+    const QByteArray defaults("\x02\x04\x02\x00\x04Text", 9);
+    const qsizetype at = bytes.indexOf(defaults);
+    ASSERT_GT(at, 0);
+    bytes[at + 3] = '\x02';  // the default character style: the unnamed bold one
+    TMvTextStorage doc;
+    try {
+        mvnative::Load(doc, bytes);
+        FAIL();
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid property value"));
+    }
+    EXPECT_EQ(doc.Styles().Count(), 2);
+    EXPECT_EQ(doc.DefaultCharStyle()->StyleName(), QStringLiteral("Основной шрифт абзаца"));
+    EXPECT_EQ(doc.ParagraphCount(), 1);
+}
+
+}  // namespace

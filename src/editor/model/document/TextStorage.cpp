@@ -470,7 +470,11 @@ void TMvTextStorage::ReadStyleList(TMvReader& reader) {
     }
     FDefaultParagraphStyle = dynamic_cast<TMvParagraphStyle*>(FStyles.Items(paragraph));
     FDefaultCharStyle = dynamic_cast<TMvCharStyle*>(FStyles.Items(character));
-    if (!FDefaultParagraphStyle || !FDefaultCharStyle) {
+    // The defaults are named styles, which stay in the list while nothing uses them.
+    if (!FDefaultParagraphStyle || !FDefaultCharStyle ||
+        FDefaultParagraphStyle->StyleName().isEmpty() || FDefaultCharStyle->StyleName().isEmpty()) {
+        FDefaultParagraphStyle = nullptr;
+        FDefaultCharStyle = nullptr;
         TMvReader::InvalidValue();
     }
     ForgetStyleUses();
@@ -562,11 +566,8 @@ void TMvTextStorage::ReadComponent(TMvReader& reader) {
     } catch (...) {
         // What was read may be half a document: start again from a new one.
         Clear();
-        if (!FDefaultParagraphStyle || !FDefaultCharStyle ||
-            FStyles.Locate(FDefaultParagraphStyle) < 0 || FStyles.Locate(FDefaultCharStyle) < 0) {
-            FStyles.ClearAll();
-            CreateDefaultStyles();
-        }
+        FStyles.ClearAll();
+        CreateDefaultStyles();
         Reset();
         FLoading = false;
         FLoadStage = 0;
