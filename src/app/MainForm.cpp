@@ -817,7 +817,7 @@ void TMainForm::LockCommand() {
 
 void TMainForm::VolumeCommand() {
     // The desktop's volume control; a desktop without one simply shows nothing.
-    QProcess::startDetached(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+    QProcess::startDetached(QStringLiteral("pavucontrol"), {});
 }
 
 void TMainForm::StopCommand() {

@@ -131,6 +131,9 @@ TStartForm::~TStartForm() = default;
 void TStartForm::SetWindows(TMainForm& mainForm, TLastFrm& lastForm) {
     FMainForm = &mainForm;
     FLastForm = &lastForm;
+    FLastForm->SetCopyHandler([this](const QStringList& sessionFiles, bool autoStart) {
+        CopySessions(sessionFiles, autoStart);
+    });
 }
 
 void TStartForm::showEvent(QShowEvent* event) {
@@ -188,6 +191,19 @@ void TStartForm::LastClicked() {
 
 void TStartForm::CopyClicked() {
     FLastForm->Execute(TLastFrm::TMode::Copy);
+}
+
+void TStartForm::CopySessions(const QStringList& sessionFiles, bool autoStart) {
+    if (sessionFiles.isEmpty()) {
+        return;
+    }
+    TCdCopySettings settings;
+    settings.SystemCopyCd = FSettings->SystemCopyCd();
+    settings.CdDir = FSettings->CdDir();
+    settings.ExeDir = TUtil::ExeDir();
+    settings.Burner = TDiscBurner(TDiscBurner::FirstOpticalDrive());
+    TWindowArchiveUi ui(FLastForm);
+    TCdArchive(ui).CopySessionsToCd(sessionFiles, autoStart, settings);
 }
 
 void TStartForm::RunMainWindow(std::unique_ptr<TMeeting> meeting) {

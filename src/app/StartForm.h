@@ -40,6 +40,8 @@ public:
     void NewClicked();
     void LastClicked();
     void CopyClicked();
+    // The copy mode's "Копіювати": the sessions, in list order, to the archive disc.
+    void CopySessions(const QStringList& sessionFiles, bool autoStart);
 
     QLabel* lblNow = nullptr;
     QLabel* lblDiskFree = nullptr;

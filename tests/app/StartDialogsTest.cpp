@@ -174,6 +174,35 @@ TEST_F(StartDialogs, TheFolderButtonListsTheChosenFolder) {
     EXPECT_EQ(Last().Sort().Column, 1);
 }
 
+TEST_F(StartDialogs, DiscToDiscCopyCopiesTheSelectedSessionsAndStaysOpen) {
+    const QString disc = FRoot.filePath(QStringLiteral("cd"));
+    ASSERT_TRUE(QDir().mkpath(disc));
+    WriteMachineHive({QStringLiteral("\"CdDir\"=\"%1\"").arg(disc),
+                      QStringLiteral("\"SystemCopyCd\"=dword:00000000")});
+    QFile reader(ExeDir + QStringLiteral("/TavrinR"));
+    ASSERT_TRUE(reader.open(QIODevice::WriteOnly));
+    reader.write("reader");
+    reader.close();
+    const QString first = WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    const QString second = WriteSession(QStringLiteral("2"), Day(2005, 3, 2));
+    MakeWindows();
+    bool stayedOpen = false;
+    testsupport::TModalAction copy(QStringLiteral("LastFrm"), [&](QWidget& w) {
+        auto& form = static_cast<TLastFrm&>(w);
+        // Only the older session.
+        form.lvProtocols->topLevelItem(0)->setSelected(false);
+        form.btnOk->click();
+        stayedOpen = form.isVisible();
+        form.reject();
+    });
+    Start().btnCopy->click();
+    ASSERT_TRUE(copy.Done());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(QFileInfo::exists(disc + u'/' + QFileInfo(first).fileName()));
+    EXPECT_FALSE(QFileInfo::exists(disc + u'/' + QFileInfo(second).fileName()));
+    EXPECT_TRUE(QFileInfo::exists(disc + QStringLiteral("/TavrinR")));
+}
+
 TEST_F(StartDialogs, CopyModeSelectsEveryRowAndShowsTheAutostartBox) {
     WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
     WriteSession(QStringLiteral("2"), Day(2005, 3, 2));
