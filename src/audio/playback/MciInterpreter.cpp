@@ -86,7 +86,7 @@ int TMciInterpreter::Run(const QStringList& words, QString* reply) {
     const auto device = FDevices.find(alias);
     if (verb != u"open" && verb != u"close" && verb != u"play" && verb != u"pause" &&
         verb != u"resume" && verb != u"stop" && verb != u"status" && verb != u"set" &&
-        verb != u"sysinfo") {
+        verb != u"setaudio" && verb != u"sysinfo") {
         return Fail(mcierror::UnrecognizedCommand, QStringLiteral("unknown command %1").arg(verb));
     }
     if (device == FDevices.end()) {
@@ -99,6 +99,9 @@ int TMciInterpreter::Run(const QStringList& words, QString* reply) {
     }
     if (verb == u"play") {
         return Play(player, words);
+    }
+    if (verb == u"setaudio") {
+        return SetAudio(player, words);
     }
     if (words.size() > 2 && verb != u"status" && verb != u"set" && verb != u"sysinfo") {
         return Fail(mcierror::UnrecognizedKeyword, words[2]);
@@ -190,6 +193,14 @@ int TMciInterpreter::Status(TWavePlayer& player, const QStringList& words, QStri
         value = QString::number(player.PositionMs());
     } else if (item == u"length") {
         value = QString::number(player.LengthMs());
+    } else if (item == u"volume") {
+        value = QString::number((player.LeftVolume() + player.RightVolume()) / 2);
+    } else if (item == u"left volume") {
+        value = QString::number(player.LeftVolume());
+    } else if (item == u"right volume") {
+        value = QString::number(player.RightVolume());
+    } else if (item == u"speed") {
+        value = QStringLiteral("1000");
     } else if (item == u"ready") {
         value = QStringLiteral("true");
     } else {
@@ -204,8 +215,30 @@ int TMciInterpreter::Status(TWavePlayer& player, const QStringList& words, QStri
 int TMciInterpreter::Set(const QStringList& words) {
     // Milliseconds are the only time format, and the one the program sets.
     const QString setting = words.mid(2).join(u' ').toLower();
-    if (setting == u"time format milliseconds" || setting == u"time format ms") {
+    // The sound plays at its own speed only: 1000 per mille.
+    if (setting == u"time format milliseconds" || setting == u"time format ms" ||
+        setting == u"speed 1000") {
         return mcierror::None;
     }
     return Fail(mcierror::UnsupportedFunction, setting);
+}
+
+int TMciInterpreter::SetAudio(TWavePlayer& player, const QStringList& words) {
+    // setaudio NAME [left|right] volume to N, N from 0 to 1000
+    QStringList rest = words.mid(2);
+    QString side;
+    if (!rest.isEmpty() && (rest[0].toLower() == u"left" || rest[0].toLower() == u"right")) {
+        side = rest.takeFirst().toLower();
+    }
+    if (rest.size() != 3 || rest[0].toLower() != u"volume" || rest[1].toLower() != u"to") {
+        return Fail(mcierror::UnrecognizedKeyword, words.mid(2).join(u' '));
+    }
+    bool ok = false;
+    const int volume = rest[2].toInt(&ok);
+    if (!ok || volume < 0 || volume > 1000) {
+        return Fail(mcierror::BadInteger, rest[2]);
+    }
+    player.SetVolume(side == u"right" ? player.LeftVolume() : volume,
+                     side == u"left" ? player.RightVolume() : volume);
+    return mcierror::None;
 }

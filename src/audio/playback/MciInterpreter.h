@@ -25,7 +25,8 @@ inline constexpr int Hardware = 262;    // the sound server failed
 // interface, driving the program's own WAV player. It knows the commands
 //   open "FILE" alias NAME      close NAME | all         play NAME [from MS]
 //   pause NAME   resume NAME    stop NAME                status NAME mode|position|length|ready
-//   set NAME time format milliseconds                    sysinfo NAME installname
+//   set NAME time format milliseconds | speed 1000       sysinfo NAME installname
+//   setaudio NAME [left|right] volume to N (0 to 1000)   status NAME [left|right] volume|speed
 // Modes read "playing", "paused", "stopped"; positions and lengths are milliseconds of the file.
 // A "from" position is in the units the program's player is sent: PlayFromScale per millisecond.
 class TMciInterpreter {
@@ -48,6 +49,7 @@ private:
     int Play(TWavePlayer& player, const QStringList& words);
     int Status(TWavePlayer& player, const QStringList& words, QString* reply);
     int Set(const QStringList& words);
+    int SetAudio(TWavePlayer& player, const QStringList& words);
     int Fail(int code, const QString& text);
 
     std::map<QString, std::unique_ptr<TWavePlayer>> FDevices;  // by alias

@@ -57,7 +57,7 @@ void TWavePlayer::StartAt(qint64 frame) {
     FMode = TMode::Playing;
     try {
         FStream = std::make_unique<TPulsePlaybackStream>(
-            *FContext, FSink, static_cast<int>(FFormat.nSamplesPerSec), FFormat.nChannels,
+            *FContext, FSink, static_cast<int>(FFormat.nSamplesPerSec), FFormat.nChannels, Levels(),
             [this](char* data, std::size_t bytes) { return Fill(data, bytes); },
             [this] { FDrained = true; },
             // A broken stream plays no more: the sound counts as stopped where it was.
@@ -92,6 +92,25 @@ void TWavePlayer::Stop() {
     }
     FStream.reset();
     FMode = TMode::Stopped;
+}
+
+void TWavePlayer::SetVolume(int left, int right) {
+    FLeftVolume = std::clamp(left, 0, 1000);
+    FRightVolume = std::clamp(right, 0, 1000);
+    ApplyVolume();
+}
+
+std::vector<double> TWavePlayer::Levels() const {
+    if (FFormat.nChannels == 1) {
+        return {(FLeftVolume + FRightVolume) / 2000.0};
+    }
+    return {FLeftVolume / 1000.0, FRightVolume / 1000.0};
+}
+
+void TWavePlayer::ApplyVolume() {
+    if (FStream) {
+        FStream->SetVolume(Levels());
+    }
 }
 
 TWavePlayer::TMode TWavePlayer::Mode() {

@@ -37,6 +37,12 @@ public:
     // Stops the sound; the position stays where it stopped.
     void Stop();
 
+    // The volume of the left and right channel, 0 to 1000 (as recorded); a mono file plays at
+    // their mean.
+    int LeftVolume() const { return FLeftVolume; }
+    int RightVolume() const { return FRightVolume; }
+    void SetVolume(int left, int right);
+
     TMode Mode();
     qint64 PositionMs();
     qint64 LengthMs() const;
@@ -47,6 +53,9 @@ public:
 private:
     // Starts a stream at a sample frame.
     void StartAt(qint64 frame);
+    void ApplyVolume();
+    // The volumes as linear levels per channel of the file.
+    std::vector<double> Levels() const;
     // Called on the server's thread with its lock held.
     std::size_t Fill(char* data, std::size_t bytes);
     bool DecodeMore();
@@ -72,5 +81,7 @@ private:
     qint64 FStartFrame = 0;    // where the current stream began
     qint64 FStoppedFrame = 0;  // where a stop or pause left the sound
     TMode FMode = TMode::Stopped;
-    bool FDrained = false;  // the stream played the sound to its end (server's thread)
+    bool FDrained = false;
+    int FLeftVolume = 1000;
+    int FRightVolume = 1000;  // the stream played the sound to its end (server's thread)
 };

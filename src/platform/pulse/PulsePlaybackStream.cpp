@@ -1,15 +1,33 @@
 #include "platform/pulse/PulsePlaybackStream.h"
 
+#include <algorithm>
+
 #include "core/Error.h"
 
 namespace {
 
 const QString PlaybackFailed = QStringLiteral("Не вдалося почати відтворення");
 
+// Linear levels per channel (the last one repeated for the rest) as the server's volume.
+pa_cvolume Volume(const std::vector<double>& levels, int channels) {
+    pa_cvolume volume;
+    pa_cvolume_init(&volume);
+    volume.channels = static_cast<std::uint8_t>(channels);
+    for (int c = 0; c < channels; ++c) {
+        const double level =
+            levels.empty()
+                ? 1.0
+                : levels[std::min<std::size_t>(static_cast<std::size_t>(c), levels.size() - 1)];
+        volume.values[c] = pa_sw_volume_from_linear(std::clamp(level, 0.0, 1.0));
+    }
+    return volume;
+}
+
 }  // namespace
 
 TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString& sink, int rate,
-                                           int channels, Filler fill, DrainedHandler onDrained,
+                                           int channels, const std::vector<double>& volume,
+                                           Filler fill, DrainedHandler onDrained,
                                            FailureHandler onFailure)
     : FContext(context),
       FFill(std::move(fill)),
@@ -41,8 +59,9 @@ TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString
     const QByteArray name = sink.toUtf8();
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const pa_cvolume initial = Volume(volume, channels);
     if (pa_stream_connect_playback(FStream, sink.isEmpty() ? nullptr : name.constData(), &attr,
-                                   flags, nullptr, nullptr) < 0) {
+                                   flags, &initial, nullptr) < 0) {
         const int error = FContext.LastError();
         Detach();
         pulse::Fail(PlaybackFailed, error);
@@ -75,6 +94,16 @@ void TPulsePlaybackStream::Detach() {
     }
     pa_stream_unref(FStream);
     FStream = nullptr;
+}
+
+void TPulsePlaybackStream::SetVolume(const std::vector<double>& channels) {
+    TPulseContext::TLock lock(FContext);
+    if (!FStream || pa_stream_get_state(FStream) != PA_STREAM_READY) {
+        return;
+    }
+    const pa_cvolume volume = Volume(channels, pa_stream_get_sample_spec(FStream)->channels);
+    FContext.Await(pa_context_set_sink_input_volume(
+        FContext.Context(), pa_stream_get_index(FStream), &volume, nullptr, nullptr));
 }
 
 qint64 TPulsePlaybackStream::PlayedUs() {

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "platform/pulse/PulseContext.h"
 
@@ -24,12 +25,17 @@ public:
 
     // Connects to `sink` (empty: the server's default sink) and waits until the stream runs; it
     // starts playing at once. Errors carry the server's own message. Take no lock to call.
+    // `volume` as for SetVolume (empty: as recorded).
     TPulsePlaybackStream(TPulseContext& context, const QString& sink, int rate, int channels,
-                         Filler fill, DrainedHandler onDrained, FailureHandler onFailure);
+                         const std::vector<double>& volume, Filler fill, DrainedHandler onDrained,
+                         FailureHandler onFailure);
     ~TPulsePlaybackStream();
     TPulsePlaybackStream(const TPulsePlaybackStream&) = delete;
     TPulsePlaybackStream& operator=(const TPulsePlaybackStream&) = delete;
 
+    // Sets the stream's volume per channel, each 0 (silent) to 1 (as recorded), on a linear
+    // scale. Take no lock to call.
+    void SetVolume(const std::vector<double>& channels);
     // The sound played so far, in microseconds of the stream, by the server's clock. Take no
     // lock to call.
     qint64 PlayedUs();

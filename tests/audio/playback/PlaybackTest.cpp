@@ -140,6 +140,33 @@ TEST_F(PlayerOnServer, ModesAndPositions) {
     EXPECT_EQ(player.PositionInMS(), -1);
 }
 
+TEST_F(PlayerOnServer, VolumeScalesWhatIsHeard) {
+    const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
+    const QString file = Path("tone.wav");
+    testwav::Write(file, format,
+                   testwav::Encode(format, testwav::Samples(22050, 0.6, testwav::Sine(500))));
+    TSimplePlayer player;
+    player.SetFileName(file);
+    ASSERT_EQ(player.Open(), 0) << player.LastErrorText().toStdString();
+    EXPECT_EQ(player.Volume(), 1000);
+    EXPECT_EQ(player.Speed(), 1000);
+    player.SetVolume(500);
+    player.SetRightVolume(300);
+    EXPECT_EQ(player.LeftVolume(), 500);
+    EXPECT_EQ(player.RightVolume(), 300);
+    EXPECT_EQ(player.Volume(), 400);
+    // A mono file plays at the mean of both: 0.4 of the recorded level.
+    const std::vector<qint16> heard = HearWhile([&] {
+        ASSERT_EQ(player.PlayFrom(0), 0);
+        WaitWhilePlaying(player);
+    });
+    const qsizetype first = soundmeasure::FirstLoud(heard, 1000);
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(
+        soundmeasure::Peak(std::span<const qint16>(heard).subspan(static_cast<std::size_t>(first))),
+        0.5 * 0.4, 0.03);
+}
+
 // From a base position on (an hour into a segment), the sound steps in frequency every second,
 // from 300 Hz at 3 s before the base by 100 Hz per second, so that what is heard tells where
 // playback began.
