@@ -8,11 +8,13 @@ TSimplePlayer::TSimplePlayer(std::unique_ptr<TMciInterpreter> interpreter)
 TSimplePlayer::~TSimplePlayer() = default;
 
 int TSimplePlayer::Send(const QString& command) {
+    FError.clear();
     return FInterpreter->SendString(command, nullptr);
 }
 
 QString TSimplePlayer::Query(const QString& command) {
     QString reply;
+    FError.clear();
     FInterpreter->SendString(command, &reply);
     // A reply is read as into a buffer of 128 characters.
     return reply.left(127);
@@ -75,6 +77,13 @@ int TSimplePlayer::DurationInMS() {
 
 int TSimplePlayer::Open() {
     Send(QStringLiteral("close song"));
+    // The name goes into the command between double quotes: one in the name itself (a name
+    // from a session file of unknown origin) would end it early and turn the rest into words
+    // of the command.
+    if (FFileName.contains(u'"')) {
+        FError = QStringLiteral("the file name holds a double quote: %1").arg(FFileName);
+        return mcierror::FileNotFound;
+    }
     return Send(QStringLiteral("open \"%1\" alias song").arg(FFileName));
 }
 

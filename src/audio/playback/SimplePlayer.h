@@ -43,7 +43,9 @@ public:
     static int TimeToMS(TDateTime value);
 
     // The reason for the last failed command, for a person to read.
-    QString LastErrorText() const { return FInterpreter->LastErrorText(); }
+    QString LastErrorText() const {
+        return FError.isEmpty() ? FInterpreter->LastErrorText() : FError;
+    }
 
 private:
     int Send(const QString& command);
@@ -52,4 +54,5 @@ private:
 
     std::unique_ptr<TMciInterpreter> FInterpreter;
     QString FFileName;
+    QString FError;  // a refusal of the player itself, before any command
 };

@@ -113,6 +113,11 @@ TEST_F(RecordTool, RollsOverIntoNamedSegmentsAndListsThem) {
         EXPECT_GT(SoxSamples(path), 0);
     }
     EXPECT_EQ(Segments(Out()).size(), 3);
+    // A segment plays back by its name, spaces and all.
+    const QString first = Segments(Out()).first();
+    const ToolRun play = RunTool({"play", first, "--from", "200", "--seconds", "0.3"});
+    EXPECT_EQ(play.exitCode, 0) << play.err.toStdString();
+    EXPECT_TRUE(play.out.startsWith(first + ": played from 200 to ")) << play.out.toStdString();
 }
 
 TEST_F(RecordTool, RefusesAFormatItDoesNotHave) {

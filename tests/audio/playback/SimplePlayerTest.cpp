@@ -84,6 +84,16 @@ TEST(SimplePlayer, IntegerPropertiesAreMinusOneWithoutAnOpenFile) {
     EXPECT_NE(player.PlayFrom(0), 0);
 }
 
+// A double quote would end the quoted name early and make the rest words of the command.
+TEST(SimplePlayer, RefusesAFileNameWithADoubleQuote) {
+    QStringList log;
+    TSimplePlayer player(std::make_unique<TLoggingInterpreter>(&log));
+    player.SetFileName(QStringLiteral("/archive/x.wav\" type cdaudio alias other \"y.wav"));
+    EXPECT_EQ(player.Open(), mcierror::FileNotFound);
+    EXPECT_EQ(log, QStringList{"close song"});
+    EXPECT_TRUE(player.LastErrorText().contains("double quote"));
+}
+
 TEST(SimplePlayer, TimeToMSTakesTheTimeOfDay) {
     EXPECT_EQ(TSimplePlayer::TimeToMS(0.5), 43200000);
     EXPECT_EQ(TSimplePlayer::TimeToMS(0.0), 0);
