@@ -391,7 +391,9 @@ QWidget* TMainForm::CreateRightPanel() {
     lvLog->verticalHeader()->setVisible(false);
     lvLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lvLog->verticalHeader()->setDefaultSectionSize(lvLog->fontMetrics().height() + 6);
-    lvLog->horizontalHeader()->setStretchLastSection(true);
+    // The notes column takes what the others leave, without pushing the list into scrolling.
+    lvLog->horizontalHeader()->setMinimumSectionSize(24);
+    lvLog->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     lvLog->horizontalHeader()->setHighlightSections(false);
     lvLog->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvLog->setShowGrid(true);

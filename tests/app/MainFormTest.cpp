@@ -187,6 +187,18 @@ TEST_F(MainForm, TheTimeColumnIsNeverTooNarrowForATime) {
     EXPECT_GT(Main().lvLog->columnWidth(0), Main().lvLog->fontMetrics().horizontalAdvance(time));
 }
 
+TEST_F(MainForm, TheNotesColumnFillsTheRestOfTheJournal) {
+    MakeWindows();
+    LoadSaved(QStringLiteral("7"), 12);
+    Main().resize(901, 658);
+    Main().show();
+    Settle(100);
+    QHeaderView* header = Main().lvLog->horizontalHeader();
+    EXPECT_EQ(header->length(), Main().lvLog->viewport()->width());
+    EXPECT_EQ(Main().lvLog->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(header->sectionSize(3), 24);
+}
+
 TEST_F(MainForm, SaveWithoutChangesWritesNothing) {
     MakeWindows();
     const QString path = LoadSaved();
