@@ -79,6 +79,31 @@ TEST_F(StartDialogs, FreeSpaceAtTheMinimumIsNotWarned) {
     EXPECT_FALSE(answer.Shown().Shown);
 }
 
+TEST_F(StartDialogs, ShowingOffersToRemoveArchivedSessionsPastTheStoragePeriod) {
+    const QString session = WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    const QString marker = session.chopped(4) + QStringLiteral(".cd");
+    QFile markerFile(marker);
+    ASSERT_TRUE(markerFile.open(QIODevice::WriteOnly));
+    markerFile.close();
+    QFile sessionFile(session);
+    ASSERT_TRUE(sessionFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(sessionFile.setFileTime(QDateTime::currentDateTime().addDays(-6),
+                                        QFileDevice::FileModificationTime));
+    sessionFile.close();
+    MakeWindows();
+    testsupport::TMessageBoxAnswer keep(QMessageBox::Cancel);
+    Start().show();
+    for (int i = 0; i < 50 && !keep.Shown().Shown; ++i) {
+        Settle(20);
+    }
+    ASSERT_TRUE(keep.Shown().Shown);
+    EXPECT_EQ(keep.Shown().Text,
+              QStringLiteral("Ви дійсно хочете вилучити засідання записані на компакт-диск які "
+                             "зберігаються більше 5 днів?"));
+    EXPECT_TRUE(QFileInfo::exists(session));
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
 TEST_F(StartDialogs, ExitEndsTheProgram) {
     MakeWindows();
     QSignalSpy finished(&Start(), &QDialog::finished);
