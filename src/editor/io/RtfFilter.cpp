@@ -1,0 +1,58 @@
+#include "editor/io/RtfFilter.h"
+
+#include <QBuffer>
+
+#include "editor/io/RtfReader.h"
+
+int TMvRTFFilter::Detect(QByteArrayView leading) {
+    return leading.size() >= SignatureLength && leading.first(SignatureLength) == "{\\rtf1" ? 100
+                                                                                            : 0;
+}
+
+const TMvFilterClass& TMvRTFFilter::Class() {
+    static const TMvFilterClass filter{
+        QStringLiteral("TMvRTFFilter"), Priority(), SignatureLength, &TMvRTFFilter::Detect,
+        [](TMvTextStorage* document) { return std::make_unique<TMvRTFFilter>(document); }};
+    return filter;
+}
+
+void TMvRTFFilter::LoadFromStream(QIODevice& stream) {
+    TMvTextStorage& document = Text();
+    document.Reset();
+    TMvRTFReader reader(stream, document);
+    reader.Read();
+    // The last paragraph mark takes the character style in force at the end, which enters it
+    // in the style list.
+    if (TMvTextParagraph* last = reader.CurrentParagraph()) {
+        const int mark = last->ParagraphMarkOffset();
+        if (mark < last->Length()) {
+            if (TMvCharStyle* style = last->CharStyleAt(mark)) {
+                document.SetCharStyle(*last, mark, mark + 1, *style);
+            }
+        }
+    }
+}
+
+void TMvRTFFilter::SaveToStream(QIODevice&) {
+    throw EError(QStringLiteral("Запис у форматі RTF ще не підтримується"));
+}
+
+namespace mvrtf {
+
+void Register() {
+    static const bool registered = [] {
+        mvfilters::RegisterTextFilter(QStringLiteral("rtf"), QStringLiteral("Rich Text Document"),
+                                      TMvRTFFilter::Class());
+        return true;
+    }();
+    (void)registered;
+}
+
+void Load(TMvTextStorage& document, const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TMvRTFFilter(&document).LoadFromStream(buffer);
+}
+
+}  // namespace mvrtf

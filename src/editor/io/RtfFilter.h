@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/model/document/Filter.h"
+
+// "Rich Text Document" (".rtf"): the format protocol templates and protocols live in.
+class TMvRTFFilter : public TMvCustomFilter {
+public:
+    static constexpr int SignatureLength = 6;
+
+    using TMvCustomFilter::TMvCustomFilter;
+
+    static int Priority() { return 99; }
+    // 100 when the first six bytes are exactly "{\rtf1", otherwise 0.
+    static int Detect(QByteArrayView leading);
+    static const TMvFilterClass& Class();
+
+    // Empties the document (one section, one empty paragraph) and reads the stream into it.
+    void LoadFromStream(QIODevice& stream) override;
+    // Writing RTF is not part of the kit yet: raises an error naming that.
+    void SaveToStream(QIODevice& stream) override;
+
+    // Set by the document before writing: 0 the document, 1 a blank template, 2 plain fields.
+    quint8 SaveMode = 0;
+};
+
+namespace mvrtf {
+
+// Registers the filter for "rtf" (once).
+void Register();
+// Reads RTF bytes into the document.
+void Load(TMvTextStorage& document, const QByteArray& bytes);
+
+}  // namespace mvrtf

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QChar>
+
+// The control words the RTF reader knows: one sorted table, searched without regard to case.
+namespace rtfkeywords {
+
+enum class Action : quint8 {
+    Symbol,    // the word stands for one character
+    Property,  // sets one style property: the parameter, or the record's value without one
+    Par,
+    Sect,
+    Sectd,
+    Pard,
+    Plain,
+    ParagraphStyle,
+    CharStyle,
+    DropStyle,
+    BasedOn,
+    FontTable,
+    Font,
+    FontFamily,
+    FontCharSet,
+    FontPitch,
+    FontCodePage,
+    DefaultFont,
+    AnsiCodePage,
+    ColorTable,
+    Red,
+    Green,
+    Blue,
+    ForeColor,
+    BackColor,
+    FontSize,
+    Underline,
+    NoSuperSub,
+    LineSpacing,
+    LineMultiple,
+    TabStop,
+    TabKind,
+    TabLeader,
+    IgnoredText,
+    SkipGroup,
+    StyleSheet,
+    PaperWidth,
+    PaperHeight,
+    MarginLeft,
+    MarginRight,
+    MarginTop,
+    MarginBottom,
+    Gutter,
+    MarginMirror,
+    Landscape,
+    TitlePage,
+    PaperSize,
+    InTable,
+    RowDefinition,
+    RowGap,
+    RowLeft,
+    RowHeight,
+    RowHeader,
+    RowKeep,
+    RowAlign,
+    RowBorder,
+    CellBorder,
+    BorderStyle,
+    BorderShadow,
+    BorderWidth,
+    BorderColor,
+    BorderSpace,
+    CellRight,
+    Cell,
+    Row,
+    UnicodeSkip,
+    Unicode,
+    Binary,
+    Object,
+    ObjectClass,
+    ObjectText,
+    ObjectProps,
+    Ignored,
+};
+
+struct Keyword {
+    const char* word;
+    Action action;
+    int property = -1;  // the style property of Property
+    int value = 0;      // the value without a parameter, a side, a tab kind ...
+    char16_t symbol = 0;
+};
+
+// The record of a word (without the backslash), or none.
+const Keyword* Find(QByteArrayView word);
+
+}  // namespace rtfkeywords

@@ -1,0 +1,1478 @@
+#include "editor/io/RtfReader.h"
+
+#include "editor/io/RtfCodePages.h"
+#include "editor/model/document/CellBorders.h"
+#include "editor/model/styles/BuiltinStyles.h"
+#include "editor/model/styles/StyleAttributes.h"
+
+using rtfkeywords::Action;
+
+namespace {
+
+constexpr qint64 BufferSize = 4096;
+// Deeper groups than any word processor writes are skipped whole, so hostile input cannot make
+// the reader hold a context per byte.
+constexpr size_t MaxGroupDepth = 512;
+constexpr int MaxObjectDepth = 16;
+constexpr int MaxTableNumber = 32767;  // font, colour and style numbers beyond are ignored
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+template <class T>
+std::unique_ptr<T> CloneStyle(const T& style) {
+    auto copy = std::make_unique<T>();
+    copy->AssignAll(style);
+    if (style.BasedOn()) {
+        copy->LinkBasedOn(style.BasedOn());
+    }
+    return copy;
+}
+
+bool SameValue(const TMvCustomStyle& a, const TMvCustomStyle& b, TMvAttribute attribute) {
+    if (mvattributes::Info(attribute).kind == TMvAttributeInfo::String) {
+        return a.GetString(attribute) == b.GetString(attribute);
+    }
+    return a.GetInt(attribute) == b.GetInt(attribute);
+}
+
+// Whether every attribute the style defines itself has the same value in its base.
+bool AddsNothingToBase(const TMvCustomStyle& style) {
+    const TMvCustomStyle* base = style.BasedOn();
+    for (int a = 0; a < style.AttributeCount(); ++a) {
+        if (style.IsOwnDefined(a) && !SameValue(style, *base, a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every attribute not yet defined is defined at the value the style holds.
+void DefineEveryAttribute(TMvCustomStyle& style) {
+    for (int a = 0; a < style.AttributeCount(); ++a) {
+        if (style.IsDefined(a)) {
+            continue;
+        }
+        switch (mvattributes::Info(a).kind) {
+            case TMvAttributeInfo::String:
+                style.SetString(a, style.GetString(a));
+                break;
+            case TMvAttributeInfo::Float:
+                style.SetFloat(a, style.GetFloat(a));
+                break;
+            default:
+                style.SetInt(a, style.GetInt(a));
+        }
+    }
+}
+
+}  // namespace
+
+// ---- contexts ----
+
+TRTFContext::TRTFContext()
+    : charFormat(std::make_unique<TMvCharStyle>()),
+      paraFormat(std::make_unique<TMvParagraphStyle>()) {}
+
+TRTFContext::TRTFContext(const TRTFContext& o)
+    : destination(o.destination),
+      semicolonSeparates(o.semicolonSeparates),
+      tableLevel(o.tableLevel),
+      font(o.font),
+      colour(o.colour),
+      styleNumber(o.styleNumber),
+      baseStyleNumber(o.baseStyleNumber),
+      defining(o.defining),
+      styleName(o.styleName),
+      entryDone(o.entryDone),
+      charFormat(CloneStyle(*o.charFormat)),
+      namedChar(o.namedChar),
+      paraFormat(CloneStyle(*o.paraFormat)),
+      namedPara(o.namedPara),
+      paraChanged(o.paraChanged),
+      inTable(o.inTable),
+      tabKind(o.tabKind),
+      tabLeader(o.tabLeader),
+      borderTarget(o.borderTarget),
+      borderSide(o.borderSide),
+      rowDef(o.rowDef ? std::make_unique<TRTFTableRow>(*o.rowDef) : nullptr),
+      cellDef(o.cellDef ? std::make_unique<TRTFTableCell>(*o.cellDef) : nullptr),
+      codePage(o.codePage),
+      unicodeSkip(o.unicodeSkip) {}
+
+// ---- the reader ----
+
+TMvRTFReader::TMvRTFReader(QIODevice& stream, TMvTextStorage& document)
+    : FStream(stream), FDocument(document) {
+    FParagraph = dynamic_cast<TMvTextParagraph*>(document.Paragraphs(0));
+    Fill();
+}
+
+TMvRTFReader::~TMvRTFReader() = default;
+
+void TMvRTFReader::Read() {
+    if (!FParagraph) {
+        return;
+    }
+    FStack.push_back(std::make_unique<TRTFContext>());
+    while (!FEnd && (FChar == '\r' || FChar == '\n' || FChar == ' ')) {
+        Advance();
+    }
+    if (!FEnd && FChar == '{') {
+        Advance();  // the outermost group is the context just made
+    }
+    ParseUntil(1);
+    FlushText();
+    FStack.clear();
+}
+
+TMvCharStyle* TMvRTFReader::CurrentCharStyle() {
+    return FStack.empty() ? nullptr : ChooseCharStyle();
+}
+
+// ---- characters and tokens ----
+
+void TMvRTFReader::Fill() {
+    FBuffer = FStream.read(BufferSize);
+    FIndex = 0;
+    if (FBuffer.isEmpty()) {
+        FEnd = true;
+        FChar = 0;
+    } else {
+        FChar = FBuffer[0];
+    }
+}
+
+void TMvRTFReader::Advance() {
+    if (FEnd) {
+        return;
+    }
+    if (++FIndex >= FBuffer.size()) {
+        Fill();
+    } else {
+        FChar = FBuffer[FIndex];
+    }
+}
+
+TMvRTFReader::Token TMvRTFReader::NextToken() {
+    Token token;
+    for (;;) {
+        if (FEnd) {
+            token.kind = Token::End;
+            return token;
+        }
+        const char c = FChar;
+        if (c == '\r' || c == '\n') {
+            Advance();
+            continue;
+        }
+        if (c == '{' || c == '}') {
+            Advance();
+            token.kind = c == '{' ? Token::GroupStart : Token::GroupEnd;
+            return token;
+        }
+        if (c == ';' && !FStack.empty() && Top().semicolonSeparates) {
+            Advance();
+            token.kind = Token::Separator;
+            return token;
+        }
+        if (c == '\\') {
+            Advance();
+            if (ReadControl(token)) {
+                return token;
+            }
+            token = Token();  // an ignored word leaves nothing behind
+            continue;
+        }
+        Advance();
+        token.kind = Token::Byte;
+        token.byte = c;
+        return token;
+    }
+}
+
+bool TMvRTFReader::ReadControl(Token& token) {
+    if (FEnd) {
+        return false;
+    }
+    const char c = FChar;
+    if (c == '\'') {
+        Advance();
+        int value = 0;
+        bool hex = true;
+        for (int n = 0; n < 2 && !FEnd && (IsLetter(FChar) || IsDigit(FChar)); ++n) {
+            const int digit = HexValue(FChar);
+            hex = hex && digit >= 0;
+            value = value * 16 + std::max(digit, 0);
+            Advance();
+        }
+        token.kind = Token::Byte;
+        token.byte = static_cast<char>(hex ? value : 0);
+        return true;
+    }
+    if (c == '*') {
+        Advance();
+        while (!FEnd && FChar == ' ') {
+            Advance();
+        }
+        FStarPending = true;
+        return false;
+    }
+    token.starred = std::exchange(FStarPending, false);
+    if (c == '\r' || c == '\n') {
+        // A backslash ending a line is a paragraph end, as word processors read it.
+        Advance();
+        token.kind = Token::Word;
+        token.keyword = rtfkeywords::Find("par");
+        return true;
+    }
+    if (!IsLetter(c)) {
+        // A control symbol: exactly one character.
+        Advance();
+        const rtfkeywords::Keyword* keyword = rtfkeywords::Find(QByteArrayView(&c, 1));
+        if (keyword && keyword->action == Action::Symbol) {
+            token.kind = Token::Wide;
+            token.wide = keyword->symbol;
+            return true;
+        }
+        return false;
+    }
+    char word[32];
+    int length = 0;
+    while (!FEnd && IsLetter(FChar) && length < 32) {
+        word[length++] = FChar;
+        Advance();
+    }
+    token.keyword = rtfkeywords::Find(QByteArrayView(word, length));
+    if (token.keyword && token.keyword->action == Action::Symbol) {
+        if (length > 1 && !FEnd && FChar == ' ') {
+            Advance();
+        }
+        token.kind = Token::Wide;
+        token.wide = token.keyword->symbol;
+        return true;
+    }
+    ReadParameter(token);
+    if (token.keyword && token.keyword->action == Action::Unicode) {
+        if (!token.hasParameter) {
+            return false;
+        }
+        token.kind = Token::Wide;
+        token.wide = static_cast<char16_t>(static_cast<qint16>(token.parameter));
+        SkipUnicodeFallback();
+        return true;
+    }
+    if (!FEnd && FChar == ' ') {
+        Advance();
+    }
+    if (!token.keyword && !token.starred) {
+        return false;  // an unknown word: ignored
+    }
+    token.kind =
+        token.keyword && token.keyword->action == Action::Binary ? Token::Binary : Token::Word;
+    return true;
+}
+
+void TMvRTFReader::ReadParameter(Token& token) {
+    bool negative = false;
+    if (!FEnd && (FChar == '-' || FChar == '+')) {
+        negative = FChar == '-';
+        Advance();
+    }
+    qint64 value = 0;
+    for (int n = 0; n < 32 && !FEnd && IsDigit(FChar); ++n) {
+        value = std::min<qint64>(value * 10 + (FChar - '0'), qint64(1) << 40);
+        token.hasParameter = true;
+        Advance();
+    }
+    value = negative ? -value : value;
+    token.parameter = static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+void TMvRTFReader::SkipUnicodeFallback() {
+    const int count = FStack.empty() ? 1 : Top().unicodeSkip;
+    if (count <= 0) {
+        if (!FEnd && FChar == ' ') {
+            Advance();
+        }
+        return;
+    }
+    if (count == 1) {
+        if (FEnd) {
+            return;
+        }
+        if (FChar == '\\') {
+            SkipOneFallbackUnit();
+            return;
+        }
+        if (FChar == '{' || FChar == '}') {
+            return;
+        }
+        const char skipped = FChar;
+        Advance();
+        if (skipped == ' ' && !FEnd) {
+            if (FChar == '?') {
+                Advance();
+            } else if (FChar == '\\' && FIndex + 1 < FBuffer.size() &&
+                       FBuffer[FIndex + 1] == '\'') {
+                SkipOneFallbackUnit();  // a space delimiter, then the escaped fallback byte
+            }
+        }
+        return;
+    }
+    if (!FEnd && FChar == ' ') {
+        Advance();
+    }
+    for (int n = 0; n < count && !FEnd && FChar != '{' && FChar != '}'; ++n) {
+        if (FChar == '\\') {
+            SkipOneFallbackUnit();
+        } else {
+            Advance();
+        }
+    }
+}
+
+void TMvRTFReader::SkipOneFallbackUnit() {
+    Advance();  // the backslash
+    if (FEnd) {
+        return;
+    }
+    if (FChar == '\'') {
+        Advance();
+        for (int n = 0; n < 2 && !FEnd && HexValue(FChar) >= 0; ++n) {
+            Advance();
+        }
+        return;
+    }
+    if (!IsLetter(FChar)) {
+        Advance();
+        return;
+    }
+    while (!FEnd && IsLetter(FChar)) {
+        Advance();
+    }
+    if (!FEnd && (FChar == '-' || IsDigit(FChar))) {
+        Advance();
+        while (!FEnd && IsDigit(FChar)) {
+            Advance();
+        }
+    }
+    if (!FEnd && FChar == ' ') {
+        Advance();
+    }
+}
+
+QByteArray TMvRTFReader::ReadBinary(qint64 count, bool keep) {
+    QByteArray bytes;
+    while (count > 0 && !FEnd) {
+        const qint64 take = std::min<qint64>(count, FBuffer.size() - FIndex);
+        if (keep) {
+            bytes.append(FBuffer.constData() + FIndex, take);
+        }
+        FIndex += take;
+        count -= take;
+        if (FIndex >= FBuffer.size()) {
+            Fill();
+        } else {
+            FChar = FBuffer[FIndex];
+        }
+    }
+    return bytes;
+}
+
+// ---- groups ----
+
+void TMvRTFReader::Push() {
+    FStack.push_back(std::make_unique<TRTFContext>(Top()));
+    TRTFContext& c = Top();
+    if (c.destination == TRTFDestination::FontTable ||
+        c.destination == TRTFDestination::StyleSheet) {
+        ++c.tableLevel;
+    }
+    if (c.destination == TRTFDestination::StyleSheet && c.tableLevel == 1) {
+        // A stylesheet entry starts from empty formatting.
+        c.defining = TRTFContext::StyleClass::Paragraph;
+        c.styleNumber = 0;
+        c.baseStyleNumber = -1;
+        c.styleName.clear();
+        c.entryDone = false;
+        c.charFormat = std::make_unique<TMvCharStyle>();
+        c.paraFormat = std::make_unique<TMvParagraphStyle>();
+        c.namedChar = -1;
+        c.namedPara = -1;
+    }
+}
+
+void TMvRTFReader::Pop() {
+    if (FStack.empty()) {
+        return;
+    }
+    TRTFContext& c = Top();
+    if (c.destination == TRTFDestination::FontTable && c.tableLevel == 1 && c.font.pending) {
+        StoreFont();  // an entry closed without its ";"
+    }
+    if (c.destination == TRTFDestination::StyleSheet && c.tableLevel == 1 && !c.entryDone &&
+        !c.styleName.trimmed().isEmpty()) {
+        ConcludeStyleEntry();
+    }
+    FStack.pop_back();
+}
+
+void TMvRTFReader::ParseUntil(size_t depth) {
+    while (FStack.size() >= depth) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            // Unclosed groups end with the data.
+            FlushText();
+            while (FStack.size() >= depth) {
+                Pop();
+            }
+            return;
+        }
+        HandleToken(token);
+    }
+}
+
+void TMvRTFReader::SkipRestOfGroup() {
+    int depth = 0;
+    for (;;) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            break;
+        }
+        if (token.kind == Token::GroupStart) {
+            ++depth;
+        } else if (token.kind == Token::GroupEnd) {
+            if (depth == 0) {
+                break;
+            }
+            --depth;
+        } else if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    }
+    FStack.back()->entryDone = true;  // nothing of a skipped stylesheet entry is concluded
+    Pop();
+}
+
+void TMvRTFReader::HandleToken(const Token& token) {
+    switch (token.kind) {
+        case Token::GroupStart:
+            FlushText();
+            Push();
+            if (FStack.size() > MaxGroupDepth ||
+                (Top().destination == TRTFDestination::FontTable && Top().tableLevel >= 2)) {
+                SkipRestOfGroup();
+            }
+            break;
+        case Token::GroupEnd:
+            FlushText();
+            Pop();
+            break;
+        case Token::Byte:
+            AddByte(token.byte);
+            break;
+        case Token::Wide:
+            AddWide(token.wide);
+            break;
+        case Token::Separator:
+            FlushText();
+            switch (Top().destination) {
+                case TRTFDestination::FontTable:
+                    StoreFont();
+                    break;
+                case TRTFDestination::ColorTable:
+                    StoreColour();
+                    break;
+                case TRTFDestination::StyleSheet:
+                    ConcludeStyleEntry();
+                    if (Top().tableLevel >= 1) {
+                        SkipRestOfGroup();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case Token::Binary:
+            FlushText();
+            ReadBinary(token.hasParameter ? std::max(token.parameter, 0) : 0, false);
+            break;
+        case Token::Word:
+            FlushText();
+            if (token.starred && !TakesDestination(token)) {
+                SkipRestOfGroup();
+            } else if (!token.starred) {
+                HandleWord(token);
+            }
+            break;
+        case Token::End:
+            break;
+    }
+}
+
+bool TMvRTFReader::TakesDestination(const Token& token) {
+    if (token.keyword && token.keyword->action == Action::CharStyle &&
+        Top().destination == TRTFDestination::StyleSheet) {
+        HandleWord(token);
+        return true;
+    }
+    return false;
+}
+
+// ---- text ----
+
+void TMvRTFReader::AddByte(char byte) {
+    FBytes.append(byte);
+}
+
+void TMvRTFReader::AddWide(char16_t c) {
+    FlushBytes();
+    FRun += QChar(c);
+}
+
+int TMvRTFReader::CurrentCodePage() {
+    if (!FStack.empty() && Top().codePage > 0) {
+        return Top().codePage;
+    }
+    return FAnsiCodePage > 0 ? FAnsiCodePage : rtfcodepage::Default;
+}
+
+void TMvRTFReader::FlushBytes() {
+    if (!FBytes.isEmpty()) {
+        FRun += rtfcodepage::Decode(CurrentCodePage(), FBytes);
+        FBytes.clear();
+    }
+}
+
+void TMvRTFReader::FlushText() {
+    FlushBytes();
+    if (FRun.isEmpty() || FStack.empty()) {
+        FRun.clear();
+        return;
+    }
+    const QString text = std::exchange(FRun, QString());
+    TRTFContext& c = Top();
+    switch (c.destination) {
+        case TRTFDestination::Normal:
+        case TRTFDestination::ObjectText:
+            InsertRun(text);
+            break;
+        case TRTFDestination::FontTable:
+            if (!text.trimmed().isEmpty()) {
+                c.font.faceName = text.trimmed();
+                c.font.pending = true;
+            }
+            break;
+        case TRTFDestination::StyleSheet:
+            c.styleName += text;
+            break;
+        default:
+            break;
+    }
+}
+
+void TMvRTFReader::InsertRun(const QString& raw) {
+    QString text = raw;
+    // Paragraph marks come from \par only: a CR or LF inside text would split the paragraph
+    // without a paragraph end.
+    text.remove(u'\r');
+    text.remove(u'\n');
+    text.remove(QChar(0));
+    if (text.isEmpty()) {
+        return;
+    }
+    PrepareParagraph();
+    TMvCharStyle* style = ChooseCharStyle();
+    FDocument.InsertText(TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), text, style);
+}
+
+// ---- paragraphs ----
+
+TMvCustomStyle* TMvRTFReader::StyleOfNumber(int number) const {
+    if (number < 0 || number >= static_cast<int>(FStyleTable.size())) {
+        return nullptr;
+    }
+    return FStyleTable[static_cast<size_t>(number)];
+}
+
+TMvParagraphStyle* TMvRTFReader::ChooseParagraphStyle() {
+    TRTFContext& c = Top();
+    auto* named = dynamic_cast<TMvParagraphStyle*>(StyleOfNumber(c.namedPara));
+    if (named && named->SameAs(*c.paraFormat)) {
+        return named;
+    }
+    std::unique_ptr<TMvParagraphStyle> scratch = CloneStyle(*c.paraFormat);
+    if (!scratch->BasedOn()) {
+        if (!scratch->HasAnyDefined()) {
+            return FDocument.DefaultParagraphStyle();
+        }
+    } else {
+        if (AddsNothingToBase(*scratch)) {
+            if (auto* base = dynamic_cast<TMvParagraphStyle*>(scratch->BasedOn());
+                base && base->List() == &FDocument.Styles()) {
+                return base;
+            }
+        }
+        scratch->ApplyBasedOn();
+    }
+    return static_cast<TMvParagraphStyle*>(FDocument.Styles().Add(*scratch));
+}
+
+TMvCharStyle* TMvRTFReader::ChooseCharStyle() {
+    TRTFContext& c = Top();
+    auto* named = dynamic_cast<TMvCharStyle*>(StyleOfNumber(c.namedChar));
+    if (named && !dynamic_cast<TMvParagraphStyle*>(named) && named->SameAs(*c.charFormat)) {
+        return named;
+    }
+    if (!c.charFormat->HasAnyDefined()) {
+        return FDocument.DefaultCharStyle();
+    }
+    return c.charFormat.get();
+}
+
+void TMvRTFReader::NewParagraphAfterCurrent(TMvParagraphStyle* style) {
+    TMvParagraph* inserted = FDocument.InsertParagraph(FParagraph->Index() + 1, false, style);
+    FParagraph = static_cast<TMvTextParagraph*>(inserted);
+}
+
+void TMvRTFReader::PrepareParagraph() {
+    TRTFContext& c = Top();
+    if (FParagraphStartPending) {
+        if (c.inTable && FRowDefinitionStarted && c.rowDef) {
+            CreateRow();
+            FRowDefinitionStarted = false;
+        } else if (!c.inTable && FTable) {
+            EndTable();
+        }
+        if (FNewParagraphNeeded) {
+            NewParagraphAfterCurrent(ChooseParagraphStyle());
+            c.paraChanged = false;
+        }
+        FParagraphStartPending = false;
+        FNewParagraphNeeded = false;
+    }
+    if (c.paraChanged) {
+        TMvParagraphStyle* style = ChooseParagraphStyle();
+        FDocument.BeginChange();
+        FParagraph->AssignStyle(style);
+        FDocument.EndChange(TMvTextChange::cfFormat, FParagraph, 0, FParagraph,
+                            FParagraph->Length());
+        c.paraChanged = false;
+    }
+}
+
+void TMvRTFReader::EndParagraph() {
+    PrepareParagraph();
+    const int mark = FParagraph->ParagraphMarkOffset();
+    if (mark < FParagraph->Length()) {
+        TMvCharStyle* style = ChooseCharStyle();
+        FDocument.SetCharStyle(*FParagraph, mark, mark + 1, *style);
+    }
+}
+
+void TMvRTFReader::ResetParagraphFormatting() {
+    TRTFContext& c = Top();
+    c.paraFormat = std::make_unique<TMvParagraphStyle>();
+    c.paraFormat->LinkBasedOn(FDocument.DefaultParagraphStyle());
+    c.paraFormat->SetAlignment(paLeft);
+    c.inTable = false;
+    c.namedPara = -1;
+    c.paraChanged = true;
+    FParagraphStartPending = true;
+}
+
+void TMvRTFReader::ResetCharFormatting() {
+    TRTFContext& c = Top();
+    c.charFormat = std::make_unique<TMvCharStyle>();
+    for (TMvAttribute a : {spSmallCaps, spAllCaps, spBold, spItalic}) {
+        c.charFormat->SetFlag(a, false);
+    }
+    c.charFormat->SetInt(spUnderlineStyle, utNone);
+    c.charFormat->SetFontName(QStringLiteral("Times New Roman"));
+    c.namedChar = -1;
+    c.codePage = 0;
+    if (FDefaultFont >= 0 && FDefaultFont < static_cast<int>(FFonts.size()) &&
+        FFonts[static_cast<size_t>(FDefaultFont)]) {
+        const TRTFFontDef& font = *FFonts[static_cast<size_t>(FDefaultFont)];
+        c.codePage = font.codePage > 0 ? font.codePage : rtfcodepage::FromCharSet(font.charSet);
+    }
+}
+
+void TMvRTFReader::SetCharProperty(int, const std::function<void(TMvCharStyle&)>& set) {
+    TRTFContext& c = Top();
+    set(*c.charFormat);
+    c.namedChar = -1;
+}
+
+void TMvRTFReader::SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set) {
+    TRTFContext& c = Top();
+    set(*c.paraFormat);
+    c.paraChanged = true;
+}
+
+void TMvRTFReader::SetProperty(int property, int value) {
+    if (property < spTabs) {
+        SetCharProperty(property, [&](TMvCharStyle& s) { s.SetInt(property, value); });
+    } else {
+        SetParaProperty([&](TMvParagraphStyle& s) { s.SetInt(property, value); });
+    }
+}
+
+// ---- tables of the header ----
+
+void TMvRTFReader::StoreFont() {
+    TRTFContext& c = Top();
+    TRTFFontDef font = c.font;
+    QString name = font.faceName.isEmpty() ? font.defaultFace : font.faceName;
+    if (name.compare(QStringLiteral("SchoolBook"), Qt::CaseInsensitive) == 0) {
+        name = QStringLiteral("Times New Roman");
+    }
+    font.faceName = name;
+    if (font.number >= 0 && font.number <= MaxTableNumber) {
+        if (FFonts.size() <= static_cast<size_t>(font.number)) {
+            FFonts.resize(static_cast<size_t>(font.number) + 1);
+        }
+        FFonts[static_cast<size_t>(font.number)] = std::make_unique<TRTFFontDef>(font);
+    }
+    c.font = TRTFFontDef();
+}
+
+void TMvRTFReader::StoreColour() {
+    TRTFContext& c = Top();
+    if (FColours.size() <= static_cast<size_t>(MaxTableNumber)) {
+        FColours.push_back(c.colour == clNone ? -1 : c.colour);
+    }
+    c.colour = clNone;
+}
+
+qint32 TMvRTFReader::ColourOf(int index) const {
+    const qint32 colour = FColours.at(static_cast<size_t>(index));
+    return colour == -1 ? clAutomatic : colour;
+}
+
+void TMvRTFReader::ConcludeStyleEntry() {
+    TRTFContext& c = Top();
+    c.entryDone = true;
+    if (c.defining == TRTFContext::StyleClass::None || c.styleNumber < 0 ||
+        c.styleNumber > MaxTableNumber) {
+        return;
+    }
+    const bool paragraph = c.defining == TRTFContext::StyleClass::Paragraph;
+    QString name = c.styleName.trimmed();
+    if (name.isEmpty()) {
+        name = QStringLiteral("Style %1").arg(c.styleNumber);
+    }
+    name = mvbuiltin::DisplayName(name);
+    // The entry's formatting: its character properties, and for a paragraph style its
+    // paragraph properties too.
+    std::unique_ptr<TMvCustomStyle> format;
+    if (paragraph) {
+        auto p = std::make_unique<TMvParagraphStyle>();
+        p->CopyFrom(*c.paraFormat);
+        c.charFormat->MergeInto(*p);
+        format = std::move(p);
+    } else {
+        format = CloneStyle(*c.charFormat);
+    }
+    TMvCustomStyle* base = StyleOfNumber(c.baseStyleNumber);
+    if (base && (dynamic_cast<TMvParagraphStyle*>(base) != nullptr) != paragraph) {
+        base = nullptr;
+    }
+    if (FStyleTable.size() <= static_cast<size_t>(c.styleNumber)) {
+        FStyleTable.resize(static_cast<size_t>(c.styleNumber) + 1, nullptr);
+    }
+    TMvStyleList& list = FDocument.Styles();
+    try {
+        if (TMvCustomStyle* existing = list.FindByName(name)) {
+            if ((dynamic_cast<TMvParagraphStyle*>(existing) != nullptr) != paragraph) {
+                return;  // a style of the other class keeps the name
+            }
+            existing->CopyFrom(*format);
+            if (base && base != existing) {
+                existing->SetBasedOn(base);
+            }
+            if (paragraph && !existing->BasedOn()) {
+                DefineEveryAttribute(*existing);
+            }
+            FStyleTable[static_cast<size_t>(c.styleNumber)] = existing;
+        } else {
+            std::unique_ptr<TMvCustomStyle> style = format->CreateEmpty();
+            style->CopyFrom(*format);
+            style->SetStyleName(name);
+            if (base) {
+                style->SetBasedOn(base);
+            } else if (paragraph) {
+                style->SetBasedOn(FDocument.DefaultParagraphStyle());
+            }
+            FStyleTable[static_cast<size_t>(c.styleNumber)] = list.Add(std::move(style));
+        }
+    } catch (const EError&) {
+        // A style the list refuses (a base that would make a cycle ...) is left out.
+    }
+    c.charFormat = std::make_unique<TMvCharStyle>();
+}
+
+TMvSection& TMvRTFReader::LastSection() const {
+    return *FDocument.Sections(FDocument.SectionCount() - 1);
+}
+
+// ---- tables ----
+
+void TMvRTFReader::CreateRow() {
+    TRTFContext& c = Top();
+    c.cellDef.reset();
+    const TRTFTableRow& row = *c.rowDef;
+    if (row.cells.empty() || FParagraph->Flow() == nullptr) {
+        return;
+    }
+    // The table goes after the current paragraph; a paragraph holding text is split at its end,
+    // so the text stays before the table and its mark follows it.
+    const int columns = std::min(static_cast<int>(row.cells.size()), 63);
+    // The table takes the row's width in equal columns: the grid has no width per column yet.
+    const int width = std::max(row.cells[static_cast<size_t>(columns - 1)].rightEdge / columns, 1);
+    TMvTableParagraph* table = FDocument.InsertTable(
+        TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), columns, width, 1);
+    table->SetLeftIndent(row.leftIndent);
+    table->SetAlignment(static_cast<TMvTableRowsAlignment>(std::clamp(row.alignment, 0, 2)));
+    table->SetDefaultRowHeight(row.height);
+    for (int i = 0; i < table->CellCount(); ++i) {
+        TMvTableCell* cell = table->Cells(i);
+        TMvCellBorders borders(*cell);
+        TRTFTableCell definition = row.cells[static_cast<size_t>(std::min(i, columns - 1))];
+        for (int side = 0; side < 4; ++side) {
+            if (definition.sides >> side & 1) {
+                borders.Side(side)->Assign(*definition.borders.Side(side));
+            }
+        }
+    }
+    FTable = table;
+    FCell = 0;
+    FParagraph = static_cast<TMvTextParagraph*>(table->Cells(0)->First());
+}
+
+void TMvRTFReader::EndTable() {
+    FPreviousRow.reset();
+    TRTFContext& c = Top();
+    c.rowDef.reset();
+    c.cellDef.reset();
+    FTable = nullptr;
+    FCell = -1;
+}
+
+void TMvRTFReader::EndCell() {
+    if (!FTable || FCell < 0) {
+        EndParagraph();  // a \cell outside a row ends the paragraph
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+        return;
+    }
+    EndParagraph();
+    FParagraphStartPending = false;
+    FNewParagraphNeeded = false;
+    if (FCell + 1 < FTable->CellCount()) {
+        ++FCell;
+        FParagraph = static_cast<TMvTextParagraph*>(FTable->Cells(FCell)->First());
+        return;
+    }
+    // After the row's last cell the text goes on after the table.
+    TMvParagraph* after = FTable->Next();
+    if (!after || after->IsTable()) {
+        after = FDocument.InsertParagraph(FTable->Index() + 1, false, FTable->Style());
+    }
+    FParagraph = static_cast<TMvTextParagraph*>(after);
+    FCell = -1;
+    TRTFContext& c = Top();
+    FPreviousRow = c.rowDef ? std::make_unique<TRTFTableRow>(*c.rowDef) : nullptr;
+}
+
+TMvCustomBorder* TMvRTFReader::TargetBorder() {
+    TRTFContext& c = Top();
+    if (c.borderTarget == TRTFContext::BorderTarget::Row && c.rowDef) {
+        return c.rowDef->borders.Side(c.borderSide);
+    }
+    if (c.borderTarget == TRTFContext::BorderTarget::Cell && c.cellDef) {
+        return c.cellDef->borders.Side(c.borderSide);
+    }
+    return nullptr;
+}
+
+// ---- objects ----
+
+bool TMvRTFReader::ExpectGroupStart() {
+    Token token = NextToken();
+    if (token.kind != Token::GroupStart) {
+        return false;
+    }
+    Push();
+    return true;
+}
+
+QString TMvRTFReader::ReadGroupText() {
+    // The rest of the open group: its text; nested groups are skipped.
+    QString text;
+    QByteArray bytes;
+    int depth = 0;
+    for (;;) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            break;
+        }
+        if (token.kind == Token::GroupStart) {
+            ++depth;
+        } else if (token.kind == Token::GroupEnd) {
+            if (depth-- == 0) {
+                break;
+            }
+        } else if (depth == 0 && token.kind == Token::Byte) {
+            bytes.append(token.byte);
+        } else if (depth == 0 && token.kind == Token::Wide) {
+            text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
+            bytes.clear();
+        } else if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    }
+    Pop();
+    return (text + rtfcodepage::Decode(CurrentCodePage(), bytes)).trimmed();
+}
+
+QByteArray TMvRTFReader::ReadPayload() {
+    // Hexadecimal text (two digits a byte; anything else between them is skipped) or \bin
+    // data, up to the end of the open group.
+    QByteArray payload;
+    int high = -1;
+    int depth = 0;
+    for (;;) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            break;
+        }
+        if (token.kind == Token::GroupStart) {
+            ++depth;
+        } else if (token.kind == Token::GroupEnd) {
+            if (depth-- == 0) {
+                break;
+            }
+        } else if (token.kind == Token::Binary) {
+            payload += ReadBinary(token.parameter, true);
+        } else if (token.kind == Token::Byte) {
+            const int digit = HexValue(token.byte);
+            if (digit < 0) {
+                continue;
+            }
+            if (high < 0) {
+                high = digit;
+            } else {
+                payload.append(static_cast<char>(high * 16 + digit));
+                high = -1;
+            }
+        }
+    }
+    Pop();
+    return payload;
+}
+
+void TMvRTFReader::ReadObject() {
+    if (FObjectDepth >= MaxObjectDepth) {
+        SkipRestOfGroup();
+        return;
+    }
+    ++FObjectDepth;
+    PrepareParagraph();
+    // Text read into the object goes after the start, so the start stays before it.
+    TMvBookmark start(true);
+    start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
+    const size_t objectDepth = FStack.size();
+    auto finish = [&] {
+        while (FStack.size() >= objectDepth) {
+            SkipRestOfGroup();
+        }
+        --FObjectDepth;
+    };
+    // {\*\mvclass Name}
+    if (!ExpectGroupStart()) {
+        finish();
+        return;
+    }
+    const Token classWord = NextToken();
+    QString className;
+    if (classWord.kind == Token::Word && classWord.keyword &&
+        classWord.keyword->action == Action::ObjectClass) {
+        className = ReadGroupText();
+    } else {
+        SkipRestOfGroup();
+    }
+    std::unique_ptr<TMvTextObject> object;
+    auto& list = const_cast<TMvObjectList&>(FDocument.ObjectList());
+    if (const TMvClassRegistry::Factory* factory =
+            TMvClassRegistry::Instance().Find(className.toLatin1())) {
+        try {
+            TMvReader none{QByteArray()};
+            std::unique_ptr<TMvStreamable> made = (*factory)(none, &list);
+            if (auto* textObject = dynamic_cast<TMvTextObject*>(made.get())) {
+                made.release();
+                object.reset(textObject);
+            }
+        } catch (const EError&) {
+            object.reset();
+        }
+    }
+    const bool atomic = object && object->IsAtomic();
+    // {\mvobjtxt ...}
+    if (!ExpectGroupStart()) {
+        finish();
+        return;
+    }
+    if (atomic) {
+        SkipRestOfGroup();
+    } else {
+        Top().destination = TRTFDestination::ObjectText;
+        const size_t textDepth = FStack.size();
+        const Token first = NextToken();
+        if (!(first.kind == Token::Word && first.keyword &&
+              first.keyword->action == Action::ObjectText)) {
+            HandleToken(first);
+        }
+        ParseUntil(textDepth);
+        FlushText();
+    }
+    // {\*\mvprops ...}
+    if (!object || !ExpectGroupStart()) {
+        finish();
+        return;
+    }
+    const QByteArray payload = ReadPayload();
+    try {
+        TMvTextObject* placed = nullptr;
+        if (atomic) {
+            FDocument.InsertText(start, QString(mvunits::ObjectPlaceholder));
+            placed = FDocument.InsertObjectAround(
+                std::move(object), start, TMvPosition(start.Paragraph(), start.Offset() + 1));
+        } else {
+            placed = FDocument.InsertObjectAround(
+                std::move(object), start,
+                TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+        }
+        try {
+            TMvReader reader(payload);
+            mvstream::ReadProperties(reader, *placed);
+        } catch (const EError&) {
+            // A damaged payload keeps the properties read so far.
+        }
+        if (atomic) {
+            FParagraph = static_cast<TMvTextParagraph*>(placed->EndPos().Paragraph());
+        }
+    } catch (const EError&) {
+        // A range the document refuses for an object (an empty one ...) leaves the text plain.
+    }
+    finish();
+}
+
+// ---- control words ----
+
+void TMvRTFReader::HandleWord(const Token& token) {
+    if (!token.keyword) {
+        return;
+    }
+    TRTFContext& c = Top();
+    const rtfkeywords::Keyword& k = *token.keyword;
+    const int n = token.parameter;
+    const bool has = token.hasParameter;
+    const bool inFontTable = c.destination == TRTFDestination::FontTable;
+    const bool inStyleSheet = c.destination == TRTFDestination::StyleSheet;
+    auto section = [this]() -> TMvSection& { return LastSection(); };
+    switch (k.action) {
+        case Action::Symbol:
+        case Action::Unicode:
+        case Action::Binary:
+        case Action::Ignored:
+        case Action::Sectd:
+        case Action::Row:
+            break;
+        case Action::Property:
+            SetProperty(k.property, has ? n : k.value);
+            break;
+        case Action::Par:
+            if (c.destination != TRTFDestination::Normal &&
+                c.destination != TRTFDestination::ObjectText) {
+                break;
+            }
+            EndParagraph();
+            FParagraphStartPending = true;
+            FNewParagraphNeeded = true;
+            break;
+        case Action::Sect:
+            if (c.destination != TRTFDestination::Normal || FTable ||
+                !FParagraph->Flow()->IsSection()) {
+                break;
+            }
+            EndParagraph();
+            FDocument.AddSection();
+            FParagraph = static_cast<TMvTextParagraph*>(LastSection().First());
+            FParagraphStartPending = true;
+            FNewParagraphNeeded = false;
+            c.paraChanged = true;
+            break;
+        case Action::Pard:
+            ResetParagraphFormatting();
+            break;
+        case Action::Plain:
+            ResetCharFormatting();
+            break;
+        case Action::ParagraphStyle:
+        case Action::CharStyle: {
+            const bool paragraph = k.action == Action::ParagraphStyle;
+            if (inStyleSheet) {
+                c.defining = paragraph ? TRTFContext::StyleClass::Paragraph
+                                       : TRTFContext::StyleClass::Character;
+                c.styleNumber = has ? n : 0;
+                break;
+            }
+            TMvCustomStyle* style = StyleOfNumber(has ? n : 0);
+            if (paragraph) {
+                if (auto* p = dynamic_cast<TMvParagraphStyle*>(style)) {
+                    c.paraFormat = CloneStyle(*p);
+                    c.namedPara = n;
+                    c.paraChanged = true;
+                }
+            } else if (style && !dynamic_cast<TMvParagraphStyle*>(style)) {
+                c.charFormat = CloneStyle(*static_cast<TMvCharStyle*>(style));
+                c.namedChar = n;
+            }
+            break;
+        }
+        case Action::DropStyle:
+            if (inStyleSheet) {
+                c.defining = TRTFContext::StyleClass::None;
+            }
+            break;
+        case Action::BasedOn:
+            if (inStyleSheet && has) {
+                c.baseStyleNumber = n == 222 || !StyleOfNumber(n) ? -1 : n;
+            }
+            break;
+        case Action::FontTable:
+            c.destination = TRTFDestination::FontTable;
+            c.semicolonSeparates = true;
+            c.tableLevel = 0;
+            c.font = TRTFFontDef();
+            break;
+        case Action::Font:
+            if (inFontTable) {
+                c.font.number = has ? n : 0;
+                c.font.pending = true;
+            } else if (has && n >= 0 && n < static_cast<int>(FFonts.size()) &&
+                       FFonts[static_cast<size_t>(n)]) {
+                const TRTFFontDef& font = *FFonts[static_cast<size_t>(n)];
+                if (!font.faceName.isEmpty()) {
+                    SetCharProperty(spFontName,
+                                    [&](TMvCharStyle& s) { s.SetFontName(font.faceName); });
+                }
+                c.codePage =
+                    font.codePage > 0 ? font.codePage : rtfcodepage::FromCharSet(font.charSet);
+            }
+            break;
+        case Action::FontFamily:
+            if (inFontTable) {
+                static const char* const faces[] = {
+                    "", "Times New Roman", "Arial", "Courier New", "Script", "Symbol"};
+                c.font.defaultFace = QString::fromLatin1(faces[k.value]);
+                c.font.pending = true;
+            }
+            break;
+        case Action::FontCharSet:
+            if (inFontTable) {
+                c.font.charSet = has ? n : 0;
+            }
+            break;
+        case Action::FontPitch:
+            if (inFontTable) {
+                c.font.pitch = has ? n : 0;
+            }
+            break;
+        case Action::FontCodePage:
+            if (inFontTable) {
+                c.font.codePage = has ? n : 0;
+            }
+            break;
+        case Action::DefaultFont:
+            FDefaultFont = has ? n : 0;
+            break;
+        case Action::AnsiCodePage:
+            if (has && n > 0) {
+                FAnsiCodePage = n;
+            }
+            break;
+        case Action::ColorTable:
+            c.destination = TRTFDestination::ColorTable;
+            c.semicolonSeparates = true;
+            c.colour = clNone;
+            break;
+        case Action::Red:
+        case Action::Green:
+        case Action::Blue: {
+            const int shift = k.action == Action::Red ? 0 : k.action == Action::Green ? 8 : 16;
+            if (c.colour == clNone) {
+                c.colour = 0;
+            }
+            c.colour = (c.colour & ~(0xFF << shift)) | ((std::clamp(n, 0, 255)) << shift);
+            break;
+        }
+        case Action::ForeColor:
+        case Action::BackColor: {
+            const int index = has ? n : 0;
+            if (index < 0 || index >= static_cast<int>(FColours.size())) {
+                break;
+            }
+            const qint32 colour = ColourOf(index);
+            const int property = k.action == Action::ForeColor ? spFontColor : spBackFontColor;
+            SetCharProperty(property, [&](TMvCharStyle& s) { s.SetInt(property, colour); });
+            break;
+        }
+        case Action::FontSize: {
+            const int height = (has ? n : 24) / 2;
+            SetCharProperty(spHeight, [&](TMvCharStyle& s) { s.SetHeight(height); });
+            break;
+        }
+        case Action::Underline: {
+            const int style = !has || n != 0 ? utSingle : utNone;
+            SetCharProperty(spUnderlineStyle,
+                            [&](TMvCharStyle& s) { s.SetInt(spUnderlineStyle, style); });
+            break;
+        }
+        case Action::NoSuperSub:
+            SetCharProperty(spSuperScript, [](TMvCharStyle& s) {
+                s.SetSuperScript(false);
+                s.SetSubScript(false);
+            });
+            break;
+        case Action::LineSpacing: {
+            const int value = has ? n : 0;
+            SetParaProperty([&](TMvParagraphStyle& s) {
+                if (value < 0) {
+                    s.SetInt(spLineSpacingMethod, sbExactly);
+                    s.SetFloat(spLineSpacing, static_cast<float>(-value));
+                } else if (value == 1000) {
+                    s.SetInt(spLineSpacingMethod, sbNone);
+                    s.SetFloat(spLineSpacing, 1000.0F);
+                } else {
+                    s.SetInt(spLineSpacingMethod, sbAtLeast);
+                    s.SetFloat(spLineSpacing, static_cast<float>(value));
+                }
+            });
+            break;
+        }
+        case Action::LineMultiple:
+            if ((has ? n : 0) == 1) {
+                SetParaProperty([](TMvParagraphStyle& s) {
+                    s.SetFloat(spLineSpacing, s.GetFloat(spLineSpacing) / 240.0F);
+                    s.SetInt(spLineSpacingMethod, sbMultiple);
+                });
+            }
+            break;
+        case Action::TabStop: {
+            const int position = has ? n : 0;
+            const int kind = c.tabKind;
+            const QChar leader = c.tabLeader;
+            SetParaProperty([&](TMvParagraphStyle& s) { s.SetTab(position, kind, leader); });
+            c.tabKind = 0;
+            c.tabLeader = u' ';
+            break;
+        }
+        case Action::TabKind:
+            c.tabKind = k.value;
+            break;
+        case Action::TabLeader:
+            c.tabLeader = QChar(static_cast<char16_t>(k.value));
+            break;
+        case Action::IgnoredText:
+            c.destination = TRTFDestination::IgnoredText;
+            break;
+        case Action::SkipGroup:
+            SkipRestOfGroup();
+            break;
+        case Action::StyleSheet:
+            c.destination = TRTFDestination::StyleSheet;
+            c.semicolonSeparates = true;
+            c.tableLevel = 0;
+            break;
+        case Action::PaperWidth:
+            if (has && n > 0) {
+                section().SetPaperWidth(n);
+            }
+            break;
+        case Action::PaperHeight:
+            if (has && n > 0) {
+                section().SetPaperHeight(n);
+            }
+            break;
+        case Action::MarginLeft:
+            section().SetLeftMargin(has ? n : 0);
+            break;
+        case Action::MarginRight:
+            section().SetRightMargin(has ? n : 0);
+            break;
+        case Action::MarginTop:
+            section().SetTopMargin(has ? n : 0);
+            break;
+        case Action::MarginBottom:
+            section().SetBottomMargin(has ? n : 0);
+            break;
+        case Action::Gutter:
+            section().SetGutter(has ? n : 0);
+            break;
+        case Action::MarginMirror:
+            section().SetMarginMirror(true);
+            break;
+        case Action::Landscape:
+            section().SetLandscape(true);
+            break;
+        case Action::TitlePage:
+            section().SetTitlePage(true);
+            break;
+        case Action::PaperSize:
+            if (has) {
+                section().SetPaperSize(mvpaper::FromCode(n));
+            }
+            break;
+        case Action::InTable:
+            c.inTable = true;
+            break;
+        case Action::RowDefinition:
+            c.rowDef = std::make_unique<TRTFTableRow>();
+            if (!c.cellDef) {
+                c.cellDef = std::make_unique<TRTFTableCell>();
+            }
+            c.borderTarget = TRTFContext::BorderTarget::None;
+            FRowDefinitionStarted = true;
+            FNewParagraphNeeded = false;
+            break;
+        case Action::RowGap:
+        case Action::RowLeft:
+        case Action::RowHeight:
+        case Action::RowHeader:
+        case Action::RowKeep:
+        case Action::RowAlign:
+            if (!c.rowDef) {
+                break;
+            }
+            switch (k.action) {
+                case Action::RowGap:
+                    c.rowDef->gap = n;
+                    break;
+                case Action::RowLeft:
+                    c.rowDef->leftIndent = n;
+                    break;
+                case Action::RowHeight:
+                    c.rowDef->height = std::abs(n);
+                    break;
+                case Action::RowHeader:
+                    c.rowDef->header = true;
+                    break;
+                case Action::RowKeep:
+                    c.rowDef->keep = true;
+                    break;
+                default:
+                    c.rowDef->alignment = k.value;
+            }
+            break;
+        case Action::RowBorder:
+            c.borderTarget = TRTFContext::BorderTarget::Row;
+            c.borderSide = k.value;
+            break;
+        case Action::CellBorder:
+            if (!c.cellDef) {
+                c.cellDef = std::make_unique<TRTFTableCell>();
+            }
+            c.cellDef->sides |= static_cast<quint8>(1 << k.value);
+            c.borderTarget = TRTFContext::BorderTarget::Cell;
+            c.borderSide = k.value;
+            break;
+        case Action::BorderStyle:
+            if (TMvCustomBorder* border = TargetBorder()) {
+                border->SetLineStyle(static_cast<TMvBorderLineStyle>(k.value));
+            }
+            break;
+        case Action::BorderShadow:
+            if (c.borderTarget == TRTFContext::BorderTarget::Row && c.rowDef) {
+                c.rowDef->borders.SetShadowed(true);
+            } else if (c.borderTarget == TRTFContext::BorderTarget::Cell && c.cellDef) {
+                c.cellDef->borders.SetShadowed(true);
+            }
+            break;
+        case Action::BorderWidth:
+            if (TMvCustomBorder* border = TargetBorder()) {
+                border->SetWidth(n);
+            }
+            break;
+        case Action::BorderColor:
+            if (TMvCustomBorder* border = TargetBorder()) {
+                const int index = has ? n : 0;
+                if (index >= 0 && index < static_cast<int>(FColours.size())) {
+                    border->SetColor(ColourOf(index));
+                }
+            }
+            break;
+        case Action::BorderSpace:
+            if (TMvCustomBorder* border = TargetBorder()) {
+                border->SetSpace(n);
+            }
+            break;
+        case Action::CellRight:
+            if (!c.rowDef) {
+                break;
+            }
+            if (!c.cellDef) {
+                c.cellDef = std::make_unique<TRTFTableCell>();
+            }
+            c.cellDef->rightEdge = n;
+            if (c.rowDef->cells.size() < 63) {
+                c.rowDef->cells.push_back(*c.cellDef);
+            }
+            c.cellDef = std::make_unique<TRTFTableCell>();
+            if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
+                c.borderTarget = TRTFContext::BorderTarget::None;
+            }
+            break;
+        case Action::Cell:
+            if (c.destination == TRTFDestination::Normal ||
+                c.destination == TRTFDestination::ObjectText) {
+                EndCell();
+            }
+            break;
+        case Action::UnicodeSkip:
+            c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);
+            break;
+        case Action::Object:
+            if (c.destination == TRTFDestination::Normal ||
+                c.destination == TRTFDestination::ObjectText) {
+                ReadObject();
+            }
+            break;
+        case Action::ObjectClass:
+        case Action::ObjectText:
+        case Action::ObjectProps:
+            // Outside an object these groups hold nothing for the document.
+            SkipRestOfGroup();
+            break;
+    }
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "editor/io/RtfKeywords.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/styles/Borders.h"
+
+// A font table entry.
+struct TRTFFontDef {
+    int number = 0;
+    int charSet = -1;  // none given
+    int pitch = 0;
+    int codePage = 0;  // none given
+    QString faceName;
+    QString defaultFace;   // from the family word, used when the entry names no face
+    bool pending = false;  // something was read since the last entry was stored
+};
+
+struct TRTFTableCell {
+    int rightEdge = 0;
+    quint8 sides = 0;  // the border sides named for this cell
+    TMvBorders borders;
+};
+
+struct TRTFTableRow {
+    int gap = 0;
+    int alignment = 0;
+    int leftIndent = 0;
+    int height = 0;
+    bool header = false;
+    bool keep = false;
+    std::vector<TRTFTableCell> cells;
+    TMvBorders borders;
+};
+
+enum class TRTFDestination { Normal, FontTable, ColorTable, StyleSheet, IgnoredText, ObjectText };
+
+// The state of one group; a nested group starts as a copy of its enclosing group.
+struct TRTFContext {
+    enum class StyleClass { None, Paragraph, Character };
+    enum class BorderTarget { None, Row, Cell };
+
+    TRTFContext();
+    TRTFContext(const TRTFContext& other);
+    TRTFContext& operator=(const TRTFContext&) = delete;
+
+    TRTFDestination destination = TRTFDestination::Normal;
+    bool semicolonSeparates = false;
+    int tableLevel = 0;  // group depth inside the font table or stylesheet (0: the table itself)
+    TRTFFontDef font;
+    qint32 colour = clNone;
+    int styleNumber = 0;
+    int baseStyleNumber = -1;
+    StyleClass defining = StyleClass::None;
+    QString styleName;
+    bool entryDone = false;
+    std::unique_ptr<TMvCharStyle> charFormat;
+    int namedChar = -1;
+    std::unique_ptr<TMvParagraphStyle> paraFormat;
+    int namedPara = -1;
+    bool paraChanged = false;
+    bool inTable = false;
+    int tabKind = 0;
+    QChar tabLeader = u' ';
+    BorderTarget borderTarget = BorderTarget::None;
+    int borderSide = 0;
+    std::unique_ptr<TRTFTableRow> rowDef;
+    std::unique_ptr<TRTFTableCell> cellDef;
+    int codePage = 0;  // 0: the document's
+    int unicodeSkip = 1;
+};
+
+// Reads RTF into a document, one reader per load. Unknown words and destinations are skipped,
+// words naming undefined fonts, colours or styles do nothing, and input that ends early keeps
+// what was read: the reader itself raises no errors.
+class TMvRTFReader {
+public:
+    TMvRTFReader(QIODevice& stream, TMvTextStorage& document);
+    ~TMvRTFReader();
+    TMvRTFReader(const TMvRTFReader&) = delete;
+    TMvRTFReader& operator=(const TMvRTFReader&) = delete;
+
+    // Reads the outermost group.
+    void Read();
+    // The character style of the paragraph that received text last (for the final mark).
+    TMvTextParagraph* CurrentParagraph() const { return FParagraph; }
+    TMvCharStyle* CurrentCharStyle();
+
+    // The colour table as read: -1 for the automatic colour.
+    const std::vector<qint32>& Colours() const { return FColours; }
+
+private:
+    struct Token {
+        enum Kind { End, GroupStart, GroupEnd, Byte, Wide, Word, Separator, Binary } kind = End;
+        const rtfkeywords::Keyword* keyword = nullptr;
+        int parameter = 0;
+        bool hasParameter = false;
+        bool starred = false;
+        char16_t wide = 0;
+        char byte = 0;
+    };
+
+    // ---- characters and tokens ----
+    void Fill();
+    void Advance();
+    bool AtEnd() const { return FEnd; }
+    Token NextToken();
+    bool ReadControl(Token& token);
+    void ReadParameter(Token& token);
+    void SkipUnicodeFallback();
+    void SkipOneFallbackUnit();
+    QByteArray ReadBinary(qint64 count, bool keep);
+
+    // ---- groups ----
+    TRTFContext& Top() { return *FStack.back(); }
+    void Push();
+    void Pop();
+    // Reads tokens until the group open at `depth` closes (or the data ends).
+    void ParseUntil(size_t depth);
+    void SkipRestOfGroup();
+    void HandleToken(const Token& token);
+    void HandleWord(const Token& token);
+    bool TakesDestination(const Token& token);
+
+    // ---- text ----
+    void AddByte(char byte);
+    void AddWide(char16_t c);
+    void FlushBytes();
+    void FlushText();
+    int CurrentCodePage();
+    void InsertRun(const QString& text);
+
+    // ---- paragraphs ----
+    TMvParagraphStyle* ChooseParagraphStyle();
+    TMvCharStyle* ChooseCharStyle();
+    void PrepareParagraph();
+    void EndParagraph();
+    void NewParagraphAfterCurrent(TMvParagraphStyle* style);
+    void ResetParagraphFormatting();
+    void ResetCharFormatting();
+    void SetProperty(int property, int value);
+    void SetCharProperty(int property, const std::function<void(TMvCharStyle&)>& set);
+    void SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set);
+
+    // ---- tables of the header ----
+    void StoreFont();
+    void StoreColour();
+    void ConcludeStyleEntry();
+    TMvCustomStyle* StyleOfNumber(int number) const;
+    qint32 ColourOf(int index) const;
+    TMvSection& LastSection() const;
+
+    // ---- tables ----
+    void CreateRow();
+    void EndTable();
+    void EndCell();
+    TMvCustomBorder* TargetBorder();
+
+    // ---- objects ----
+    void ReadObject();
+    bool ExpectGroupStart();
+    QString ReadGroupText();
+    QByteArray ReadPayload();
+
+    QIODevice& FStream;
+    TMvTextStorage& FDocument;
+    QByteArray FBuffer;
+    qsizetype FIndex = 0;
+    bool FEnd = false;
+    char FChar = 0;
+    bool FStarPending = false;
+
+    std::vector<std::unique_ptr<TRTFContext>> FStack;
+    std::vector<std::unique_ptr<TRTFFontDef>> FFonts;
+    std::vector<qint32> FColours;
+    std::vector<TMvCustomStyle*> FStyleTable;
+    int FDefaultFont = -1;
+    int FAnsiCodePage = 0;
+
+    QByteArray FBytes;
+    int FBytesCodePage = 0;
+    QString FRun;
+
+    TMvTextParagraph* FParagraph = nullptr;
+    bool FParagraphStartPending = false;
+    bool FNewParagraphNeeded = false;
+
+    TMvTableParagraph* FTable = nullptr;
+    int FCell = -1;
+    std::unique_ptr<TRTFTableRow> FPreviousRow;
+    bool FRowDefinitionStarted = false;
+
+    int FObjectDepth = 0;
+};

@@ -1,0 +1,268 @@
+// The RTF reader on small hand-written inputs: text and escapes, formatting words, header
+// tables, tables, objects and damaged input.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "RtfTestSupport.h"
+#include "editor/model/document/Filter.h"
+#include "editor/model/document/NativeFilter.h"
+#include "editor/model/styles/BuiltinStyles.h"
+
+using namespace rtftest;
+
+namespace {
+
+struct TextCase {
+    const char* rtf;
+    const char16_t* text;  // main text paragraphs joined by "|"
+};
+
+class RtfReaderText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfReaderText, ReadsTheText) {
+    const auto document = Read(GetParam().rtf);
+    EXPECT_EQ(MainText(*document), QString::fromUtf16(GetParam().text)) << GetParam().rtf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfReaderText,
+    testing::Values(
+        TextCase{R"({\rtf1 abc})", u"abc"},
+        TextCase{R"({\rtf1 one\par two\par three})", u"one|two|three"},
+        TextCase{R"({\rtf1 a\u1234?b})", u"a\u04D2b"},
+        TextCase{R"({\rtf1 a\u1234\'3fb})", u"a\u04D2b"},
+        TextCase{R"({\rtf1 a\u-3937 x})", u"a\uF09Fx"},
+        TextCase{R"({\rtf1 \uc0\u1055\u1088\u1080})", u"При"},
+        TextCase{R"({\rtf1 \uc2\u1055\'cf\'cf!})", u"П!"},
+        // Without a code page of its own a file is Windows-1251.
+        TextCase{R"({\rtf1 \'cf\'f0\'e8\'e2\'b3\'f2})", u"Привіт"},
+        TextCase{R"({\rtf1\ansi\ansicpg1252 caf\'e9})", u"café"},
+        TextCase{
+            R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial;}}\f1 \'c4\'e0 \f0 \'c4})",
+            u"Да Ä"},
+        TextCase{R"({\rtf1{\fonttbl{\f0\fcharset238 Arial;}}\f0 \'b9\'e8})", u"ąč"},
+        TextCase{R"({\rtf1 a\tab b\line c\~d\emdash e\ldblquote f\rdblquote})",
+                 u"a\tb\vc\u00A0d\u2014e\u00ABf\u00BB"},
+        TextCase{R"({\rtf1 \{x\}\\y})", u"{x}\\y"}, TextCase{R"({\rtf1 C:\\Users})", u"C:\\Users"},
+        TextCase{"{\\rtf1 a\r\nb\nc}", u"abc"},
+        TextCase{R"({\rtf1 a{\*\unknown {\b x}}b\keepn c})", u"abc"},
+        TextCase{R"({\rtf1 a{\header head}b{\footer foot}})", u"ab"},
+        TextCase{R"({\rtf1 {\info{\title T}{\author A}}body})", u"body"},
+        TextCase{R"({\rtf1 a{\pict\pngblip 89504e470d0a}b})", u"ab"},
+        TextCase{R"({\rtf1 a\bin2 {}b})", u"ab"},
+        TextCase{R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}}})", u"7"},
+        TextCase{R"({\rtf1 \mvobjbeg x\mvobjend})", u"\u0013x\u0015"},
+        // Damaged or truncated input keeps what was read.
+        TextCase{R"({\rtf1 {\b bold {\i both)", u"bold both"}, TextCase{R"({\rtf1 abc\)", u"abc"},
+        TextCase{R"({\rtf1 abc\')", u"abc"}, TextCase{R"({\rtf1 abc\u)", u"abc"},
+        TextCase{R"({\rtf1 x}} trailing)", u"x"},
+        TextCase{R"({\rtf1 \b99999999999999999999999999999 big})", u"big"}));
+
+TEST(RtfReaderFormatting, BoldAndUnderlineWords) {
+    const auto document = Read(R"({\rtf1 \b a\b0 b\b1 c\b0 \ul d\ul0 e\ulwave f\ulth2 g})");
+    EXPECT_TRUE(StyleOf(*document, "a")->Bold());
+    EXPECT_FALSE(StyleOf(*document, "b")->Bold());
+    EXPECT_TRUE(StyleOf(*document, "c")->Bold());
+    EXPECT_EQ(StyleOf(*document, "d")->UnderlineStyle(), utSingle);
+    EXPECT_EQ(StyleOf(*document, "e")->UnderlineStyle(), utNone);
+    EXPECT_EQ(StyleOf(*document, "f")->UnderlineStyle(), utMisspelled);
+    EXPECT_EQ(StyleOf(*document, "g")->UnderlineStyle(), 2);
+}
+
+TEST(RtfReaderFormatting, GroupsRestoreTheFormatting) {
+    const auto document = Read(R"({\rtf1 a{\i b}c})");
+    EXPECT_FALSE(StyleOf(*document, "a")->Italic());
+    EXPECT_TRUE(StyleOf(*document, "b")->Italic());
+    EXPECT_FALSE(StyleOf(*document, "c")->Italic());
+}
+
+TEST(RtfReaderFormatting, PlainTextTakesTheDefaultStyles) {
+    const auto document = Read(R"({\rtf1 abc})");
+    ASSERT_EQ(document->ParagraphCount(), 1);
+    EXPECT_EQ(StyleOf(*document, "abc"), document->DefaultCharStyle());
+    EXPECT_EQ(Text(*document, 0)->Style(), document->DefaultParagraphStyle());
+}
+
+TEST(RtfReaderFormatting, SizesColoursAndFonts) {
+    const auto document = Read(
+        R"({\rtf1{\fonttbl{\f0\froman;}{\f1\fswiss Arial;}{\f2 SchoolBook;}})"
+        R"({\colortbl;\red255\green0\blue0;}\fs23 a\fs48 b\cf1 c\cf5 d\cf0 e\f1 f\f2 g\f0 h\f9 i})");
+    EXPECT_EQ(StyleOf(*document, "a")->Height(), 11);
+    EXPECT_EQ(StyleOf(*document, "b")->Height(), 24);
+    EXPECT_EQ(StyleOf(*document, "c")->FontColor(), 0x0000FF);
+    EXPECT_EQ(StyleOf(*document, "d")->FontColor(), 0x0000FF);  // no entry 5: unchanged
+    EXPECT_EQ(StyleOf(*document, "e")->FontColor(), clAutomatic);
+    EXPECT_EQ(StyleOf(*document, "f")->FontName(), "Arial");
+    EXPECT_EQ(StyleOf(*document, "g")->FontName(), "Times New Roman");
+    EXPECT_EQ(StyleOf(*document, "h")->FontName(), "Times New Roman");
+    EXPECT_EQ(StyleOf(*document, "i")->FontName(), "Times New Roman");  // no font 9
+}
+
+TEST(RtfReaderFormatting, ParagraphProperties) {
+    const auto document =
+        Read(R"({\rtf1\pard\qc\li720\ri360\fi-240\sb120\sa60 centred\par)"
+             R"(\pard\sl-240 exact\par\pard\sl360\slmult1 multiple\par\pard\sl1000 none\par)"
+             R"(\pard\tqr\tldot\tx4000\tx5000 tabs\par\pard plain})");
+    const TMvParagraphStyle* centred = ParagraphStyleOf(*document, "centred");
+    EXPECT_EQ(centred->Alignment(), paCenter);
+    EXPECT_EQ(centred->LeftIndent(), 720);
+    EXPECT_EQ(centred->GetInt(spRightIndent), 360);
+    EXPECT_EQ(centred->GetInt(spFirstIndent), -240);
+    EXPECT_EQ(centred->GetInt(spSpaceBefore), 120);
+    EXPECT_EQ(centred->GetInt(spSpaceAfter), 60);
+    const TMvParagraphStyle* exact = ParagraphStyleOf(*document, "exact");
+    EXPECT_EQ(exact->GetInt(spLineSpacingMethod), sbExactly);
+    EXPECT_FLOAT_EQ(exact->GetFloat(spLineSpacing), 240.0F);
+    const TMvParagraphStyle* multiple = ParagraphStyleOf(*document, "multiple");
+    EXPECT_EQ(multiple->GetInt(spLineSpacingMethod), sbMultiple);
+    EXPECT_FLOAT_EQ(multiple->GetFloat(spLineSpacing), 1.5F);
+    EXPECT_EQ(ParagraphStyleOf(*document, "none")->GetInt(spLineSpacingMethod), sbNone);
+    const TMvParagraphStyle* tabs = ParagraphStyleOf(*document, "tabs");
+    ASSERT_EQ(tabs->TabCount(), 2);
+    EXPECT_EQ(tabs->TabAt(0).position, 4000);
+    EXPECT_EQ(tabs->TabAt(0).kind, 2);
+    EXPECT_EQ(tabs->TabAt(0).leader, u'.');
+    EXPECT_EQ(tabs->TabAt(1).kind, 0);
+    EXPECT_EQ(tabs->TabAt(1).leader, u' ');
+    EXPECT_EQ(ParagraphStyleOf(*document, "plain"), document->DefaultParagraphStyle());
+}
+
+TEST(RtfReaderFormatting, StyleSheetDefinesNamedStyles) {
+    const auto document =
+        Read(R"({\rtf1{\stylesheet{\s0\fs24 Normal;}{\s1\sbasedon0\qc\b\fs32 heading 1;})"
+             R"({\*\cs10 \additive Default Paragraph Font;}{\*\cs11\i Stress;}{\*\ts12 table;}})"
+             R"(\pard\s1\b\fs32 Title\par\pard\s0 body {\cs11\i stressed}})");
+    auto* heading = dynamic_cast<TMvParagraphStyle*>(
+        document->Styles().FindByName(mvbuiltin::DisplayName("heading 1")));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Alignment(), paCenter);
+    EXPECT_TRUE(heading->Bold());
+    EXPECT_EQ(heading->Height(), 16);
+    EXPECT_EQ(heading->BasedOn(), document->DefaultParagraphStyle());
+    EXPECT_EQ(ParagraphStyleOf(*document, "Title"), heading);
+    // "Normal" is the built-in name of the default paragraph style.
+    EXPECT_EQ(ParagraphStyleOf(*document, "body"), document->DefaultParagraphStyle());
+    EXPECT_EQ(document->DefaultParagraphStyle()->StyleName(), "Обычный");
+    auto* emphasis = dynamic_cast<TMvCharStyle*>(document->Styles().FindByName("Stress"));
+    ASSERT_NE(emphasis, nullptr);
+    EXPECT_EQ(StyleOf(*document, "stressed"), emphasis);
+    EXPECT_EQ(document->Styles().FindByName("table"), nullptr);
+}
+
+TEST(RtfReaderPage, PageSetupGoesToTheSection) {
+    const auto document =
+        Read(R"({\rtf1\paperw16838\paperh11906\margl1701\margr850\margt1134\margb567\gutter100)"
+             R"(\landscape\margmirror\titlepg x})");
+    const TMvSection* section = document->Sections(0);
+    EXPECT_EQ(section->PaperWidth(), 16838);
+    EXPECT_EQ(section->PaperHeight(), 11906);
+    EXPECT_EQ(section->LeftMargin(), 1701);
+    EXPECT_EQ(section->RightMargin(), 850);
+    EXPECT_EQ(section->TopMargin(), 1134);
+    EXPECT_EQ(section->BottomMargin(), 567);
+    EXPECT_EQ(section->Gutter(), 100);
+    EXPECT_TRUE(section->Landscape());
+    EXPECT_TRUE(section->MarginMirror());
+    EXPECT_TRUE(section->TitlePage());
+}
+
+TEST(RtfReaderPage, SectionBreakStartsASection) {
+    const auto document = Read(R"({\rtf1 first\sect\pgwsxn12240 second})");
+    ASSERT_EQ(document->SectionCount(), 2);
+    EXPECT_EQ(document->Sections(1)->PaperWidth(), 12240);
+    EXPECT_EQ(document->Sections(0)->PaperWidth(), 11906);
+    EXPECT_EQ(MainText(*document), "first|second");
+}
+
+TEST(RtfReaderTables, RowsBecomeTables) {
+    const auto document =
+        Read(R"({\rtf1 before\par\trowd\trleft100\trqc\clbrdrb\brdrdb\brdrw30\cellx2000\cellx5000)"
+             R"(\pard\intbl A1\cell B1\par B1b\cell\row\pard after})");
+    ASSERT_EQ(document->TableCount(), 1);
+    const TMvTableParagraph* table = document->Tables(0);
+    EXPECT_EQ(table->ColumnCount(), 2);
+    EXPECT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->LeftIndent(), 100);
+    EXPECT_EQ(table->Alignment(), raCenter);
+    ASSERT_EQ(table->CellCount(), 2);
+    const TMvTableCell* first = table->Cells(0);
+    EXPECT_EQ(first->Border(TMvTableCell::Bottom).lineStyle, lsDouble);
+    EXPECT_EQ(first->Border(TMvTableCell::Bottom).width, 30);
+    const TMvTableCell* second = table->Cells(1);
+    EXPECT_EQ(second->ParagraphCount(), 2);
+    EXPECT_EQ(Chars(*document, first->First()->Index()), "A1");
+    EXPECT_EQ(Chars(*document, second->First()->Index()), "B1");
+    EXPECT_EQ(Chars(*document, second->Last()->Index()), "B1b");
+    EXPECT_EQ(MainText(*document), "before|<table>|after");
+}
+
+TEST(RtfReaderTables, RowWithAnotherGridEndsTheParagraphFirst) {
+    const auto document = Read(R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl a\cell b\cell\row)"
+                               R"(\trowd\cellx6000\pard\intbl c\cell\row\pard end})");
+    ASSERT_EQ(document->TableCount(), 2);
+    EXPECT_EQ(document->Tables(0)->ColumnCount(), 2);
+    EXPECT_EQ(document->Tables(1)->ColumnCount(), 1);
+    EXPECT_EQ(document->Tables(1)->Index() - document->Tables(0)->Index(), 2);
+    EXPECT_EQ(Chars(*document, document->Tables(1)->Cells(0)->First()->Index()), "c");
+}
+
+TEST(RtfReaderObjects, UnregisteredClassLeavesItsTextPlain) {
+    const auto document =
+        Read(R"({\rtf1 a{\mvobj{\*\mvclass TNoSuchObject}{\mvobjtxt inner}{\*\mvprops 0000}}b})");
+    EXPECT_EQ(MainText(*document), "ainnerb");
+    EXPECT_EQ(document->ObjectCount(), 0);
+}
+
+TEST(RtfReaderObjects, TextObjectSpansItsTextAndReadsItsProperties) {
+    // The properties of a text object as the writer streams them: "Comment" = "note".
+    TMvWriter writer;
+    writer.WriteStr("Comment");
+    writer.WriteString(QStringLiteral("note"));
+    writer.WriteListEnd();
+    const QByteArray hex = writer.Data().toHex().toUpper();
+    const auto document =
+        Read(QByteArray(R"({\rtf1 a{\mvobj{\*\mvclass TMvTextObject}{\mvobjtxt )") +
+             "inner}{\\*\\mvprops " + hex.left(6) + "\r\n" + hex.mid(6) + "}}b}");
+    EXPECT_EQ(MainText(*document), "ainnerb");
+    ASSERT_EQ(document->ObjectCount(), 1);
+    const TMvTextObject* object = document->Objects(0);
+    EXPECT_EQ(object->Comment(), "note");
+    EXPECT_EQ(object->BeginPos().Offset(), 1);
+    EXPECT_EQ(object->EndPos().Offset(), 6);
+    EXPECT_EQ(Text(*document, 0)->ObjectOfChar(1), object);
+    EXPECT_EQ(Text(*document, 0)->ObjectOfChar(6), nullptr);
+}
+
+TEST(RtfReaderObjects, DamagedObjectGroupsKeepTheText) {
+    for (const char* rtf :
+         {R"({\rtf1 a{\mvobj x}b})", R"({\rtf1 a{\mvobj{\*\mvclass TMvTextObject}{\mvobjtxt t}}b})",
+          R"({\rtf1 a{\mvobj{\*\mvclass TMvTextObject}{\mvobjtxt t}{\*\mvprops ZZ12}}b})",
+          R"({\rtf1 a{\mvobj{\*\mvclass TMvTextObject}{\mvobjtxt }{\*\mvprops 00}}b})",
+          R"({\rtf1 a{\mvobj{\*\mvclass TMvTextObject}{\mvobjtxt t)"}) {
+        const auto document = Read(rtf);
+        EXPECT_TRUE(MainText(*document).startsWith(u'a')) << rtf;
+    }
+}
+
+TEST(RtfFilterDetection, SignatureAndRegistration) {
+    EXPECT_EQ(TMvRTFFilter::Detect("{\\rtf1\\ansi"), 100);
+    EXPECT_EQ(TMvRTFFilter::Detect("{\\rtf2\\ansi"), 0);
+    EXPECT_EQ(TMvRTFFilter::Detect("{\\rtf"), 0);
+    mvnative::Register();
+    mvrtf::Register();
+    const TMvFilterClass* found = mvfilters::Detect("{\\rtf1 x}");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "TMvRTFFilter");
+    EXPECT_EQ(mvfilters::Detect("{\\rtf0 x}"), nullptr);
+}
+
+TEST(RtfFilterDetection, LoadingEmptiesTheDocumentFirst) {
+    TMvTextStorage document;
+    mvrtf::Load(document, R"({\rtf1 first\par second})");
+    mvrtf::Load(document, R"({\rtf1 again})");
+    EXPECT_EQ(MainText(document), "again");
+}
+
+}  // namespace
