@@ -19,6 +19,7 @@ void Fail(const QString& what, int error) {
 namespace {
 
 const QString ConnectFailed = QStringLiteral("Не вдалося з'єднатися зі звуковим сервером");
+constexpr pa_usec_t ConnectTimeoutUs = 5 * PA_USEC_PER_SEC;
 
 // The list callbacks of the server, collecting into a vector and waking the waiting thread.
 struct TDeviceQuery {
@@ -83,13 +84,20 @@ TPulseContext::TPulseContext(const QString& clientName) {
     pa_context_state_t state;
     {
         TLock lock(*this);
+        // A server that takes the connection but never answers (stopped, hung) must not hang
+        // the program: after ConnectTimeoutUs the attempt counts as failed.
+        pa_time_event* timeout = pa_context_rttime_new(
+            FContext, pa_rtclock_now() + ConnectTimeoutUs, &TPulseContext::OnConnectTimeout, this);
         while ((state = pa_context_get_state(FContext)) != PA_CONTEXT_READY &&
-               PA_CONTEXT_IS_GOOD(state)) {
+               PA_CONTEXT_IS_GOOD(state) && !FConnectTimedOut) {
             Wait();
+        }
+        if (timeout) {
+            pa_threaded_mainloop_get_api(FLoop)->time_free(timeout);
         }
     }
     if (state != PA_CONTEXT_READY) {
-        const int error = LastError();
+        const int error = FConnectTimedOut ? PA_ERR_TIMEOUT : LastError();
         Release();
         pulse::Fail(ConnectFailed, error);
     }
@@ -155,6 +163,13 @@ std::vector<TPulseDevice> TPulseContext::Sinks() {
     Await(pa_context_get_sink_info_list(FContext, &OnSinkInfo, &query));
     SortByIndex(query.Devices);
     return std::move(query.Devices);
+}
+
+void TPulseContext::OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                                     void* self) {
+    auto* me = static_cast<TPulseContext*>(self);
+    me->FConnectTimedOut = true;
+    me->Signal();
 }
 
 void TPulseContext::OnStateChanged(pa_context*, void* self) {

@@ -72,7 +72,10 @@ public:
 private:
     void Release();
     static void OnStateChanged(pa_context* context, void* self);
+    static void OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                                 void* self);
 
     pa_threaded_mainloop* FLoop = nullptr;
     pa_context* FContext = nullptr;
+    bool FConnectTimedOut = false;
 };

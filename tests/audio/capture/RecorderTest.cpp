@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +175,13 @@ public:
     ~TPrivateServer() { Stop(); }
     QString Address() const { return "unix:" + FDir.filePath("server/native"); }
     void Stop() { Run("stop"); }
+    // Halts or resumes the daemon, as a hung server would stand still.
+    void Signal(const char* signal) {
+        QFile pid(FDir.filePath("server/runtime/pid"));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        QProcess::execute(QStringLiteral("kill"), {QString::fromLatin1(signal),
+                                                   QString::fromLatin1(pid.readAll().trimmed())});
+    }
 
 private:
     void Run(const char* action) {
@@ -212,6 +220,34 @@ TEST(RecorderServerLoss, DeliversWhatWasCapturedThenErrorAndClose) {
     recorder.Stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(recording.Events.back(), "close");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecorderServerLoss, AServerThatNeverAnswersTimesOut) {
+    recorderevents::App();
+    TPrivateServer server;
+    server.Signal("-STOP");
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.Address().toUtf8());
+    const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
+    TRecorder recorder;
+    recorder.SetFormat(&format);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        recorder.Start();
+        ADD_FAILURE() << "Start did not fail";
+    } catch (const EError& e) {
+        EXPECT_TRUE(e.Message().contains(pulse::ErrorText(PA_ERR_TIMEOUT)))
+            << e.Message().toStdString();
+    }
+    qputenv("PULSE_SERVER", previous);
+    server.Signal("-CONT");
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_FALSE(recorder.Recording());
 }
 
 }  // namespace
