@@ -729,6 +729,21 @@ void TMvRTFReader::SetParaProperty(const std::function<void(TMvParagraphStyle&)>
     c.paraChanged = true;
 }
 
+void TMvRTFReader::ApplyStyleCharacters(const TMvParagraphStyle& style) {
+    TRTFContext& c = Top();
+    for (int a = 0; a < spTabs; ++a) {
+        if (!style.IsDefined(a)) {
+            continue;
+        }
+        if (mvattributes::Info(a).kind == TMvAttributeInfo::String) {
+            c.charFormat->SetString(a, style.GetString(a));
+        } else {
+            c.charFormat->SetInt(a, style.GetInt(a));
+        }
+    }
+    c.namedChar = -1;
+}
+
 void TMvRTFReader::SetProperty(int property, int value) {
     if (property < spTabs) {
         SetCharProperty(property, [&](TMvCharStyle& s) { s.SetInt(property, value); });
@@ -1153,6 +1168,9 @@ void TMvRTFReader::HandleWord(const Token& token) {
                     c.paraFormat = CloneStyle(*p);
                     c.namedPara = n;
                     c.paraChanged = true;
+                    // The style's character attributes hold for its text, as in the word
+                    // processors that rely on the stylesheet instead of repeating them.
+                    ApplyStyleCharacters(*p);
                 }
             } else if (style && !dynamic_cast<TMvParagraphStyle*>(style)) {
                 c.charFormat = CloneStyle(*static_cast<TMvCharStyle*>(style));

@@ -144,6 +144,7 @@ private:
     void ResetParagraphFormatting();
     void ResetCharFormatting();
     void SetProperty(int property, int value);
+    void ApplyStyleCharacters(const TMvParagraphStyle& style);
     void SetCharProperty(int property, const std::function<void(TMvCharStyle&)>& set);
     void SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set);
 

@@ -49,7 +49,7 @@ inline QString MainText(const TMvTextStorage& document) {
 }
 
 // The character style of the first occurrence of `needle` in the main text.
-inline TMvCharStyle* StyleOf(const TMvTextStorage& document, const QString& needle) {
+inline TMvCharStyle* StyleOf(const TMvTextStorage& document, QStringView needle) {
     for (int i = 0; i < document.ParagraphCount(); ++i) {
         if (TMvTextParagraph* p = Text(document, i)) {
             const qsizetype at = p->Chars().indexOf(needle);
@@ -61,13 +61,21 @@ inline TMvCharStyle* StyleOf(const TMvTextStorage& document, const QString& need
     return nullptr;
 }
 
-inline TMvParagraphStyle* ParagraphStyleOf(const TMvTextStorage& document, const QString& needle) {
+inline TMvParagraphStyle* ParagraphStyleOf(const TMvTextStorage& document, QStringView needle) {
     for (int i = 0; i < document.ParagraphCount(); ++i) {
         if (TMvTextParagraph* p = Text(document, i); p && p->Chars().contains(needle)) {
             return p->Style();
         }
     }
     return nullptr;
+}
+
+inline TMvCharStyle* StyleOf(const TMvTextStorage& document, const char* needle) {
+    return StyleOf(document, QString::fromUtf8(needle));
+}
+
+inline TMvParagraphStyle* ParagraphStyleOf(const TMvTextStorage& document, const char* needle) {
+    return ParagraphStyleOf(document, QString::fromUtf8(needle));
 }
 
 }  // namespace rtftest
