@@ -14,5 +14,7 @@ case "$kind" in
                      -DTAVRIN_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
+target=all
+[ "$kind" = fuzz ] && target=fuzz_all
 cmake -S "$top" -B "$top/build/$kind" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$top/build/$kind" -j "$jobs"
+cmake --build "$top/build/$kind" -j "$jobs" --target "$target"
