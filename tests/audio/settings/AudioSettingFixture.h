@@ -4,11 +4,12 @@
 // so that no test reads or writes the real /etc/tavrin.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "support/TestFiles.h"
 
 class AudioSettingTest : public ::testing::Test {
 protected:
@@ -24,15 +25,9 @@ protected:
     }
 
     static void Write(const QString& path, const QByteArray& bytes) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        testfiles::Write(path, bytes);
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testfiles::Read(path); }
     // The machine hive holding the Recorder key with the given value lines.
     void WriteRecorderKey(const QByteArray& values) {
         Write(FMachineHive, QByteArray("Windows Registry Editor Version 5.00\n\n"
@@ -40,20 +35,8 @@ protected:
                                 values + "\n");
     }
 
-    // The identity of a file: a rewrite shows as another inode or modification time.
-    struct Stamp {
-        ino_t inode = 0;
-        long long sec = 0;
-        long nsec = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp StampOf(const QString& path) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-            return {};
-        }
-        return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-    }
+    using Stamp = testfiles::FileStamp;
+    static Stamp StampOf(const QString& path) { return testfiles::StampOf(path); }
 
     QTemporaryDir FDir;
     QString FMachineHive;

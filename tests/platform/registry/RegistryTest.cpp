@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "support/TestFiles.h"
 
 #include <cerrno>
 #include <csignal>
@@ -23,28 +25,14 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+using testfiles::FileStamp;
+
 void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    testfiles::Write(path, bytes);
 }
 
-// The identity of a file on disk: replaced atomically, it is another inode.
-struct FileStamp {
-    ino_t inode = 0;
-    timespec mtime{};
-    bool operator==(const FileStamp& o) const {
-        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
 FileStamp Stamp(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        return {};
-    }
-    return {st.st_ino, st.st_mtim};
+    return testfiles::StampOf(path);
 }
 
 QString SystemMessage(int error) {

@@ -5,11 +5,12 @@
 // writes the real ~/.config or /etc.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "support/TestFiles.h"
 
 #include "session/Setting.h"
 
@@ -32,16 +33,10 @@ protected:
     void SetMounts(const QByteArray& table) { Write(FMountTable, table); }
 
     static void Write(const QString& path, const QByteArray& bytes) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        testfiles::Write(path, bytes);
     }
 
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testfiles::Read(path); }
 
     // A hive file holding one key with the given value lines.
     static QByteArray Hive(const char* root, const QByteArray& values) {
@@ -55,20 +50,8 @@ protected:
         Write(FMachineHive, Hive("HKEY_LOCAL_MACHINE", values));
     }
 
-    // The identity of a file: a rewrite shows as another inode or modification time.
-    struct Stamp {
-        ino_t inode = 0;
-        long long sec = 0;
-        long nsec = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp StampOf(const QString& path) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-            return {};
-        }
-        return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-    }
+    using Stamp = testfiles::FileStamp;
+    static Stamp StampOf(const QString& path) { return testfiles::StampOf(path); }
 
     QString ExeDirWithSlash() const { return FExeDir + u'/'; }
 
