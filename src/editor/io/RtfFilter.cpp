@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "editor/io/RtfReader.h"
+#include "editor/model/operations/Clipboard.h"
 
 int TMvRTFFilter::Detect(QByteArrayView leading) {
     return leading.size() >= SignatureLength && leading.first(SignatureLength) == "{\\rtf1" ? 100
@@ -43,6 +44,7 @@ void Register() {
     static const bool registered = [] {
         mvfilters::RegisterTextFilter(QStringLiteral("rtf"), QStringLiteral("Rich Text Document"),
                                       TMvRTFFilter::Class());
+        mvclipboard::RegisterClipboardFilter(QStringLiteral("text/rtf"), TMvRTFFilter::Class());
         return true;
     }();
     (void)registered;

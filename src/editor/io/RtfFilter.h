@@ -25,7 +25,7 @@ public:
 
 namespace mvrtf {
 
-// Registers the filter for "rtf" (once).
+// Registers the filter for "rtf" and for the clipboard format "text/rtf" (once).
 void Register();
 // Reads RTF bytes into the document.
 void Load(TMvTextStorage& document, const QByteArray& bytes);

@@ -1,0 +1,109 @@
+#include "editor/model/operations/Clipboard.h"
+
+#include <QBuffer>
+#include <QStringList>
+
+#include "editor/model/document/NativeFilter.h"
+#include "editor/model/operations/Copying.h"
+
+namespace mvclipboard {
+
+namespace {
+
+std::vector<Format>& Registry() {
+    static std::vector<Format> formats = [] {
+        return std::vector<Format>{{QString::fromLatin1(NativeType), TMvNativeFilter::Class()}};
+    }();
+    return formats;
+}
+
+const Format* FormatOf(const QString& mimeType) {
+    for (const Format& format : Registry()) {
+        if (format.mimeType == mimeType) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+// The main text with one paragraph a line (tables give their cells' text).
+QString PlainText(const TMvTextStorage& document) {
+    QStringList lines;
+    for (int i = 0; i < document.MainCount(); ++i) {
+        const TMvParagraph* p = document.Paragraphs(i);
+        const auto* text = dynamic_cast<const TMvTextParagraph*>(p);
+        lines << p->GetText(0, text ? text->ParagraphMarkOffset() : p->Length());
+    }
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filter) {
+    auto& formats = Registry();
+    if (FormatOf(mimeType)) {
+        return;
+    }
+    const auto place = std::find_if(formats.begin(), formats.end(), [&](const Format& f) {
+        return f.filter.priority < filter.priority;
+    });
+    formats.insert(place, {mimeType, filter});
+}
+
+const std::vector<Format>& Formats() {
+    return Registry();
+}
+
+std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
+                                          const TMvSelection& selection) {
+    std::unique_ptr<TMvTextStorage> copy = mvcopy::CopySelection(document, selection);
+    auto data = std::make_unique<QMimeData>();
+    for (const Format& format : Registry()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            format.filter.create(copy.get())->SaveToStream(buffer);
+        } catch (const EError&) {
+            continue;  // a format this kit cannot write yet
+        }
+        data->setData(format.mimeType, bytes);
+    }
+    data->setText(PlainText(*copy));
+    return data;
+}
+
+bool CanPaste(const QMimeData& data) {
+    const QStringList types = data.formats();
+    return data.hasText() ||
+           std::any_of(types.begin(), types.end(), [](const QString& t) { return FormatOf(t); });
+}
+
+TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& position,
+                              const QMimeData& data) {
+    TMvTextStorage pasted;
+    bool loaded = false;
+    for (const QString& type : data.formats()) {
+        if (const Format* format = FormatOf(type)) {
+            QByteArray bytes = data.data(type);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            format->filter.create(&pasted)->LoadFromStream(buffer);
+            loaded = true;
+            break;
+        }
+    }
+    if (!loaded && data.hasText()) {
+        QString text = data.text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\n', QStringLiteral("\r\n"));
+        pasted.InsertText(TMvPosition(pasted.Paragraphs(0), 0), text);
+        loaded = true;
+    }
+    if (!loaded) {
+        throw EError(QStringLiteral("Invalid clipboard format!"));
+    }
+    return mvcopy::InsertDocument(document, position, pasted);
+}
+
+}  // namespace mvclipboard

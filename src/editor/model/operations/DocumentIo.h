@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include "editor/model/document/Filter.h"
+#include "editor/model/document/TextStorage.h"
+
+// Loading and saving documents through the registered filters.
+namespace mvdocio {
+
+// The registered filter that claims the leading bytes of the stream (the stream is left at
+// its start); "!!!!" when none does.
+const TMvFilterClass& DetectFilter(QIODevice& stream);
+
+// Loads in template mode inside an update bracket, with the given filter or the detected one.
+// The post-load steps (the first section's paper size again) run also after a failure, and
+// the failure is passed on.
+void LoadFromStream(TMvTextStorage& document, QIODevice& stream,
+                    const TMvFilterClass* filter = nullptr);
+// Loads a file, remembers its name and counts the document as modified once.
+void LoadFromFile(TMvTextStorage& document, const QString& fileName,
+                  const TMvFilterClass* filter = nullptr);
+
+// Writes the document with the filter (none: the native one); both modification counters
+// are reset afterwards, also after a failure.
+void SaveToStream(TMvTextStorage& document, QIODevice& stream,
+                  const TMvFilterClass* filter = nullptr);
+// Writes the file (replaced whole, never left half-written) and remembers its name.
+void SaveToFile(TMvTextStorage& document, const QString& fileName,
+                const TMvFilterClass* filter = nullptr);
+
+}  // namespace mvdocio

@@ -1,0 +1,265 @@
+// Document operations: brackets, bookmarks, inserting, formatting selections, loading and
+// saving through the filters, measures and the clipboard data.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include "editor/io/RtfFilter.h"
+#include "editor/model/document/NativeFilter.h"
+#include "editor/model/operations/Brackets.h"
+#include "editor/model/operations/Clipboard.h"
+#include "editor/model/operations/Copying.h"
+#include "editor/model/operations/DocumentIo.h"
+#include "editor/model/operations/Formatting.h"
+
+namespace {
+
+TMvTextParagraph* Text(const TMvTextStorage& document, int i) {
+    return dynamic_cast<TMvTextParagraph*>(document.Paragraphs(i));
+}
+
+// The main text, one paragraph a line.
+QString AllText(const TMvTextStorage& document) {
+    QStringList lines;
+    for (int i = 0; i < document.MainCount(); ++i) {
+        lines << document.Paragraphs(i)->GetText(0, Text(document, i)->ParagraphMarkOffset());
+    }
+    return lines.join(u'\n');
+}
+
+void Fill(TMvTextStorage& document, const QString& text) {
+    document.InsertText(TMvPosition(document.Paragraphs(0), 0), text);
+}
+
+std::string Message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EError& e) {
+        return e.Message().toStdString();
+    }
+    return {};
+}
+
+TEST(DocumentBrackets, ChangeBracketClosesWhenTheOperationFails) {
+    TMvTextStorage document;
+    EXPECT_EQ(Message([&] {
+                  TMvUpdateBracket update(document);
+                  TMvChangeBracket change(document, TMvTextChange::cfText);
+                  throw EError(QStringLiteral("failed"));
+              }),
+              "failed");
+    // Balanced again: one more close than open is refused.
+    EXPECT_EQ(Message([&] { document.EndChange(TMvTextChange::cfText); }), "????");
+}
+
+TEST(DocumentBrackets, ChangeCountsAsAModification) {
+    TMvTextStorage document;
+    document.SetModified(0, 0);
+    { TMvChangeBracket change(document, TMvTextChange::cfText); }
+    EXPECT_TRUE(document.IsModified());
+    document.SetModified(0, 0);
+    { TMvChangeBracket display(document, TMvTextChange::cfDisplay); }
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST(DocumentBookmarks, GravityOnInsertAndClampOnDelete) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("0123456789abc"));
+    TMvTextParagraph* p = Text(document, 0);
+    TMvBookmark before(true);
+    TMvBookmark after(false);
+    before.SetPosition(p, 5);
+    after.SetPosition(p, 5);
+    p->InsertChars(5, QStringLiteral("xy"));
+    EXPECT_EQ(before.Offset(), 5);
+    EXPECT_EQ(after.Offset(), 7);
+    p->DeleteChars(5, 5);
+    EXPECT_EQ(before.Offset(), 5);
+    EXPECT_EQ(after.Offset(), 5);
+}
+
+TEST(DocumentInserting, LineBreakPairStartsAParagraph) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("a\r\nb"));
+    ASSERT_EQ(document.ParagraphCount(), 2);
+    EXPECT_EQ(Text(document, 0)->Chars(), "a\r");
+    EXPECT_EQ(Text(document, 1)->Chars(), "b\r");
+}
+
+TEST(DocumentFormatting, UnnamedStyleMergesIntoEachRun) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("plain italic"));
+    TMvTextParagraph* p = Text(document, 0);
+    TMvCharStyle italic;
+    italic.SetItalic(true);
+    document.SetCharStyle(*p, 6, 12, italic);
+    TMvSelection all;
+    all.Set(p, 0, p, 12);
+    TMvCharStyle bold;
+    bold.SetBold(true);
+    mvformat::SetCharStyle(document, all, bold);
+    EXPECT_TRUE(p->CharStyleAt(0)->Bold());
+    EXPECT_FALSE(p->CharStyleAt(0)->Italic());
+    EXPECT_TRUE(p->CharStyleAt(8)->Bold());
+    EXPECT_TRUE(p->CharStyleAt(8)->Italic());
+    EXPECT_FALSE(p->CharStyleAt(12)->Bold());  // the mark was not selected
+    TMvCharStyle common;
+    mvformat::GetCharStyle(document, all, common);
+    EXPECT_TRUE(common.IsDefined(spBold));
+    EXPECT_TRUE(common.Bold());
+    EXPECT_FALSE(common.IsDefined(spItalic));  // differs across the selection
+}
+
+TEST(DocumentFormatting, NamedStyleIsAssigned) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("one\r\ntwo"));
+    auto heading = std::make_unique<TMvParagraphStyle>();
+    heading->SetStyleName(QStringLiteral("Heading"));
+    heading->SetAlignment(paCenter);
+    auto* listed = document.Styles().AddAs(std::move(heading));
+    TMvSelection second;
+    second.Set(document.Paragraphs(1), 0, document.Paragraphs(1), 1);
+    mvformat::SetParagraphStyle(document, second, *listed);
+    EXPECT_EQ(document.Paragraphs(1)->Style(), listed);
+    EXPECT_EQ(document.Paragraphs(0)->Style(), document.DefaultParagraphStyle());
+    TMvParagraphStyle indent;
+    indent.SetLeftIndent(720);
+    TMvSelection both;
+    both.Set(document.Paragraphs(0), 0, document.Paragraphs(1), 1);
+    mvformat::SetParagraphStyle(document, both, indent);
+    EXPECT_EQ(document.Paragraphs(1)->Style()->LeftIndent(), 720);
+    EXPECT_EQ(document.Paragraphs(1)->Style()->Alignment(), paCenter);
+    EXPECT_EQ(document.Paragraphs(1)->Style()->BasedOn(), listed);
+}
+
+TEST(DocumentLoading, DetectionPicksTheFilterOrRefuses) {
+    mvnative::Register();
+    mvrtf::Register();
+    TMvTextStorage document;
+    QByteArray rtf("{\\rtf1 from rtf}");
+    QBuffer rtfStream(&rtf);
+    rtfStream.open(QIODevice::ReadOnly);
+    mvdocio::LoadFromStream(document, rtfStream);
+    EXPECT_EQ(AllText(document), "from rtf");
+    QByteArray unknown("{\\rtf2 not claimed");
+    QBuffer unknownStream(&unknown);
+    unknownStream.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Message([&] { mvdocio::LoadFromStream(document, unknownStream); }), "!!!!");
+    EXPECT_EQ(document.SectionCount(), 1);
+}
+
+TEST(DocumentLoading, FileRoundTripAndModifiedState) {
+    mvnative::Register();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.mvd"));
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("Протокол\r\nдругий абзац"));
+    mvdocio::SaveToFile(document, path);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.SavedFileName, path);
+    TMvTextStorage loaded;
+    mvdocio::LoadFromFile(loaded, path);
+    EXPECT_TRUE(loaded.IsModified());
+    EXPECT_EQ(AllText(loaded), AllText(document));
+    EXPECT_FALSE(Message([&] { mvdocio::LoadFromFile(loaded, dir.filePath("missing")); }).empty());
+}
+
+TEST(DocumentLoading, SavingFailureStillResetsTheCounters) {
+    mvrtf::Register();
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("x"));
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(
+        Message([&] { mvdocio::SaveToStream(document, stream, &TMvRTFFilter::Class()); }).empty());
+    EXPECT_FALSE(document.IsModified());
+}
+
+struct MeasureCase {
+    const char16_t* text;
+    TMvMeasurementUnit unit;
+    int twips;
+};
+
+class DocumentMeasure : public testing::TestWithParam<MeasureCase> {};
+
+TEST_P(DocumentMeasure, ParsesNumberAndUnit) {
+    EXPECT_EQ(mvmeasure::ParseMeasure(QString::fromUtf16(GetParam().text), GetParam().unit, u','),
+              GetParam().twips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentMeasure,
+    testing::Values(MeasureCase{u"2,5 см", muInches, 1418}, MeasureCase{u"1", muInches, 1440},
+                    MeasureCase{u"  10мм", muInches, 570}, MeasureCase{u"12 п", muCentimeters, 240},
+                    MeasureCase{u"1\"", muCentimeters, 1440}, MeasureCase{u"3 zz", muPoints, 60},
+                    MeasureCase{u"", muPoints, 0}));
+
+TEST(DocumentClipboard, CopyGivesNativeAndPlainText) {
+    mvrtf::Register();
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("first line\r\nsecond line"));
+    TMvSelection selection;
+    selection.Set(document.Paragraphs(0), 6, document.Paragraphs(1), 6);
+    const std::unique_ptr<QMimeData> data = mvclipboard::CopyToMimeData(document, selection);
+    EXPECT_TRUE(data->hasFormat(mvclipboard::NativeType));
+    EXPECT_EQ(data->text(), "line\nsecond");
+    EXPECT_TRUE(mvclipboard::CanPaste(*data));
+    EXPECT_EQ(Message([&] {
+                  TMvSelection empty;
+                  mvclipboard::CopyToMimeData(document, empty);
+              }),
+              "Невозможно вставить пустое выделение");
+}
+
+TEST(DocumentClipboard, PasteSplitsAtThePosition) {
+    TMvTextStorage source;
+    Fill(source, QStringLiteral("AB\r\nCD"));
+    TMvCharStyle bold;
+    bold.SetBold(true);
+    source.SetCharStyle(*Text(source, 1), 0, 2, bold);
+    TMvSelection all;
+    all.Set(source.Paragraphs(0), 0, source.Paragraphs(1), 2);
+    const std::unique_ptr<QMimeData> data = mvclipboard::CopyToMimeData(source, all);
+
+    TMvTextStorage target;
+    Fill(target, QStringLiteral("xy"));
+    const TMvPosition after =
+        mvclipboard::PasteFromMimeData(target, TMvPosition(target.Paragraphs(0), 1), *data);
+    ASSERT_EQ(target.ParagraphCount(), 2);
+    EXPECT_EQ(Text(target, 0)->Chars(), "xAB\r");
+    EXPECT_EQ(Text(target, 1)->Chars(), "CDy\r");
+    EXPECT_TRUE(Text(target, 1)->CharStyleAt(0)->Bold());
+    EXPECT_FALSE(Text(target, 1)->CharStyleAt(2)->Bold());
+    EXPECT_EQ(after.Paragraph(), target.Paragraphs(1));
+    EXPECT_EQ(after.Offset(), 2);
+}
+
+TEST(DocumentClipboard, PasteReadsRtfOrPlainTextOrRefuses) {
+    mvrtf::Register();
+    TMvTextStorage target;
+    QMimeData rtf;
+    rtf.setData(QStringLiteral("text/rtf"), "{\\rtf1 {\\b bold}\\par next}");
+    mvclipboard::PasteFromMimeData(target, TMvPosition(target.Paragraphs(0), 0), rtf);
+    EXPECT_EQ(AllText(target), "bold\nnext");
+    EXPECT_TRUE(Text(target, 0)->CharStyleAt(0)->Bold());
+
+    TMvTextStorage plain;
+    QMimeData text;
+    text.setText(QStringLiteral("a\nb"));
+    mvclipboard::PasteFromMimeData(plain, TMvPosition(plain.Paragraphs(0), 0), text);
+    EXPECT_EQ(AllText(plain), "a\nb");
+
+    QMimeData none;
+    none.setData(QStringLiteral("image/png"), "x");
+    EXPECT_FALSE(mvclipboard::CanPaste(none));
+    EXPECT_EQ(Message([&] {
+                  mvclipboard::PasteFromMimeData(plain, TMvPosition(plain.Paragraphs(0), 0), none);
+              }),
+              "Invalid clipboard format!");
+}
+
+}  // namespace
