@@ -16,7 +16,7 @@
 #include "app/IdleUpdater.h"
 #include "app/LastForm.h"
 #include "app/MainForm.h"
-#include "app/WindowArchiveUi.h"
+#include "archive/ui/ArchiveWindowUi.h"
 #include "archive/CdArchive.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
@@ -158,7 +158,7 @@ void TStartForm::Showing() {
 }
 
 void TStartForm::CleanArchive() {
-    TWindowArchiveUi ui(this);
+    TArchiveWindowUi ui(this);
     TCdArchive(ui).CleanArchive(FSettings->DocumentsDir(), FSettings->MaxStoragePeriod());
 }
 
@@ -202,7 +202,7 @@ void TStartForm::CopySessions(const QStringList& sessionFiles, bool autoStart) {
     settings.CdDir = FSettings->CdDir();
     settings.ExeDir = TUtil::ExeDir();
     settings.Burner = TDiscBurner(TDiscBurner::FirstOpticalDrive());
-    TWindowArchiveUi ui(FLastForm);
+    TArchiveWindowUi ui(FLastForm);
     TCdArchive(ui).CopySessionsToCd(sessionFiles, autoStart, settings);
 }
 
