@@ -1,0 +1,109 @@
+// doc text: the main text of an editor document (native or RTF) as UTF-8, one paragraph a
+// line, a table row a line with its cells separated by tabs.
+// doc convert: reads a document (".mvd" or ".rtf", told apart by their contents) and writes it
+// in the kit's native format (".mvd").
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "editor/io/RtfFilter.h"
+#include "editor/model/document/NativeFilter.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/DocumentIo.h"
+#include "tool/Command.h"
+
+namespace {
+
+std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
+    mvnative::Register();
+    mvrtf::Register();
+    auto document = std::make_unique<TMvTextStorage>();
+    try {
+        mvdocio::LoadFromFile(*document, path);
+    } catch (const EError& e) {
+        // No registered filter claims the file: say what it is not.
+        const QString reason = e.Message() == QStringLiteral("!!!!")
+                                   ? QStringLiteral("not a Mervik Text Document or an RTF file")
+                                   : e.Message();
+        throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
+    }
+    return document;
+}
+
+QString ParagraphText(const TMvParagraph& paragraph) {
+    const auto* text = dynamic_cast<const TMvTextParagraph*>(&paragraph);
+    return text ? text->GetText(0, text->ParagraphMarkOffset()) : QString();
+}
+
+// A cell's paragraphs, joined by spaces so the row stays on one line.
+QString CellText(const TMvTableCell& cell) {
+    QStringList parts;
+    for (const TMvParagraph* p = cell.First(); p; p = p->Next()) {
+        parts << ParagraphText(*p);
+    }
+    return parts.join(u' ');
+}
+
+QStringList MainTextLines(const TMvTextStorage& document) {
+    QStringList lines;
+    for (int i = 0; i < document.MainCount(); ++i) {
+        const TMvParagraph* paragraph = document.Paragraphs(i);
+        const auto* table = dynamic_cast<const TMvTableParagraph*>(paragraph);
+        if (!table) {
+            lines << ParagraphText(*paragraph);
+            continue;
+        }
+        for (int row = 0; row < table->RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->ColumnCount(); ++column) {
+                if (const TMvTableCell* cell = table->CellAt(row, column)) {
+                    cells << CellText(*cell);
+                }
+            }
+            lines << cells.join(u'\t');
+        }
+    }
+    return lines;
+}
+
+int DocText(ToolArgs& args) {
+    const bool json = args.TakeFlag(QStringLiteral("--json"));
+    const std::unique_ptr<TMvTextStorage> document = ReadDocument(args.Positional(1).first());
+    const QStringList lines = MainTextLines(*document);
+    if (json) {
+        PrintJson(QJsonDocument(
+            QJsonObject{{QStringLiteral("lines"), QJsonArray::fromStringList(lines)}}));
+    } else {
+        for (const QString& line : lines) {
+            PrintLine(line);
+        }
+    }
+    return 0;
+}
+
+int DocConvert(ToolArgs& args) {
+    const QStringList paths = args.Positional(2);
+    if (QFileInfo(paths[1]).suffix().compare(QStringLiteral("mvd"), Qt::CaseInsensitive) != 0) {
+        throw EUsage(QStringLiteral("the output must be a Mervik Text Document (.mvd)"));
+    }
+    const std::unique_ptr<TMvTextStorage> document = ReadDocument(paths[0]);
+    try {
+        mvdocio::SaveToFile(*document, paths[1], &TMvNativeFilter::Class());
+    } catch (const EError& e) {
+        throw EError(QStringLiteral("%1 cannot be written: %2").arg(paths[1], e.Message()));
+    }
+    return 0;
+}
+
+const RegisterToolCommand docText({QStringLiteral("doc text"), QStringLiteral("FILE [--json]"),
+                                   QStringLiteral("print the main text of an editor document (.mvd "
+                                                  "or .rtf), one paragraph a line"),
+                                   DocText});
+
+const RegisterToolCommand docConvert({QStringLiteral("doc convert"), QStringLiteral("IN OUT.mvd"),
+                                      QStringLiteral("convert an editor document (.mvd or .rtf) to "
+                                                     "the native format"),
+                                      DocConvert});
+
+}  // namespace
