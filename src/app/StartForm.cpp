@@ -197,13 +197,8 @@ void TStartForm::CopySessions(const QStringList& sessionFiles, bool autoStart) {
     if (sessionFiles.isEmpty()) {
         return;
     }
-    TCdCopySettings settings;
-    settings.SystemCopyCd = FSettings->SystemCopyCd();
-    settings.CdDir = FSettings->CdDir();
-    settings.ExeDir = TUtil::ExeDir();
-    settings.Burner = TDiscBurner(TDiscBurner::FirstOpticalDrive());
     TArchiveWindowUi ui(FLastForm);
-    TCdArchive(ui).CopySessionsToCd(sessionFiles, autoStart, settings);
+    TCdArchive(ui).CopySessionsToCd(sessionFiles, autoStart, CdCopySettingsOf(*FSettings));
 }
 
 void TStartForm::RunMainWindow(std::unique_ptr<TMeeting> meeting) {

@@ -1,5 +1,6 @@
 #include "archive/ui/ArchiveWindowUi.h"
 
+#include "session/Setting.h"
 #include "session/Util.h"
 
 void TArchiveWindowUi::ShowWarning(const QString& text) {
@@ -8,4 +9,13 @@ void TArchiveWindowUi::ShowWarning(const QString& text) {
 
 bool TArchiveWindowUi::Confirm(const QString& text) {
     return TUtil::Confirm(text);
+}
+
+TCdCopySettings CdCopySettingsOf(const TSetting& settings) {
+    TCdCopySettings copy;
+    copy.SystemCopyCd = settings.SystemCopyCd();
+    copy.CdDir = settings.CdDir();
+    copy.ExeDir = TUtil::ExeDir();
+    copy.Burner = TDiscBurner(TDiscBurner::FirstOpticalDrive());
+    return copy;
 }

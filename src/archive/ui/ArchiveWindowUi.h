@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "archive/ArchiveUi.h"
+#include "archive/CdArchive.h"
 #include "platform/disc/BurnProgressDialog.h"
 #include "platform/fileops/FileOpProgressDialog.h"
 
@@ -22,3 +23,9 @@ private:
     TFileOpProgressDialog FFiles;
     TBurnProgressDialog FBurn;
 };
+
+class TSetting;
+
+// The settings a copy to disc started from the program's windows works with: the way of writing
+// and the folder from the program's settings, the program folder, and the first optical drive.
+TCdCopySettings CdCopySettingsOf(const TSetting& settings);
