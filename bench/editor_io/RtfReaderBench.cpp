@@ -19,7 +19,7 @@ namespace {
 
 constexpr int Pages = 200;
 
-// One page: a heading, paragraphs of justified text with bold, italic, underlined and
+// One page (about 5 KB): a heading, paragraphs of justified text with bold, italic, underlined and
 // coloured runs in Windows-1251 bytes, and a small table of three rows.
 QByteArray Page(int number) {
     static const QByteArray sentence =
@@ -31,7 +31,7 @@ QByteArray Page(int number) {
     page +=
         "\\pard\\plain\\s1\\qc\\sb240\\sa120\\b\\fs28 \\'d1\\'f2\\'ee\\'f0\\'b3\\'ed\\'ea\\'e0 " +
         QByteArray::number(number) + "\\par\n";
-    for (int p = 0; p < 9; ++p) {
+    for (int p = 0; p < 4; ++p) {
         page += "\\pard\\plain\\qj\\fi567\\sa120\\f0\\fs24 ";
         for (int s = 0; s < 5; ++s) {
             switch ((p + s) % 4) {

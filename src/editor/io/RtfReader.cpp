@@ -1123,9 +1123,13 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::Sectd:
         case Action::Row:
             break;
-        case Action::Property:
-            SetProperty(k.property, has ? n : k.value);
+        case Action::Property: {
+            // An enumerated property takes only a value of its enumeration (\qc7 is \qc).
+            const TMvEnumInfo* type = mvattributes::Info(k.property).enumType;
+            const bool valid = !type || (n >= 0 && n < type->Count());
+            SetProperty(k.property, has && valid ? n : k.value);
             break;
+        }
         case Action::Par:
             if (c.destination != TRTFDestination::Normal &&
                 c.destination != TRTFDestination::ObjectText) {

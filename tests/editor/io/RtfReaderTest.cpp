@@ -71,6 +71,13 @@ TEST(RtfReaderFormatting, BoldAndUnderlineWords) {
     EXPECT_EQ(StyleOf(*document, "g")->UnderlineStyle(), 2);
 }
 
+TEST(RtfReaderFormatting, EnumeratedWordsIgnoreParametersOutsideTheirValues) {
+    // A parameter beyond the enumeration would make a style the native format refuses.
+    const auto document = Read(R"({\rtf1\qc7 a\ulth99 b})");
+    EXPECT_EQ(ParagraphStyleOf(*document, "a")->Alignment(), paCenter);
+    EXPECT_EQ(StyleOf(*document, "b")->UnderlineStyle(), utThick);
+}
+
 TEST(RtfReaderFormatting, GroupsRestoreTheFormatting) {
     const auto document = Read(R"({\rtf1 a{\i b}c})");
     EXPECT_FALSE(StyleOf(*document, "a")->Italic());
