@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -11,12 +12,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -34,6 +37,7 @@
 #include "app/LastForm.h"
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
+#include "app/PressList.h"
 #include "audio/capture/Recorder.h"
 #include "audio/indicator/Indicator.h"
 #include "audio/playback/SimplePlayer.h"
@@ -48,7 +52,6 @@
 
 namespace {
 
-constexpr int kCommentLength = 255;
 constexpr int kTemplateRole = Qt::UserRole;
 
 struct TActionSpec {
@@ -97,6 +100,46 @@ QTimeEdit* TimePicker(QWidget* parent, const char* name, const QString& hint) {
     picker->setToolTip(hint);
     picker->setTime(QTime(0, 0));
     return picker;
+}
+
+// Runs a handler called by a signal: its error goes to the general handler, so that no exception
+// unwinds through the signal's emitter.
+template <class Handler>
+void Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        generalerror::ShowCurrent();
+    }
+}
+
+// A key that changes the memo's text.
+bool EditsText(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) ||
+        key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)) {
+        return true;
+    }
+    switch (key.key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            return !key.text().isEmpty() && key.text().at(0).isPrint();
+    }
+}
+
+// The characters a key adds to the memo's text as it is stored; 0 for a key that adds none.
+int AddedLength(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        return 2;
+    }
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        return 0;
+    }
+    return !key.text().isEmpty() && key.text().at(0).isPrint() ? static_cast<int>(key.text().size())
+                                                               : 0;
 }
 
 }  // namespace
@@ -160,6 +203,7 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     FIndicator->setObjectName(QStringLiteral("FIndicator"));
     frIndicator->layout()->addWidget(FIndicator);
 
+    FExclamation = [] { QApplication::beep(); };
     mComment->setFocus();
     FIdle = std::make_unique<TIdleUpdater>([this] { UpdateActions(); });
     UpdateActions();
@@ -258,12 +302,13 @@ void TMainForm::CreateActions() {
     Bind(acVolume, &TMainForm::VolumeCommand);
     Bind(acStop, &TMainForm::StopCommand);
     Bind(acAbout, &TMainForm::AboutCommand);
+    Bind(acAdd, &TMainForm::AddCommand);
+    Bind(acDelete, &TMainForm::DeleteCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing, the disc copy, the template editor, journal editing and the sound controls come
-    // with their own parts of the program.
-    FNotYetBuilt = {acSaveCd, acPreview, acPrint, acTemplate, acAdd,
-                    acDelete, acRecord,  acGo,    acBack};
+    // Printing, the disc copy, the template editor and the sound controls come with their own
+    // parts of the program.
+    FNotYetBuilt = {acSaveCd, acPreview, acPrint, acTemplate, acRecord, acGo, acBack};
     if (!FOptions) {
         FNotYetBuilt.insert(acOptions);
     }
@@ -309,6 +354,9 @@ void TMainForm::CreateToolBar() {
     dtpLabel = TimePicker(this, "dtpLabel", QStringLiteral("Корегування часу поточної дії"));
     dtpLabel->setFixedWidth(std::max(72, dtpLabel->sizeHint().width()));
     dtpLabel->setEnabled(false);
+    // Each step of the picker is one change, so the entry travels while the time is turned.
+    connect(dtpLabel, &QTimeEdit::timeChanged, this,
+            [this](const QTime& time) { Guarded([&] { LabelTimeChanged(time); }); });
 
     tbGeneral->addActions({acNew, acOpen});
     tbGeneral->addSeparator();
@@ -340,8 +388,13 @@ QWidget* TMainForm::CreateLeftPart() {
     cbCourtTrialTypeList = new QComboBox(upper);
     cbCourtTrialTypeList->setObjectName(QStringLiteral("cbCourtTrialTypeList"));
     cbCourtTrialTypeList->setEditable(false);
-    lbAction = new QListWidget(upper);
-    lbAction->setObjectName(QStringLiteral("lbAction"));
+    auto* actions = new TPressList(upper);
+    actions->setObjectName(QStringLiteral("lbAction"));
+    actions->OnPress = [this](const QString& line, Qt::MouseButton button,
+                              Qt::KeyboardModifiers modifiers) {
+        ListPressed(TJournalEditing::TField::Action, line, button, modifiers);
+    };
+    lbAction = actions;
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(4, 4, 2, 2);
     upperLayout->addWidget(Caption(QStringLiteral("Тип судового засідання:"), upper));
@@ -349,7 +402,7 @@ QWidget* TMainForm::CreateLeftPart() {
     upperLayout->addWidget(Caption(QStringLiteral("Дія:"), upper));
     upperLayout->addWidget(lbAction, 1);
     connect(cbCourtTrialTypeList, &QComboBox::currentIndexChanged, this,
-            &TMainForm::CourtTrialTypeChanged);
+            [this](int index) { Guarded([&] { CourtTrialTypeChanged(index); }); });
 
     pLeft = new QWidget(this);
     pLeft->setObjectName(QStringLiteral("pLeft"));
@@ -358,8 +411,13 @@ QWidget* TMainForm::CreateLeftPart() {
     sbActors->setDefaultAction(acActorList);
     sbActors->setAutoRaise(true);
     sbActors->setIconSize(QSize(16, 16));
-    lbActors = new QListWidget(pLeft);
-    lbActors->setObjectName(QStringLiteral("lbActors"));
+    auto* actors = new TPressList(pLeft);
+    actors->setObjectName(QStringLiteral("lbActors"));
+    actors->OnPress = [this](const QString& line, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers) {
+        ListPressed(TJournalEditing::TField::Actor, line, button, modifiers);
+    };
+    lbActors = actors;
     auto* actorsTop = new QHBoxLayout;
     actorsTop->addWidget(Caption(QStringLiteral("Дійова особа:"), pLeft));
     actorsTop->addStretch();
@@ -404,6 +462,12 @@ QWidget* TMainForm::CreateRightPanel() {
     lvLog->setColumnWidth(1, 227);
     lvLog->setColumnWidth(2, 100);
     KeepSelectionVisible(lvLog);
+    // The memo and the time picker follow the row chosen by mouse or keys, so that a note is
+    // never typed into another entry than the one it shows.
+    connect(lvLog, &QTableWidget::itemSelectionChanged, this,
+            [this] { Guarded([this] { JournalRowChosen(); }); });
+    connect(lvLog, &QTableWidget::cellClicked, this,
+            [this] { Guarded([this] { JournalRowChosen(); }); });
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(2, 4, 4, 2);
     upperLayout->addWidget(Caption(QStringLiteral("Журнал:"), upper));
@@ -430,13 +494,9 @@ QWidget* TMainForm::CreatePlaybackPanel() {
     mComment = new QPlainTextEdit(pRight);
     mComment->setObjectName(QStringLiteral("mComment"));
     mComment->setTabChangesFocus(true);
-    connect(mComment, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = mComment->toPlainText();
-        if (text.size() > kCommentLength) {
-            mComment->setPlainText(text.left(kCommentLength));
-            mComment->moveCursor(QTextCursor::End);
-        }
-    });
+    mComment->installEventFilter(this);
+    connect(mComment, &QPlainTextEdit::textChanged, this,
+            [this] { Guarded([this] { CommentChanged(); }); });
 
     tbPlay = new QSlider(Qt::Horizontal, pRight);
     tbPlay->setObjectName(QStringLiteral("tbPlay"));
@@ -548,9 +608,8 @@ mainrules::TMainState TMainForm::State() const {
     state.Modified = FMeeting && FMeeting->Modified();
     state.Recording = Recording();
     state.Locked = FMeeting && FMeeting->Locked;
-    const int row = lvLog->currentRow();
-    state.RowSelected = FMeeting && row >= 0 && row < FMeeting->LabelCount() &&
-                        lvLog->selectionModel()->isRowSelected(row, QModelIndex());
+    const int row = SelectedRow();
+    state.RowSelected = row >= 0;
     state.RowIsMarker = state.RowSelected && FMeeting->Labels(row).IsRecordingLabel();
     return state;
 }
@@ -590,6 +649,7 @@ void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
     std::unique_ptr<TMeeting> current = TUtil::RecoverTemp(std::move(meeting));
     current->Locked = locked;
     FMeeting = std::move(current);
+    FJournal.SetMeeting(FMeeting.get());
 
     for (int i = 0; i < cbCourtTrialTypeList->count(); ++i) {
         const int entry = cbCourtTrialTypeList->itemData(i, kTemplateRole).toInt();
@@ -610,27 +670,32 @@ void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
     FillJournal();
     FillActors();
     UpdateCaption();
-    {
-        const QSignalBlocker blocker(mComment);
-        mComment->clear();
-    }
+    ShowComment(QString());
     UpdateLength();
     dtpTime->setTime(FMeeting->LabelCount() > 0 ? TimeOfDay(FMeeting->Labels(0).Time())
                                                 : QTime(0, 0));
-    lvLog->clearSelection();
-    lvLog->setCurrentCell(-1, -1);
+    ClearJournalSelection();
     UpdateActions();
 }
 
 void TMainForm::FillJournal() {
+    const QScopedValueRollback selecting(FSelectingRow, true);
     lvLog->clearContents();
     lvLog->setRowCount(FMeeting->LabelCount());
     for (int i = 0; i < FMeeting->LabelCount(); ++i) {
-        const TTimeLabel& label = FMeeting->Labels(i);
-        const QString cells[] = {systemformats::FormatLongTime(label.Time()), label.Action,
-                                 label.Actor, label.Comment};
-        for (int column = 0; column < 4; ++column) {
-            lvLog->setItem(i, column, new QTableWidgetItem(cells[column]));
+        WriteRow(i);
+    }
+}
+
+void TMainForm::WriteRow(int row) {
+    const TTimeLabel& label = FMeeting->Labels(row);
+    const QString cells[] = {systemformats::FormatLongTime(label.Time()), label.Action, label.Actor,
+                             label.Comment};
+    for (int column = 0; column < 4; ++column) {
+        if (QTableWidgetItem* item = lvLog->item(row, column)) {
+            item->setText(cells[column]);
+        } else {
+            lvLog->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
     }
 }
@@ -673,14 +738,26 @@ void TMainForm::CourtTrialTypeChanged(int index) {
         return;
     }
     const TTemplate& entry = FTemplates->Items(cbCourtTrialTypeList->itemData(index).toInt());
-    FCourtTypeId = entry.Id;
-    if (FMeeting && FMeeting->CourtTrialTypeId != FCourtTypeId) {
-        FMeeting->CourtTrialTypeId = FCourtTypeId;
-        FMeeting->SetModified(true);
+    if (!FJournal.SetCourtTrialType(entry.Id)) {
+        // A protected session keeps its type, and the box shows it again.
+        ShowCourtTrialType(FCourtTypeId);
+        return;
     }
+    FCourtTypeId = entry.Id;
     lbAction->clear();
     if (!entry.ActionsFile.isEmpty() && QFileInfo::exists(entry.ActionsFile)) {
         lbAction->addItems(listfile::Read(entry.ActionsFile));
+    }
+}
+
+void TMainForm::ShowCourtTrialType(const QString& id) {
+    const QSignalBlocker blocker(cbCourtTrialTypeList);
+    cbCourtTrialTypeList->setCurrentIndex(-1);
+    for (int i = 0; i < cbCourtTrialTypeList->count(); ++i) {
+        if (FTemplates->Items(cbCourtTrialTypeList->itemData(i, kTemplateRole).toInt()).Id == id) {
+            cbCourtTrialTypeList->setCurrentIndex(i);
+            return;
+        }
     }
 }
 
@@ -930,4 +1007,228 @@ void TMainForm::ShowModal() {
     FModalLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+}
+
+// Journal editing.
+
+std::optional<TRecordingPlace> TMainForm::CurrentPlace() const {
+    // Only an open phonogram gives a place: between the start of the capture and its opening
+    // the last phonogram's name would misplace the entry.
+    if (!Recording() || FCanStart || FSegmentName.isEmpty()) {
+        return std::nullopt;
+    }
+    const TDateTime now = datetime::Now();
+    return TRecordingPlace{datetime::TimeOf(now), FSegmentName,
+                           static_cast<qint32>(datetime::ToMs(now - FSegmentStart))};
+}
+
+int TMainForm::SelectedRow() const {
+    const int row = lvLog->currentRow();
+    const bool selected = FMeeting && row >= 0 && row < FMeeting->LabelCount() &&
+                          lvLog->selectionModel()->isRowSelected(row, QModelIndex());
+    return selected ? row : -1;
+}
+
+void TMainForm::AddJournalLabel(std::unique_ptr<TTimeLabel> entry) {
+    const int row = FJournal.Append(std::move(entry));
+    {
+        const QScopedValueRollback selecting(FSelectingRow, true);
+        lvLog->insertRow(row);
+    }
+    WriteRow(row);
+    SelectJournalItem(row, false);
+    FocusComment();
+}
+
+void TMainForm::InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry) {
+    const int row = FJournal.Insert(index, std::move(entry));
+    {
+        const QScopedValueRollback selecting(FSelectingRow, true);
+        lvLog->insertRow(row);
+    }
+    WriteRow(row);
+    SelectJournalItem(row, false);
+    FocusComment();
+}
+
+void TMainForm::SelectJournalItem(int row, bool follow) {
+    if (!FMeeting || row < 0 || row >= FMeeting->LabelCount()) {
+        return;
+    }
+    if (follow && row + 1 < FMeeting->LabelCount() && FMeeting->Labels(row).IsEndLabel() &&
+        FMeeting->Labels(row + 1).IsStartLabel()) {
+        ++row;
+    }
+    const TTimeLabel& entry = FMeeting->Labels(row);
+    ShowComment(entry.Comment);
+    const QTime time = TimeOfDay(entry.Time());
+    // Setting the picker is no correction; an unchanged value keeps the section being typed.
+    if (dtpLabel->time() != time) {
+        const QSignalBlocker blocker(dtpLabel);
+        dtpLabel->setTime(time);
+    }
+    const QScopedValueRollback selecting(FSelectingRow, true);
+    lvLog->setCurrentCell(row, 0);
+    lvLog->scrollToItem(lvLog->item(row, 0));
+}
+
+void TMainForm::RefreshJournalItem(int row) {
+    WriteRow(row);
+    SelectJournalItem(row, false);
+}
+
+void TMainForm::ClearJournalSelection() {
+    const QScopedValueRollback selecting(FSelectingRow, true);
+    lvLog->clearSelection();
+    lvLog->setCurrentCell(-1, -1);
+}
+
+void TMainForm::JournalRowChosen() {
+    if (FSelectingRow) {
+        return;
+    }
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    SelectJournalItem(row, false);
+    dtpTime->setTime(TimeOfDay(FMeeting->Labels(row).Time()));
+}
+
+void TMainForm::ListPressed(TJournalEditing::TField field, const QString& line,
+                            Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    TJournalEditing::TClick click =
+        FJournal.Click(field, line, modifiers.testFlag(Qt::ControlModifier), SelectedRow());
+    if (click.NewEntry) {
+        AddJournalLabel(std::move(click.NewEntry));
+    } else if (click.RelabelledRow >= 0) {
+        WriteRow(click.RelabelledRow);
+        FocusComment();
+    }
+    UpdateActions();
+}
+
+void TMainForm::AddCommand() {
+    const int row = SelectedRow();
+    if (std::unique_ptr<TTimeLabel> entry = FJournal.EntryToInsert(row)) {
+        InsertJournalLabel(row, std::move(entry));
+    }
+}
+
+void TMainForm::DeleteCommand() {
+    const int row = SelectedRow();
+    if (!FJournal.Delete(row)) {
+        return;
+    }
+    {
+        const QScopedValueRollback selecting(FSelectingRow, true);
+        lvLog->removeRow(row);
+    }
+    ClearJournalSelection();
+    ShowComment(QString());
+}
+
+void TMainForm::LabelTimeChanged(const QTime& time) {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    const std::optional<TJournalEditing::TMove> move =
+        FJournal.SetTime(row, datetime::FromMs(time.msecsSinceStartOfDay()));
+    if (!move) {
+        return;
+    }
+    // Every row between the old place and the new one shows its entry again.
+    const int step = move->To >= move->From ? 1 : -1;
+    for (int r = move->From; r != move->To + step; r += step) {
+        WriteRow(r);
+    }
+    SelectJournalItem(move->To, false);
+}
+
+void TMainForm::ShowComment(const QString& comment) {
+    const QSignalBlocker blocker(mComment);
+    mComment->setPlainText(TJournalEditing::MemoFromComment(comment));
+    mComment->moveCursor(QTextCursor::End);
+}
+
+void TMainForm::FocusComment() {
+    if (!mComment->isEnabled()) {
+        return;
+    }
+    mComment->moveCursor(QTextCursor::End);
+    mComment->setFocus();
+}
+
+void TMainForm::CommentChanged() {
+    LimitComment();
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    if (FJournal.SetComment(row, mComment->toPlainText())) {
+        WriteRow(row);
+    } else {
+        // A protected session keeps its note, and the memo shows it again.
+        ShowComment(FMeeting->Labels(row).Comment);
+    }
+}
+
+void TMainForm::LimitComment() {
+    // A paste beyond the limit keeps only what fits: the characters just before the caret,
+    // the ones it inserted, go.
+    QString text = mComment->toPlainText();
+    if (TJournalEditing::StoredLength(text) <= TJournalEditing::MaxCommentLength) {
+        return;
+    }
+    int caret = mComment->textCursor().position();
+    while (caret > 0 && TJournalEditing::StoredLength(text) > TJournalEditing::MaxCommentLength) {
+        text.remove(--caret, 1);
+    }
+    while (TJournalEditing::StoredLength(text) > TJournalEditing::MaxCommentLength) {
+        text.chop(1);
+    }
+    const QSignalBlocker blocker(mComment);
+    mComment->setPlainText(text);
+    QTextCursor cursor = mComment->textCursor();
+    cursor.setPosition(std::min(caret, static_cast<int>(text.size())));
+    mComment->setTextCursor(cursor);
+}
+
+bool TMainForm::CommentKeyPressed(const QKeyEvent& key) {
+    if (!FMeeting || !EditsText(key)) {
+        return false;
+    }
+    if (!FJournal.MayEdit()) {
+        return true;
+    }
+    const int added = AddedLength(key);
+    const bool replaces = mComment->textCursor().hasSelection();
+    if (added > 0 && !replaces &&
+        TJournalEditing::StoredLength(mComment->toPlainText()) + added >
+            TJournalEditing::MaxCommentLength) {
+        FExclamation();
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mComment && event->type() == QEvent::KeyPress) {
+        return CommentKeyPressed(static_cast<const QKeyEvent&>(*event));
+    }
+    // The memo would take Ctrl+Ins (copy) and Ctrl+Del (delete a word) for itself; they are
+    // the journal's add and delete, and the memo has the focus after every new entry.
+    if (watched == mComment && event->type() == QEvent::ShortcutOverride) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const QKeySequence pressed(key.keyCombination());
+        if (pressed == acAdd->shortcut() || pressed == acDelete->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <QSet>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/JournalEditing.h"
 #include "app/MainRules.h"
 #include "audio/codecs/WaveFormat.h"
 
@@ -13,6 +15,7 @@ class QAction;
 class QComboBox;
 class QEventLoop;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -20,6 +23,7 @@ class QSlider;
 class QSpinBox;
 class QSplitter;
 class QTableWidget;
+class QTime;
 class QTimeEdit;
 class QToolBar;
 class QToolButton;
@@ -34,12 +38,14 @@ class TRecorder;
 class TSetting;
 class TSimplePlayer;
 class TTemplateList;
+class TTimeLabel;
 
 // The main window: one hearing's trial type, actions, participants and journal, its sound
 // controls, and the file, print, disc, template and option commands. It owns the current
 // session and the trial-type catalogue. It is shown modally by the start dialog once a session
-// is current, and closing it ends the program.
-class TMainForm : public QMainWindow {
+// is current, and closing it ends the program. It answers the journal's question where the
+// sound being recorded is now (TRecordingState) from its recording state.
+class TMainForm : public QMainWindow, private TRecordingState {
 public:
     TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm, TOptionsDialog* options,
               TEditActorForm& actorForm, QWidget* parent = nullptr);
@@ -52,6 +58,21 @@ public:
     void UpdateCaption();
     // The participants list from the session.
     void FillActors();
+
+    // The journal. Each adds the entry to the session, marks it modified, shows its row
+    // selected and focuses the note memo: at the end (the recording markers, a click while
+    // recording) or before index (acAdd).
+    void AddJournalLabel(std::unique_ptr<TTimeLabel> entry);
+    void InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry);
+    // Selects the row, showing its entry's note and time. With follow (playback passing by),
+    // an end marker followed by a start marker gives way to the start of the new recording.
+    void SelectJournalItem(int row, bool follow);
+    // Rewrites the row from its entry, then selects it.
+    void RefreshJournalItem(int row);
+    // The selected journal row, or -1.
+    int SelectedRow() const;
+    // The sound of a key refused by the full note memo (the system's exclamation by default).
+    void SetExclamationSound(std::function<void()> sound) { FExclamation = std::move(sound); }
     // Saves a modified session with its protocol document; nothing when it is unchanged.
     void SaveMeeting();
     // Before a session is replaced or the window closes: false to stay. A running recording
@@ -111,6 +132,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The note memo's key presses: the write protection and the length limit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -137,6 +160,23 @@ private:
     void ContentsCommand();
     void ExitCommand();
     void CourtTrialTypeChanged(int index);
+    void ShowCourtTrialType(const QString& id);
+    void AddCommand();
+    void DeleteCommand();
+
+    // Journal editing in the window.
+    std::optional<TRecordingPlace> CurrentPlace() const override;
+    void ListPressed(TJournalEditing::TField field, const QString& line, Qt::MouseButton button,
+                     Qt::KeyboardModifiers modifiers);
+    void JournalRowChosen();
+    void LabelTimeChanged(const QTime& time);
+    void CommentChanged();
+    void LimitComment();
+    bool CommentKeyPressed(const QKeyEvent& key);
+    void ShowComment(const QString& comment);
+    void FocusComment();
+    void WriteRow(int row);
+    void ClearJournalSelection();
 
     void FillJournal();
     void UpdateLength();
@@ -163,6 +203,15 @@ private:
     int FDeviceId = -1;
     bool FCanStart = true;
     qint32 FPlayPosition = 0;
+    // The phonogram being written and the moment it started: the recording control keeps them,
+    // and a journal click while recording takes its place in the sound from them.
+    QString FSegmentName;
+    TDateTime FSegmentStart = 0.0;
+
+    TJournalEditing FJournal{*this};
+    // Set while the window itself moves the journal selection.
+    bool FSelectingRow = false;
+    std::function<void()> FExclamation;
 
     // Actions whose commands other parts of the program bring; disabled until they do.
     QSet<QAction*> FNotYetBuilt;
