@@ -656,11 +656,13 @@ void TMvRTFReader::NewParagraphAfterCurrent(TMvParagraphStyle* style) {
 
 void TMvRTFReader::PrepareParagraph() {
     TRTFContext& c = Top();
+    // The row is made at its first text or paragraph end, also when no \pard came before.
+    if (c.inTable && FRowDefinitionStarted && c.rowDef) {
+        CreateRow();
+        FRowDefinitionStarted = false;
+    }
     if (FParagraphStartPending) {
-        if (c.inTable && FRowDefinitionStarted && c.rowDef) {
-            CreateRow();
-            FRowDefinitionStarted = false;
-        } else if (!c.inTable && FTable) {
+        if (!c.inTable && FTable) {
             EndTable();
         }
         if (FNewParagraphNeeded) {
@@ -885,6 +887,10 @@ void TMvRTFReader::CreateRow() {
 }
 
 void TMvRTFReader::EndTable() {
+    // A row left before its last cell: the text goes on after the table, not in its cells.
+    if (FTable && FCell >= 0) {
+        FParagraph = ParagraphAfterTable();
+    }
     FPreviousRow.reset();
     TRTFContext& c = Top();
     c.rowDef.reset();
@@ -893,14 +899,22 @@ void TMvRTFReader::EndTable() {
     FCell = -1;
 }
 
+TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
+    TMvParagraph* after = FTable->Next();
+    if (!after || after->IsTable()) {
+        after = FDocument.InsertParagraph(FTable->Index() + 1, false, FTable->Style());
+    }
+    return static_cast<TMvTextParagraph*>(after);
+}
+
 void TMvRTFReader::EndCell() {
+    EndParagraph();  // may end the table when the paragraph is no longer in one
     if (!FTable || FCell < 0) {
-        EndParagraph();  // a \cell outside a row ends the paragraph
+        // A \cell outside a row ends the paragraph.
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
         return;
     }
-    EndParagraph();
     FParagraphStartPending = false;
     FNewParagraphNeeded = false;
     if (FCell + 1 < FTable->CellCount()) {
@@ -909,11 +923,7 @@ void TMvRTFReader::EndCell() {
         return;
     }
     // After the row's last cell the text goes on after the table.
-    TMvParagraph* after = FTable->Next();
-    if (!after || after->IsTable()) {
-        after = FDocument.InsertParagraph(FTable->Index() + 1, false, FTable->Style());
-    }
-    FParagraph = static_cast<TMvTextParagraph*>(after);
+    FParagraph = ParagraphAfterTable();
     FCell = -1;
     TRTFContext& c = Top();
     FPreviousRow = c.rowDef ? std::make_unique<TRTFTableRow>(*c.rowDef) : nullptr;

@@ -160,6 +160,7 @@ private:
     void CreateRow();
     void EndTable();
     void EndCell();
+    TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
 
     // ---- objects ----

@@ -215,6 +215,14 @@ TEST(RtfReaderTables, RowWithAnotherGridEndsTheParagraphFirst) {
     EXPECT_EQ(Chars(*document, document->Tables(1)->Cells(0)->First()->Index()), "c");
 }
 
+TEST(RtfReaderTables, RowLeftBeforeItsLastCellContinuesAfterTheTable) {
+    // \pard ends the table in the middle of a row (found by fuzzing: \cell then had no table).
+    const auto document = Read(R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell\pard b\cell c})");
+    ASSERT_EQ(document->TableCount(), 1);
+    EXPECT_EQ(Chars(*document, document->Tables(0)->Cells(0)->First()->Index()), "a");
+    EXPECT_TRUE(MainText(*document).endsWith(u"<table>|b|c")) << MainText(*document).toStdString();
+}
+
 TEST(RtfReaderObjects, UnregisteredClassLeavesItsTextPlain) {
     const auto document =
         Read(R"({\rtf1 a{\mvobj{\*\mvclass TNoSuchObject}{\mvobjtxt inner}{\*\mvprops 0000}}b})");
