@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 
 #include "AppFixture.h"
+#include "app/PressList.h"
 #include "core/SystemFormats.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
@@ -409,6 +410,27 @@ TEST_F(JournalWindow, CtrlInsAndCtrlDelInTheMemoAddAndDelete) {
     EXPECT_EQ(Session().LabelCount(), 5);
     EXPECT_EQ(Session().Labels(3).Comment, QStringLiteral("примітка"));
     EXPECT_TRUE(RowsMatchTheSession());
+}
+
+TEST(PressList, EachPressOfADoubleClickCounts) {
+    testsupport::Application();
+    TPressList list;
+    list.addItems({QStringLiteral("Допит свідка"), QStringLiteral("Оголошено перерву")});
+    QStringList pressed;
+    list.OnPress = [&](const QString& line, Qt::MouseButton, Qt::KeyboardModifiers) {
+        pressed << line;
+    };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // Through the window, as the desktop delivers them: the second press of two quick clicks
+    // arrives as a double click.
+    const QPoint at = list.viewport()->mapTo(&list, list.visualItemRect(list.item(1)).center());
+    QTest::mouseDClick(list.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(pressed, QStringList(2, QStringLiteral("Оголошено перерву")));
+    // A press below the lines is on no line.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(5, list.viewport()->height() - 2));
+    EXPECT_EQ(pressed.size(), 2);
 }
 
 }  // namespace
