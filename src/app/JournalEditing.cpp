@@ -93,34 +93,9 @@ std::optional<TJournalEditing::TMove> TJournalEditing::SetTime(int row, TDateTim
     if (FMeeting->TimeToPosition(time) == -1) {
         return std::nullopt;
     }
-    const int placed = FMeeting->SetLabelTime(row, time);
-    const int to = KeepOrdered(placed);
+    const int to = FMeeting->SetLabelTime(row, time);
     FMeeting->SetModified(true);
     return TMove{row, to};
-}
-
-int TJournalEditing::KeepOrdered(int index) {
-    // The session places an entry after the entries of an equal time when it moves later and
-    // before them when it moves earlier, but leaves it where it was when no entry on that side
-    // differs from its time (a time equal to a recording's last or first entry), which would
-    // break the journal's order. Then it goes next to the equal entries, on the side it came
-    // from, so that it stays inside its recording.
-    const TDateTime t = FMeeting->Labels(index).Time();
-    int later = index;
-    while (later + 1 < FMeeting->LabelCount() && FMeeting->Labels(later + 1).Time() < t) {
-        ++later;
-    }
-    int earlier = index;
-    while (earlier > 0 && FMeeting->Labels(earlier - 1).Time() > t) {
-        --earlier;
-    }
-    const int to = later != index ? later : earlier;
-    if (to == index) {
-        return index;
-    }
-    auto moved = std::make_unique<TTimeLabel>(FMeeting->Labels(index));
-    FMeeting->DeleteLabel(index);
-    return FMeeting->InsertLabel(to, std::move(moved));
 }
 
 bool TJournalEditing::SetComment(int row, const QString& memoText) {

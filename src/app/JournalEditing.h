@@ -86,8 +86,6 @@ public:
 
 private:
     bool IsRow(int row) const;
-    // Moves the entry next to its equal neighbours when the time left it out of order.
-    int KeepOrdered(int index);
 
     const TRecordingState& FRecording;
     TMeeting* FMeeting = nullptr;

@@ -142,20 +142,34 @@ int TMeeting::SetLabelTime(int index, TDateTime time) {
         FLabels.insert(FLabels.begin() + to, std::move(moved));
         return to;
     };
+    // Moved later it goes after the entries of an equal time, moved earlier before them. When
+    // nothing on that side differs from t (t is the time of a recording's last or first entry),
+    // it goes next to the equal entries on the side it came from, which keeps the journal ordered
+    // and the entry inside its recording.
     const int last = LabelCount() - 1;
     if (index < last && Labels(index + 1).Time() < t) {
-        for (int j = index + 1; j <= last; ++j) {
-            if (Labels(j).Time() > t) {
-                return moveTo(index, j - 1);
+        int to = index;
+        while (to < last && Labels(to + 1).Time() <= t) {
+            ++to;
+        }
+        if (to == last && Labels(last).Time() == t) {
+            while (to > index + 1 && Labels(to).Time() == t) {
+                --to;
             }
         }
+        return moveTo(index, to);
     }
     if (index > 0 && Labels(index - 1).Time() > t) {
-        for (int j = index - 1; j >= 0; --j) {
-            if (Labels(j).Time() < t) {
-                return moveTo(index, j + 1);
+        int to = index;
+        while (to > 0 && Labels(to - 1).Time() >= t) {
+            --to;
+        }
+        if (to == 0 && Labels(0).Time() == t) {
+            while (to < index - 1 && Labels(to).Time() == t) {
+                ++to;
             }
         }
+        return moveTo(index, to);
     }
     return index;
 }

@@ -112,6 +112,35 @@ TEST_F(TimeModel, SetLabelTimeTies) {
     EXPECT_EQ(meeting.SetLabelTime(2, At(10, 0, 15)), 2);
 }
 
+TEST_F(TimeModel, SetLabelTimeToARecordingsFirstOrLastTimeKeepsTheOrder) {
+    // Journal: start 10:00:00, end 10:01:00, start 10:05:00, note, end 10:05:30. Nothing lies
+    // before the first entry's time or after the last one's, so the note goes beside the marker
+    // of that time, inside the recording.
+    struct Case {
+        int noteAt;
+        TDateTime noteTime;
+        TDateTime newTime;
+        int expected;
+    } cases[] = {
+        {3, At(10, 5, 20), At(10, 0, 0), 1},   // earlier, to the first entry's time
+        {1, At(10, 0, 30), At(10, 5, 30), 3},  // later, to the last entry's time
+    };
+    for (const Case& c : cases) {
+        TMeeting m;
+        fixture::TwoRecordings(m);
+        m.InsertLabel(c.noteAt, std::make_unique<TTimeLabel>(
+                                    fixture::Note(c.noteTime, QStringLiteral("B.wav"), 0)));
+        m.Labels(c.noteAt).Comment = QStringLiteral("note");
+        EXPECT_EQ(m.SetLabelTime(c.noteAt, c.newTime), c.expected);
+        EXPECT_EQ(m.Labels(c.expected).Comment, QStringLiteral("note"));
+        for (int i = 1; i < m.LabelCount(); ++i) {
+            EXPECT_LE(m.Labels(i - 1).Time(), m.Labels(i).Time()) << i;
+        }
+        EXPECT_TRUE(m.Labels(0).IsStartLabel());
+        EXPECT_TRUE(m.Labels(m.LabelCount() - 1).IsEndLabel());
+    }
+}
+
 TEST(TimeModelEmpty, EveryTimeHasNoPosition) {
     TMeeting meeting;
     for (const TDateTime t : {0.0, At(10, 0, 0), At(23, 59, 59, 999)}) {
