@@ -38,6 +38,8 @@
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
 #include "app/PressList.h"
+#include "archive/ui/ArchiveWindowUi.h"
+#include "archive/ui/SaveCdForm.h"
 #include "audio/capture/Recorder.h"
 #include "audio/indicator/Indicator.h"
 #include "audio/playback/SimplePlayer.h"
@@ -151,7 +153,8 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
       FNewFrm(newForm),
       FLastFrm(lastForm),
       FOptions(options),
-      FEditActorForm(actorForm) {
+      FEditActorForm(actorForm),
+      FSaveCdForm(new TSaveCdForm(this)) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(mainrules::Caption(nullptr));
     setWindowIcon(appicons::ProgramIcon());
@@ -294,6 +297,7 @@ void TMainForm::CreateActions() {
     Bind(acNew, &TMainForm::NewCommand);
     Bind(acOpen, &TMainForm::OpenCommand);
     Bind(acSave, &TMainForm::SaveCommand);
+    Bind(acSaveCd, &TMainForm::SaveCdCommand);
     Bind(acActorList, &TMainForm::ActorListCommand);
     Bind(acExit, &TMainForm::ExitCommand);
     Bind(acOptions, &TMainForm::OptionsCommand);
@@ -306,9 +310,9 @@ void TMainForm::CreateActions() {
     Bind(acDelete, &TMainForm::DeleteCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing, the disc copy, the template editor and the sound controls come with their own
-    // parts of the program.
-    FNotYetBuilt = {acSaveCd, acPreview, acPrint, acTemplate, acRecord, acGo, acBack};
+    // Printing, the template editor and the sound controls come with their own parts of the
+    // program.
+    FNotYetBuilt = {acPreview, acPrint, acTemplate, acRecord, acGo, acBack};
     if (!FOptions) {
         FNotYetBuilt.insert(acOptions);
     }
@@ -867,6 +871,23 @@ void TMainForm::ActorListCommand() {
 
 void TMainForm::SaveCommand() {
     SaveMeeting();
+}
+
+// The session goes to an archive disc saved: unsaved changes are saved first, or the copy is
+// not made.
+void TMainForm::SaveCdCommand() {
+    if (FMeeting->Modified() &&
+        !TUtil::Confirm(QStringLiteral("Зроблені зміни не записані. Записати?"))) {
+        return;
+    }
+    SaveMeeting();
+    const auto choice = FSaveCdForm->Execute(FMeeting->ArchiveSerial);
+    if (!choice) {
+        return;
+    }
+    TArchiveWindowUi ui(this);
+    TCdArchive(ui).CopySessionsToCd({FMeeting->FileName}, choice->Autorun,
+                                    CdCopySettingsOf(FSettings));
 }
 
 void TMainForm::OptionsCommand() {

@@ -37,6 +37,7 @@ class TOptionsDialog;
 class TRecorder;
 class TSetting;
 class TSimplePlayer;
+class TSaveCdForm;
 class TTemplateList;
 class TTimeLabel;
 
@@ -151,6 +152,7 @@ private:
     void OpenCommand();
     void ActorListCommand();
     void SaveCommand();
+    void SaveCdCommand();
     void OptionsCommand();
     void PropertyCommand();
     void LockCommand();
@@ -192,6 +194,7 @@ private:
     TLastFrm& FLastFrm;
     TOptionsDialog* FOptions;
     TEditActorForm& FEditActorForm;
+    TSaveCdForm* FSaveCdForm;  // owned as a child window
 
     std::unique_ptr<TMeeting> FMeeting;
     std::unique_ptr<TTemplateList> FTemplates;

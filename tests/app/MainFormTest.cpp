@@ -402,11 +402,53 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     EXPECT_FALSE(Main().Meeting()->Locked);
     EXPECT_FALSE(Main().acLock->isChecked());
     EXPECT_TRUE(Main().acOptions->isEnabled());
-    // Printing, the disc copy and the commands of the journal and the sound are not built yet.
-    for (QAction* a :
-         {Main().acPrint, Main().acPreview, Main().acSaveCd, Main().acTemplate, Main().acRecord}) {
+    EXPECT_TRUE(Main().acSaveCd->isEnabled());
+    // Printing and the commands of the sound are not built yet.
+    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acTemplate, Main().acRecord}) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
+}
+
+TEST_F(MainForm, SaveToCdSavesFirstThenCopiesIntoTheCdFolderAndMarksTheSession) {
+    const QString cd = FRoot.filePath(QStringLiteral("cd folder"));
+    ASSERT_TRUE(QDir().mkpath(cd));
+    WriteMachineHive({QStringLiteral("\"SystemCopyCd\"=dword:00000000"),
+                      QStringLiteral("\"CdDir\"=\"%1\"").arg(cd)});
+    MakeWindows();
+    const QString path = LoadSaved();
+    const QString copied = cd + u'/' + QFileInfo(path).fileName();
+    const QString marker = path.chopped(4) + QStringLiteral(".cd");
+    Main().Meeting()->ArchiveSerial = QStringLiteral("CD-7");
+    Main().Meeting()->SetModified(true);
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acSaveCd->isEnabled());
+
+    {  // Cancel on the question about the changes: nothing is saved or copied.
+        testsupport::TMessageBoxAnswer cancel(QMessageBox::Cancel);
+        Main().acSaveCd->trigger();
+        EXPECT_EQ(cancel.Shown().Text, QStringLiteral("Зроблені зміни не записані. Записати?"));
+        EXPECT_EQ(cancel.Shown().Caption, QStringLiteral("Запит"));
+    }
+    EXPECT_TRUE(Main().Meeting()->Modified());
+    EXPECT_FALSE(QFileInfo::exists(copied));
+
+    testsupport::TMessageBoxAnswer ok(QMessageBox::Ok);
+    QString serialShown;
+    testsupport::TModalAction ready(QStringLiteral("SaveCdForm"), [&](QWidget& dialog) {
+        serialShown = dialog.findChild<QLineEdit*>(QStringLiteral("edSerial"))->text();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Готово")) {
+                button->click();
+            }
+        }
+    });
+    Main().acSaveCd->trigger();
+    EXPECT_TRUE(ok.Shown().Shown);
+    ASSERT_TRUE(ready.Done());
+    EXPECT_EQ(serialShown, QStringLiteral("CD-7"));
+    EXPECT_FALSE(Main().Meeting()->Modified());
+    EXPECT_TRUE(QFileInfo::exists(copied));
+    EXPECT_TRUE(QFileInfo::exists(marker));
 }
 
 TEST_F(MainForm, PropertiesEditTheDescriptionSerialAndHallButNotTheCase) {
