@@ -56,7 +56,7 @@ namespace {
 
 constexpr int kTemplateRole = Qt::UserRole;
 
-struct TActionSpec {
+struct TActionInfo {
     const char* Name;
     QString Caption;
     QString Hint;
@@ -64,16 +64,16 @@ struct TActionSpec {
     int Image;
 };
 
-QAction* MakeAction(QObject* owner, const TActionSpec& spec) {
+QAction* MakeAction(QObject* owner, const TActionInfo& info) {
     auto* action = new QAction(owner);
-    action->setObjectName(QString::fromLatin1(spec.Name));
-    action->setText(spec.Caption);
-    action->setToolTip(spec.Hint);
-    action->setStatusTip(spec.Hint);
-    action->setShortcut(spec.Shortcut);
+    action->setObjectName(QString::fromLatin1(info.Name));
+    action->setText(info.Caption);
+    action->setToolTip(info.Hint);
+    action->setStatusTip(info.Hint);
+    action->setShortcut(info.Shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    if (spec.Image >= 0) {
-        action->setIcon(appicons::Icon(spec.Image));
+    if (info.Image >= 0) {
+        action->setIcon(appicons::Icon(info.Image));
     }
     return action;
 }

@@ -33,15 +33,15 @@ TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString
       FFill(std::move(fill)),
       FOnDrained(std::move(onDrained)),
       FOnFailure(std::move(onFailure)) {
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = static_cast<std::uint32_t>(rate);
-    spec.channels = static_cast<std::uint8_t>(channels);
-    if (!pa_sample_spec_valid(&spec)) {
+    pa_sample_spec sampleSpec;
+    sampleSpec.format = PA_SAMPLE_S16NE;
+    sampleSpec.rate = static_cast<std::uint32_t>(rate);
+    sampleSpec.channels = static_cast<std::uint8_t>(channels);
+    if (!pa_sample_spec_valid(&sampleSpec)) {
         pulse::Fail(PlaybackFailed, PA_ERR_INVALID);
     }
     TPulseContext::TLock lock(FContext);
-    FStream = pa_stream_new(FContext.Context(), "Tavrin playback", &spec, nullptr);
+    FStream = pa_stream_new(FContext.Context(), "Tavrin playback", &sampleSpec, nullptr);
     if (!FStream) {
         pulse::Fail(PlaybackFailed, FContext.LastError());
     }
@@ -49,7 +49,7 @@ TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString
     pa_stream_set_write_callback(FStream, &TPulsePlaybackStream::OnWrite, this);
     // A few fragments of latency: a pause or a stop is heard at once, and the position the
     // server reports is close to what is heard.
-    const auto fragment = static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &spec));
+    const auto fragment = static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &sampleSpec));
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = 4 * fragment;

@@ -8,12 +8,12 @@ namespace {
 
 const QString RecordFailed = QStringLiteral("Не вдалося почати запис");
 
-pa_sample_spec Spec(int rate, int channels) {
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = static_cast<std::uint32_t>(rate);
-    spec.channels = static_cast<std::uint8_t>(channels);
-    return spec;
+pa_sample_spec SampleSpec(int rate, int channels) {
+    pa_sample_spec sampleSpec;
+    sampleSpec.format = PA_SAMPLE_S16NE;
+    sampleSpec.rate = static_cast<std::uint32_t>(rate);
+    sampleSpec.channels = static_cast<std::uint8_t>(channels);
+    return sampleSpec;
 }
 
 }  // namespace
@@ -21,12 +21,12 @@ pa_sample_spec Spec(int rate, int channels) {
 TPulseRecordStream::TPulseRecordStream(TPulseContext& context, const QString& source, int rate,
                                        int channels, DataHandler onData, FailureHandler onFailure)
     : FContext(context), FOnData(std::move(onData)), FOnFailure(std::move(onFailure)) {
-    const pa_sample_spec spec = Spec(rate, channels);
-    if (!pa_sample_spec_valid(&spec)) {
+    const pa_sample_spec sampleSpec = SampleSpec(rate, channels);
+    if (!pa_sample_spec_valid(&sampleSpec)) {
         pulse::Fail(RecordFailed, PA_ERR_INVALID);
     }
     TPulseContext::TLock lock(FContext);
-    FStream = pa_stream_new(FContext.Context(), "Tavrin recording", &spec, nullptr);
+    FStream = pa_stream_new(FContext.Context(), "Tavrin recording", &sampleSpec, nullptr);
     if (!FStream) {
         pulse::Fail(RecordFailed, FContext.LastError());
     }
@@ -36,7 +36,7 @@ TPulseRecordStream::TPulseRecordStream(TPulseContext& context, const QString& so
     // no more than that and the level follows the sound closely.
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &spec));
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &sampleSpec));
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
     const QByteArray name = source.toUtf8();
     const auto flags =
