@@ -5,7 +5,6 @@
 #include "core/SystemFormats.h"
 
 namespace {
-constexpr qint64 kMsPerDay = static_cast<qint64>(datetime::MsPerDay);
 const QString kLineEnd = QStringLiteral("\r\n");
 }  // namespace
 
@@ -62,26 +61,76 @@ TDateTime TMeeting::TotalDurationTime() const {
     return datetime::FromMs(TotalDuration() / 1000 * 1000);
 }
 
-qint32 TMeeting::TimeToPosition(TDateTime time) const {
+namespace {
+
+// A later value more than half a day below the one before it lies on the next day.
+bool CrossesMidnight(TDateTime before, TDateTime after) {
+    return after < before - 0.5;
+}
+
+}  // namespace
+
+// The journal and the phonograms store times of day. A hearing recorded past midnight goes on
+// with small times after large ones; counted as days since the first recording's day, the times
+// rise again, and every comparison of the time model is made on those.
+std::vector<TDateTime> TMeeting::LabelDayTimes() const {
+    std::vector<TDateTime> times;
+    times.reserve(FLabels.size());
+    double day = 0.0;
+    for (const auto& label : FLabels) {
+        const TDateTime t = label->Time() + day;
+        if (!times.empty() && CrossesMidnight(times.back(), t)) {
+            day += 1.0;
+        }
+        times.push_back(label->Time() + day);
+    }
+    return times;
+}
+
+std::vector<TDateTime> TMeeting::PhonogramDayEnds() const {
+    std::vector<TDateTime> ends;
+    ends.reserve(FPhonograms.size());
+    double day = 0.0;
+    for (const TPhonogram& phonogram : FPhonograms) {
+        const TDateTime end = phonogram.EndTime + day;
+        const bool startedTheDayBefore = end - datetime::FromMs(phonogram.Duration) < day - 1e-9;
+        if ((ends.empty() && startedTheDayBefore) ||
+            (!ends.empty() && CrossesMidnight(ends.back(), end))) {
+            day += 1.0;
+        }
+        ends.push_back(phonogram.EndTime + day);
+    }
+    return ends;
+}
+
+TDateTime TMeeting::JournalDayTime(TDateTime time, const std::vector<TDateTime>& labelTimes) {
     const TDateTime t = datetime::TimeOf(time);
-    if (FLabels.empty() || t < FLabels.front()->Time() || t > FLabels.back()->Time()) {
+    // The hearing's own day comes first; the next day's only when that part of the journal
+    // holds the time.
+    if (labelTimes.empty() || t >= labelTimes.front() || t + 1.0 > labelTimes.back()) {
+        return t;
+    }
+    return t + 1.0;
+}
+
+qint32 TMeeting::TimeToPosition(TDateTime time) const {
+    const std::vector<TDateTime> labelTimes = LabelDayTimes();
+    const TDateTime t = JournalDayTime(time, labelTimes);
+    if (labelTimes.empty() || t < labelTimes.front() || t > labelTimes.back()) {
         return -1;
     }
     for (size_t i = 1; i < FLabels.size(); ++i) {
-        const TTimeLabel& before = *FLabels[i - 1];
-        const TTimeLabel& after = *FLabels[i];
-        if (after.IsStartLabel() && before.IsEndLabel() && before.Time() < t && t < after.Time()) {
+        if (FLabels[i]->IsStartLabel() && FLabels[i - 1]->IsEndLabel() &&
+            labelTimes[i - 1] < t && t < labelTimes[i]) {
             return -1;  // a pause between two recordings has no sound
         }
     }
+    const std::vector<TDateTime> ends = PhonogramDayEnds();
     qint64 sum = 0;
-    for (const TPhonogram& phonogram : FPhonograms) {
-        if (phonogram.EndTime >= t) {
-            const TDateTime start = phonogram.StartTime();
-            qint64 distance = datetime::ToMs(t - start);
-            if (distance < 0 && start > phonogram.EndTime) {
-                distance += kMsPerDay;  // the segment began before midnight
-            }
+    for (size_t k = 0; k < FPhonograms.size(); ++k) {
+        const TPhonogram& phonogram = FPhonograms[k];
+        if (ends[k] >= t) {
+            const qint64 distance = datetime::ToMs(t - ends[k]) + phonogram.Duration;
             // A time before the segment's start (a gap without a pause marker) is its start.
             return static_cast<qint32>(sum + std::max<qint64>(distance, 0));
         }
@@ -109,8 +158,7 @@ TDateTime TMeeting::PositionToTime(qint32 position) const {
     for (const TPhonogram& phonogram : FPhonograms) {
         sum += phonogram.Duration;
         if (position <= sum) {
-            const TDateTime time = phonogram.EndTime - datetime::FromMs(sum - position);
-            return time < 0 ? time + 1.0 : time;
+            return datetime::TimeOf(phonogram.EndTime - datetime::FromMs(sum - position));
         }
     }
     return 0.0;
@@ -129,7 +177,8 @@ qint32 TMeeting::LabelPosition(int index) const {
 }
 
 int TMeeting::SetLabelTime(int index, TDateTime time) {
-    const TDateTime t = datetime::TimeOf(time);
+    const std::vector<TDateTime> times = LabelDayTimes();
+    const TDateTime t = JournalDayTime(time, times);
     TTimeLabel& label = Labels(index);
     const auto place = PositionToPhonogram(TimeToPosition(t));
     label.SetTime(t);
@@ -146,26 +195,27 @@ int TMeeting::SetLabelTime(int index, TDateTime time) {
     // nothing on that side differs from t (t is the time of a recording's last or first entry),
     // it goes next to the equal entries on the side it came from, which keeps the journal ordered
     // and the entry inside its recording.
+    const auto at = [&times](int i) { return times[static_cast<size_t>(i)]; };
     const int last = LabelCount() - 1;
-    if (index < last && Labels(index + 1).Time() < t) {
+    if (index < last && at(index + 1) < t) {
         int to = index;
-        while (to < last && Labels(to + 1).Time() <= t) {
+        while (to < last && at(to + 1) <= t) {
             ++to;
         }
-        if (to == last && Labels(last).Time() == t) {
-            while (to > index + 1 && Labels(to).Time() == t) {
+        if (to == last && at(last) == t) {
+            while (to > index + 1 && at(to) == t) {
                 --to;
             }
         }
         return moveTo(index, to);
     }
-    if (index > 0 && Labels(index - 1).Time() > t) {
+    if (index > 0 && at(index - 1) > t) {
         int to = index;
-        while (to > 0 && Labels(to - 1).Time() >= t) {
+        while (to > 0 && at(to - 1) >= t) {
             --to;
         }
-        if (to == 0 && Labels(0).Time() == t) {
-            while (to < index - 1 && Labels(to).Time() == t) {
+        if (to == 0 && at(0) == t) {
+            while (to < index - 1 && at(to) == t) {
                 ++to;
             }
         }

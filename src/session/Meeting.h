@@ -62,7 +62,9 @@ public:
     // The time model.
     qint64 TotalDuration() const;
     TDateTime TotalDurationTime() const;  // whole seconds of TotalDuration
-    // The track position of a time of day, or -1 when no sound exists at that time.
+    // The track position of a time of day, or -1 when no sound exists at that time. A hearing
+    // recorded past midnight holds each time of day at most once: the times after midnight are
+    // those its journal has after midnight.
     qint32 TimeToPosition(TDateTime time) const;
     // The phonogram holding a position and the offset in it; nothing beyond the track's end.
     struct PhonogramOffset {
@@ -108,6 +110,13 @@ public:
     RolesAndNames OtherActors() const;
 
 private:
+    // The journal's times and the phonograms' end times in days from the day the first recording
+    // began: the time of day, one day more after midnight.
+    std::vector<TDateTime> LabelDayTimes() const;
+    std::vector<TDateTime> PhonogramDayEnds() const;
+    // A time of day as one of those: the next day's when only that part of the journal holds it.
+    static TDateTime JournalDayTime(TDateTime time, const std::vector<TDateTime>& labelTimes);
+
     QString FirstNameWithRole(const QString& role) const;
     QString NamesWithRole(const QString& role) const;
 

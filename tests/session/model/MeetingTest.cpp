@@ -141,6 +141,53 @@ TEST_F(TimeModel, SetLabelTimeToARecordingsFirstOrLastTimeKeepsTheOrder) {
     }
 }
 
+// A hearing recorded across midnight: A from 23:59:00 to 00:01:00 (120 s) with two notes, a
+// pause, then B from 00:05:00 to 00:06:00 (60 s).
+class TimeModelPastMidnight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        meeting.AddPhonogram({QStringLiteral("A.wav"), 120'000, At(0, 1, 0)});
+        meeting.AddPhonogram({QStringLiteral("B.wav"), 60'000, At(0, 6, 0)});
+        fixture::Add(meeting, TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, At(23, 59, 0)));
+        fixture::Add(meeting, fixture::Note(At(23, 59, 40), QStringLiteral("A.wav"), 40'000));
+        fixture::Add(meeting, fixture::Note(At(0, 0, 30), QStringLiteral("A.wav"), 90'000));
+        fixture::Add(meeting, TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 120'000, At(0, 1, 0)));
+        fixture::Add(meeting, TTimeLabel::CreateStartLabel(QStringLiteral("B.wav"), 0, At(0, 5, 0)));
+        fixture::Add(meeting, TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 60'000, At(0, 6, 0)));
+    }
+    TMeeting meeting;
+};
+
+TEST_F(TimeModelPastMidnight, TimesOnBothSidesOfMidnightHaveTheirPositions) {
+    struct Case {
+        TDateTime time;
+        qint32 position;
+    } cases[] = {
+        {At(23, 59, 0), 0},       {At(23, 59, 30), 30'000}, {At(0, 0, 0), 60'000},
+        {At(0, 0, 30), 90'000},   {At(0, 1, 0), 120'000},   {At(0, 3, 0), -1},  // the pause
+        {At(0, 5, 30), 150'000},  {At(0, 6, 0), 180'000},   {At(23, 58, 59), -1},
+        {At(0, 6, 1), -1},        {At(12, 0, 0), -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(meeting.TimeToPosition(c.time), c.position)
+            << datetime::FormatTimeMs(c.time).toStdString();
+    }
+    for (const qint32 position : {0, 30'000, 60'000, 90'000, 150'000}) {
+        EXPECT_EQ(meeting.TimeToPosition(meeting.PositionToTime(position)), position) << position;
+    }
+}
+
+TEST_F(TimeModelPastMidnight, ATimeCorrectionKeepsTheJournalInOrderAcrossMidnight) {
+    // The note of 00:00:30 goes back before midnight, before the note of 23:59:40.
+    EXPECT_EQ(meeting.SetLabelTime(2, At(23, 59, 20)), 1);
+    EXPECT_EQ(meeting.Labels(1).Offset, 20'000);
+    // And forward again past midnight, past that note but before the end marker.
+    EXPECT_EQ(meeting.SetLabelTime(1, At(0, 0, 50)), 2);
+    EXPECT_EQ(meeting.Labels(2).PhonogramFile, QStringLiteral("A.wav"));
+    EXPECT_EQ(meeting.Labels(2).Offset, 110'000);
+    EXPECT_EQ(datetime::FormatTimeMs(meeting.Labels(2).Time()), QStringLiteral("00:00:50.000"));
+}
+
 TEST(TimeModelEmpty, EveryTimeHasNoPosition) {
     TMeeting meeting;
     for (const TDateTime t : {0.0, At(10, 0, 0), At(23, 59, 59, 999)}) {
