@@ -18,6 +18,17 @@ void Show(const std::exception& error);
 // Shows the exception being handled; call it inside a catch block.
 void ShowCurrent();
 
+// Runs a handler called by a signal or a timer: its error is shown here, so that no exception
+// unwinds through the signal's emitter.
+template <class Handler>
+void Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrent();
+    }
+}
+
 }  // namespace generalerror
 
 // The program's QApplication: every event is dispatched inside the general error handler, so a

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopedValueRollback>
@@ -43,6 +44,7 @@
 #include "audio/capture/Recorder.h"
 #include "audio/indicator/Indicator.h"
 #include "audio/playback/SimplePlayer.h"
+#include "audio/wave/WaveFile.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
@@ -104,17 +106,6 @@ QTimeEdit* TimePicker(QWidget* parent, const char* name, const QString& hint) {
     return picker;
 }
 
-// Runs a handler called by a signal: its error goes to the general handler, so that no exception
-// unwinds through the signal's emitter.
-template <class Handler>
-void Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (...) {
-        generalerror::ShowCurrent();
-    }
-}
-
 // A key that changes the memo's text.
 bool EditsText(const QKeyEvent& key) {
     if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) ||
@@ -145,6 +136,8 @@ int AddedLength(const QKeyEvent& key) {
 }
 
 }  // namespace
+
+using generalerror::Guarded;
 
 TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
                      TOptionsDialog* options, TEditActorForm& actorForm, QWidget* parent)
@@ -205,6 +198,7 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     FIndicator = new TIndicator(frIndicator);
     FIndicator->setObjectName(QStringLiteral("FIndicator"));
     frIndicator->layout()->addWidget(FIndicator);
+    ConnectSoundControls();
 
     FExclamation = [] { QApplication::beep(); };
     mComment->setFocus();
@@ -310,9 +304,8 @@ void TMainForm::CreateActions() {
     Bind(acDelete, &TMainForm::DeleteCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing, the template editor and the sound controls come with their own parts of the
-    // program.
-    FNotYetBuilt = {acPreview, acPrint, acTemplate, acRecord, acGo, acBack};
+    // Printing and the template editor come with their own parts of the program.
+    FNotYetBuilt = {acPreview, acPrint, acTemplate};
     if (!FOptions) {
         FNotYetBuilt.insert(acOptions);
     }
@@ -615,6 +608,14 @@ mainrules::TMainState TMainForm::State() const {
     const int row = SelectedRow();
     state.RowSelected = row >= 0;
     state.RowIsMarker = state.RowSelected && FMeeting->Labels(row).IsRecordingLabel();
+    state.CanCapture = FDeviceId >= 0 && FFormat && FFormat->nChannels > 0;
+    state.Playing = FPlayer->Playing();
+    if (FMeeting) {
+        state.Today = FMeeting->IsToday();
+        state.InArchive = TUtil::LiesInFolder(FMeeting->FileName, FSettings.DocumentsDir());
+        state.JournalEmpty = FMeeting->LabelCount() == 0;
+        state.PlaybackTimeSound = FMeeting->TimeToPosition(PlaybackTime()) != -1;
+    }
     return state;
 }
 
@@ -636,9 +637,10 @@ void TMainForm::UpdateActions() {
     SetEnabled(acLock, e.Lock && FMeeting != nullptr);
     SetEnabled(acVolume, e.Volume);
     SetEnabled(acAbout, e.About);
-    SetEnabled(acRecord, TUtil::IsFullEdition);
-    SetEnabled(acGo, true);
-    SetEnabled(acBack, true);
+    SetEnabled(acRecord, e.Record && FMeeting != nullptr);
+    SetEnabled(acGo, e.Go);
+    SetEnabled(acBack, e.Back);
+    ShowPlayGlyph(FPlayer->Playing());
     acLock->setChecked(e.LockChecked);
     dtpLabel->setEnabled(acDelete->isEnabled());
 }
@@ -1238,6 +1240,13 @@ bool TMainForm::CommentKeyPressed(const QKeyEvent& key) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tbPlay && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton) {
+        // The slider takes the release first, then playback starts where it was left.
+        const bool handled = QMainWindow::eventFilter(watched, event);
+        QTimer::singleShot(0, this, [this] { Guarded([this] { TrackReleased(); }); });
+        return handled;
+    }
     if (watched == mComment && event->type() == QEvent::KeyPress) {
         return CommentKeyPressed(static_cast<const QKeyEvent&>(*event));
     }

@@ -40,6 +40,7 @@ class TSimplePlayer;
 class TSaveCdForm;
 class TTemplateList;
 class TTimeLabel;
+class TWaveFile;
 
 // The main window: one hearing's trial type, actions, participants and journal, its sound
 // controls, and the file, print, disc, template and option commands. It owns the current
@@ -88,6 +89,10 @@ public:
     void ShowModal();
     // The autosave timer's tick: a modified session's temporary copy (full edition only).
     void AutoSaveTick();
+
+    // The length of the minute that the maximum phonogram duration counts in: 60 000 ms. Tests
+    // shorten it to see phonograms roll over within seconds.
+    void SetRolloverMinute(int ms) { FRolloverMinuteMs = ms; }
 
     TTemplateList& Templates() const { return *FTemplates; }
     // The protocol document of the current session: its file with ".rtf".
@@ -180,6 +185,28 @@ private:
     void WriteRow(int row);
     void ClearJournalSelection();
 
+    // Recording and playback (SoundControl.cpp).
+    void ConnectSoundControls();
+    void RecordCommand(bool start);
+    void CaptureOpened();
+    void CaptureData(const QByteArray& data);
+    void CaptureClosed();
+    void Rollover();
+    // A new phonogram from now on in the session folder: its name, start and writer.
+    void OpenSegment();
+    void GoCommand();
+    void BackCommand();
+    // Plays from FPlayPosition and selects the journal entry before it; false when the
+    // phonogram file is missing.
+    bool StartPlayback();
+    void StopPlayback();
+    void PlayTick();
+    void TrackReleased();
+    void JournalDoubleClicked();
+    // sbGo's glyph: stop while the player plays, play otherwise.
+    void ShowPlayGlyph(bool playing);
+    TDateTime PlaybackTime() const;
+
     void FillJournal();
     void UpdateLength();
     void ApplyAutoSave();
@@ -210,6 +237,12 @@ private:
     // and a journal click while recording takes its place in the sound from them.
     QString FSegmentName;
     TDateTime FSegmentStart = 0.0;
+    std::unique_ptr<TWaveFile> FWaveFile;
+    qint64 FDataBytes = 0;
+    int FRolloverMinuteMs = 60'000;
+    // Why the capture broke off, shown once its recording is closed.
+    QString FCaptureError;
+    bool FShowsStopGlyph = false;
 
     TJournalEditing FJournal{*this};
     // Set while the window itself moves the journal selection.

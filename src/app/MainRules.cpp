@@ -24,6 +24,12 @@ TActionEnabling Evaluate(const TMainState& s) {
     e.Lock = s.Full && !s.Recording;
     e.Volume = true;
     e.About = true;
+    // A running recording can always be stopped, also once midnight has made its session's
+    // date yesterday's.
+    e.Record = s.Full &&
+               (s.Recording || (s.CanCapture && !s.Playing && s.Today && s.InArchive && !s.Locked));
+    e.Go = !s.JournalEmpty && !s.Recording && s.PlaybackTimeSound;
+    e.Back = !s.JournalEmpty && !s.Recording;
     e.LockChecked = s.Locked;
     return e;
 }

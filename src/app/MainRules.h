@@ -15,13 +15,21 @@ struct TMainState {
     bool Locked = false;       // the current session's phonogram write protection
     bool RowSelected = false;  // a journal row is selected
     bool RowIsMarker = false;  // the selected row is a start or end of recording
+    // The recording and playback controls.
+    bool CanCapture = false;         // a capture device and a format with channels are chosen
+    bool Playing = false;            // the player plays
+    bool Today = false;              // the session's hearing date is today
+    bool InArchive = false;          // the session file lies in the main archive folder
+    bool JournalEmpty = true;        // the session's journal has no entry
+    bool PlaybackTimeSound = false;  // the playback time picker's time has sound
 };
 
 // Enabled state of the actions whose rule this window owns; Locked is acLock's checked state.
 struct TActionEnabling {
     bool New = false, Open = false, Save = false, SaveCd = false, Preview = false, Print = false,
          Exit = false, ActorList = false, Template = false, Add = false, Delete = false,
-         Options = false, Property = false, Lock = false, Volume = false, About = false;
+         Options = false, Property = false, Lock = false, Volume = false, About = false,
+         Record = false, Go = false, Back = false;
     bool LockChecked = false;
 };
 

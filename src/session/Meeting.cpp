@@ -120,8 +120,8 @@ qint32 TMeeting::TimeToPosition(TDateTime time) const {
         return -1;
     }
     for (size_t i = 1; i < FLabels.size(); ++i) {
-        if (FLabels[i]->IsStartLabel() && FLabels[i - 1]->IsEndLabel() &&
-            labelTimes[i - 1] < t && t < labelTimes[i]) {
+        if (FLabels[i]->IsStartLabel() && FLabels[i - 1]->IsEndLabel() && labelTimes[i - 1] < t &&
+            t < labelTimes[i]) {
             return -1;  // a pause between two recordings has no sound
         }
     }

@@ -27,9 +27,9 @@ public:
     TMeeting& operator=(const TMeeting&) = delete;
 
     // Header data.
-    QString FileName;         // full path of the session file
+    QString FileName;  // full path of the session file
     QString CaseNumber;
-    QString CaseDescription;  // may hold CR LF line breaks
+    QString CaseDescription;      // may hold CR LF line breaks
     TDateTime HearingDate = 0.0;  // its date part is the hearing date
     QString ArchiveSerial;
     QString CourtTrialTypeId;  // at most 9 characters are stored

@@ -161,6 +161,55 @@ TEST(MainActionRules, FollowTheEditionRecordingAndSelection) {
     }
 }
 
+TEST(MainActionRules, RecordingAndPlaybackControls) {
+    // A full-edition session of today in the archive with a device, not locked, not playing,
+    // with a journal and sound at the playback time: everything may start. Each case changes
+    // that state.
+    const auto ready = [] {
+        mainrules::TMainState s;
+        s.CanCapture = s.Today = s.InArchive = s.PlaybackTimeSound = true;
+        s.JournalEmpty = false;
+        return s;
+    };
+    struct Case {
+        const char* Name;
+        void (*Change)(mainrules::TMainState&);
+        bool Record, Go, Back;
+    };
+    const Case cases[] = {
+        {"ready", [](mainrules::TMainState&) {}, true, true, true},
+        {"reader edition", [](mainrules::TMainState& s) { s.Full = false; }, false, true, true},
+        {"no device or format", [](mainrules::TMainState& s) { s.CanCapture = false; }, false, true,
+         true},
+        {"playing", [](mainrules::TMainState& s) { s.Playing = true; }, false, true, true},
+        {"dated yesterday", [](mainrules::TMainState& s) { s.Today = false; }, false, true, true},
+        {"from a disc or another folder", [](mainrules::TMainState& s) { s.InArchive = false; },
+         false, true, true},
+        {"locked", [](mainrules::TMainState& s) { s.Locked = true; }, false, true, true},
+        {"empty journal", [](mainrules::TMainState& s) { s.JournalEmpty = true; }, true, false,
+         false},
+        {"no sound at the playback time",
+         [](mainrules::TMainState& s) { s.PlaybackTimeSound = false; }, true, false, true},
+        {"recording", [](mainrules::TMainState& s) { s.Recording = true; }, true, false, false},
+        // Midnight has passed during the recording: its stop stays reachable.
+        {"recording past midnight",
+         [](mainrules::TMainState& s) {
+             s.Recording = true;
+             s.Today = false;
+         },
+         true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        mainrules::TMainState state = ready();
+        c.Change(state);
+        const mainrules::TActionEnabling e = mainrules::Evaluate(state);
+        EXPECT_EQ(e.Record, c.Record);
+        EXPECT_EQ(e.Go, c.Go);
+        EXPECT_EQ(e.Back, c.Back);
+    }
+}
+
 TMeeting& Session(std::vector<std::unique_ptr<TMeeting>>& list, const char* number, TDateTime date,
                   const char* description) {
     auto meeting = std::make_unique<TMeeting>();

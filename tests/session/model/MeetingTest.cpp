@@ -19,14 +19,15 @@ TEST_F(TimeModel, TimeToPosition) {
         TDateTime time;
         qint32 position;
     } cases[] = {
-        {At(10, 0, 30), 30'000},  {At(10, 3, 0), -1},     // in the pause
-        {At(10, 5, 10), 70'000},  {At(9, 59, 59), -1},    // before the journal
-        {At(10, 5, 31), -1},      {At(10, 0, 0), 0},      // after it; the first start
-        {At(10, 1, 0), 60'000},   {At(10, 5, 0), 60'000},  // both ends of the pause
-        {At(10, 5, 30), 90'000},  {At(10, 0, 0, 1), 1},
+        {At(10, 0, 30), 30'000}, {At(10, 3, 0), -1},      // in the pause
+        {At(10, 5, 10), 70'000}, {At(9, 59, 59), -1},     // before the journal
+        {At(10, 5, 31), -1},     {At(10, 0, 0), 0},       // after it; the first start
+        {At(10, 1, 0), 60'000},  {At(10, 5, 0), 60'000},  // both ends of the pause
+        {At(10, 5, 30), 90'000}, {At(10, 0, 0, 1), 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(meeting.TimeToPosition(c.time), c.position) << datetime::FormatTimeMs(c.time).toStdString();
+        EXPECT_EQ(meeting.TimeToPosition(c.time), c.position)
+            << datetime::FormatTimeMs(c.time).toStdString();
     }
 }
 
@@ -36,7 +37,10 @@ TEST_F(TimeModel, PositionToPhonogramGoesToTheLaterSegmentOnABoundary) {
         const char* file;
         qint32 offset;
     } cases[] = {
-        {0, "A.wav", 0}, {59'999, "A.wav", 59'999}, {60'000, "B.wav", 0}, {90'000, "B.wav", 30'000},
+        {0, "A.wav", 0},
+        {59'999, "A.wav", 59'999},
+        {60'000, "B.wav", 0},
+        {90'000, "B.wav", 30'000},
     };
     for (const Case& c : cases) {
         const auto found = meeting.PositionToPhonogram(c.position);
@@ -148,12 +152,16 @@ protected:
     void SetUp() override {
         meeting.AddPhonogram({QStringLiteral("A.wav"), 120'000, At(0, 1, 0)});
         meeting.AddPhonogram({QStringLiteral("B.wav"), 60'000, At(0, 6, 0)});
-        fixture::Add(meeting, TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, At(23, 59, 0)));
+        fixture::Add(meeting,
+                     TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, At(23, 59, 0)));
         fixture::Add(meeting, fixture::Note(At(23, 59, 40), QStringLiteral("A.wav"), 40'000));
         fixture::Add(meeting, fixture::Note(At(0, 0, 30), QStringLiteral("A.wav"), 90'000));
-        fixture::Add(meeting, TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 120'000, At(0, 1, 0)));
-        fixture::Add(meeting, TTimeLabel::CreateStartLabel(QStringLiteral("B.wav"), 0, At(0, 5, 0)));
-        fixture::Add(meeting, TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 60'000, At(0, 6, 0)));
+        fixture::Add(meeting,
+                     TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 120'000, At(0, 1, 0)));
+        fixture::Add(meeting,
+                     TTimeLabel::CreateStartLabel(QStringLiteral("B.wav"), 0, At(0, 5, 0)));
+        fixture::Add(meeting,
+                     TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 60'000, At(0, 6, 0)));
     }
     TMeeting meeting;
 };
@@ -163,10 +171,10 @@ TEST_F(TimeModelPastMidnight, TimesOnBothSidesOfMidnightHaveTheirPositions) {
         TDateTime time;
         qint32 position;
     } cases[] = {
-        {At(23, 59, 0), 0},       {At(23, 59, 30), 30'000}, {At(0, 0, 0), 60'000},
-        {At(0, 0, 30), 90'000},   {At(0, 1, 0), 120'000},   {At(0, 3, 0), -1},  // the pause
-        {At(0, 5, 30), 150'000},  {At(0, 6, 0), 180'000},   {At(23, 58, 59), -1},
-        {At(0, 6, 1), -1},        {At(12, 0, 0), -1},
+        {At(23, 59, 0), 0},      {At(23, 59, 30), 30'000}, {At(0, 0, 0), 60'000},
+        {At(0, 0, 30), 90'000},  {At(0, 1, 0), 120'000},   {At(0, 3, 0), -1},  // the pause
+        {At(0, 5, 30), 150'000}, {At(0, 6, 0), 180'000},   {At(23, 58, 59), -1},
+        {At(0, 6, 1), -1},       {At(12, 0, 0), -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(meeting.TimeToPosition(c.time), c.position)
