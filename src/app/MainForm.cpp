@@ -926,7 +926,8 @@ void TMainForm::StopCommand() {
     // With nothing playing or paused, the next playback starts from the beginning.
     const QString mode = FPlayer->Status();
     if (mode == u"playing" || mode == u"paused") {
-        FPlayer->Stop();
+        // The follow-up stops too, or it would go on with the next phonogram.
+        StopPlayback();
     } else {
         FPlayPosition = 0;
     }

@@ -70,8 +70,8 @@ protected:
     }
 
     // The per-computer hive with DocumentsDir set to the archive folder and the given values
-    // ("\"MinFreeSpace\"=dword:00000096" ...).
-    void WriteMachineHive(const QStringList& values) {
+    // ("\"MinFreeSpace\"=dword:00000096" ...), and the sound settings' values when given.
+    void WriteMachineHive(const QStringList& values, const QStringList& recorderValues = {}) {
         QFile file(MachineHive);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QString text = QStringLiteral(
@@ -81,6 +81,12 @@ protected:
                            .arg(Docs);
         for (const QString& value : values) {
             text += value + u'\n';
+        }
+        if (!recorderValues.isEmpty()) {
+            text += QStringLiteral("\n[HKEY_LOCAL_MACHINE\\Software\\Dravex\\Recorder]\n");
+            for (const QString& value : recorderValues) {
+                text += value + u'\n';
+            }
         }
         file.write(text.toUtf8());
     }

@@ -1,0 +1,293 @@
+// The main window's recording and playback on the test sound server: phonograms and their
+// markers from the sine source, the rollover, a recording that stops and starts again, one that
+// loses its server, and the playback of a session's phonograms with the journal following it.
+#include <QAction>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <vector>
+
+#include "AppFixture.h"
+#include "SoundSession.h"
+#include "audio/indicator/Indicator.h"
+#include "audio/wave/WaveReader.h"
+#include "session/Util.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/PrivatePulseServer.h"
+
+namespace {
+
+class SoundControl : public apptest::AppTest {
+protected:
+    // A session of today in the archive, made current and shown, the phonograms rolling over
+    // after `maxMinutes` minutes of `minuteMs` milliseconds.
+    void LoadToday(int maxMinutes = 15, int minuteMs = 60'000) {
+        WriteMachineHive({}, {QStringLiteral("\"udMaxDuration\"=dword:%1").arg(maxMinutes, 8, 16,
+                                                                                QChar(u'0'))});
+        MakeWindows();
+        Main().SetRolloverMinute(minuteMs);
+        const QString path = WriteSession(QStringLiteral("12"), datetime::Now());
+        Main().LoadMeeting(TUtil::LoadSession(path));
+        Main().show();
+        Settle();
+    }
+
+    // A session of two recorded phonograms (SoundSession.h), made current and shown.
+    void LoadTwoRecordings() {
+        MakeWindows();
+        TMeeting meeting;
+        meeting.CaseNumber = QStringLiteral("7");
+        meeting.HearingDate = apptest::Day(2005, 2, 1);
+        meeting.FileName = Docs + QStringLiteral("/two.tvr");
+        apptest::WriteTwoRecordings(meeting);
+        Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
+        Main().show();
+        Settle();
+    }
+
+    TMeeting& Session() { return *Main().Meeting(); }
+
+    bool EndsWithEndMarker() {
+        const int n = Session().LabelCount();
+        return n > 0 && Session().Labels(n - 1).IsEndLabel();
+    }
+
+    // Presses record, lets it record for `ms`, and releases it; returns once the recording is
+    // closed. The level the indicator showed meanwhile goes to `peak`.
+    void Record(int ms, double* peak = nullptr) {
+        const int before = Session().LabelCount();
+        Main().UpdateActions();
+        ASSERT_TRUE(Main().acRecord->isEnabled());
+        Main().acRecord->trigger();
+        ASSERT_TRUE(Main().acRecord->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(Session().LabelCount() == before + 1, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QTest::qWait(50);
+            if (peak) {
+                *peak = std::max(*peak, Main().FIndicator->Percent());
+            }
+        }
+        Main().acRecord->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(EndsWithEndMarker(), 5000);
+        EXPECT_FALSE(Main().acRecord->isChecked());
+    }
+
+    // The rows the journal selects from the action on, each once in order, until it has
+    // selected `lastRow` (or 20 s have passed).
+    std::vector<int> RowsSelectedAfter(QAction& action, int lastRow) {
+        std::vector<int> rows;
+        const QMetaObject::Connection spy =
+            QObject::connect(Main().lvLog, &QTableWidget::currentCellChanged, Main().lvLog,
+                             [&rows](int row) {
+                                 if (rows.empty() || rows.back() != row) {
+                                     rows.push_back(row);
+                                 }
+                             });
+        // An error would show a box; it is answered and makes the test fail.
+        testsupport::TMessageBoxAnswer error(QMessageBox::Ok, 20'000);
+        action.trigger();
+        QTest::qWaitFor([&rows, lastRow] { return !rows.empty() && rows.back() == lastRow; },
+                        20'000);
+        QObject::disconnect(spy);
+        EXPECT_FALSE(error.Shown().Shown) << error.Shown().Text.toStdString();
+        return rows;
+    }
+};
+
+TEST_F(SoundControl, ARecordingGivesItsMarkersSegmentAndPhonogramRecord) {
+    LoadToday();
+    double peak = 0;
+    Record(2500, &peak);
+    ASSERT_EQ(Session().LabelCount(), 2);
+    ASSERT_EQ(Session().PhonogramCount(), 1);
+    const TTimeLabel& start = Session().Labels(0);
+    const TTimeLabel& end = Session().Labels(1);
+    const TPhonogram phonogram = Session().Phonograms(0);
+    EXPECT_TRUE(start.IsStartLabel());
+    EXPECT_TRUE(end.IsEndLabel());
+    EXPECT_TRUE(phonogram.FileName.startsWith(QStringLiteral("channel 01 ")));
+    EXPECT_EQ(start.PhonogramFile, phonogram.FileName);
+    EXPECT_EQ(end.PhonogramFile, phonogram.FileName);
+    EXPECT_EQ(start.Offset, 0);
+    EXPECT_EQ(end.Offset, phonogram.Duration);
+    EXPECT_NEAR(phonogram.Duration, 2500 + 500, 600);  // and the half second kept at the stop
+    EXPECT_GT(peak, 0.05);                              // the sine source is heard
+    EXPECT_EQ(Main().FIndicator->Percent(), 0.0);
+
+    // The segment holds the sound of the whole phonogram (the test server's sine source hands
+    // over up to a second ahead when a recording connects, so it may hold more).
+    TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+    EXPECT_TRUE(segment.Info().SizesAgree);
+    EXPECT_GE(segment.Info().DurationMs, phonogram.Duration - 300);
+    EXPECT_LE(segment.Info().DurationMs, phonogram.Duration + 1500);
+
+    // The first row is selected and the track bar covers the recording.
+    EXPECT_EQ(Main().SelectedRow(), 0);
+    EXPECT_EQ(Main().tbPlay->maximum(), phonogram.Duration);
+    EXPECT_TRUE(Main().tbPlay->isEnabled());
+    EXPECT_FALSE(Main().lblLength->text().isEmpty());
+    EXPECT_TRUE(Session().Modified());
+}
+
+TEST_F(SoundControl, APhonogramRollsOverWithoutNewMarkers) {
+    LoadToday(1, 1500);  // a new phonogram every 1.5 s
+    Record(4000);
+    ASSERT_GE(Session().PhonogramCount(), 3);
+    ASSERT_EQ(Session().LabelCount(), 2);
+    qint64 total = 0;
+    QSet<QString> names;
+    for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        const TPhonogram phonogram = Session().Phonograms(i);
+        names.insert(phonogram.FileName);
+        total += phonogram.Duration;
+        if (i + 1 < Session().PhonogramCount()) {
+            EXPECT_NEAR(phonogram.Duration, 1500, 300) << i;
+        }
+        TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+        EXPECT_GT(segment.Info().DataSize, 0) << i;
+    }
+    EXPECT_EQ(names.size(), Session().PhonogramCount());
+    EXPECT_NEAR(total, 4000 + 500, 600);
+    EXPECT_EQ(Session().Labels(0).PhonogramFile, Session().Phonograms(0).FileName);
+    EXPECT_EQ(Session().Labels(1).PhonogramFile,
+              Session().Phonograms(Session().PhonogramCount() - 1).FileName);
+}
+
+TEST_F(SoundControl, StoppingAndStartingAgainGivesAnEndAndALaterStartMarker) {
+    LoadToday();
+    Record(1200);
+    Record(1200);
+    ASSERT_EQ(Session().LabelCount(), 4);
+    ASSERT_EQ(Session().PhonogramCount(), 2);
+    EXPECT_TRUE(Session().Labels(1).IsEndLabel());
+    EXPECT_TRUE(Session().Labels(2).IsStartLabel());
+    EXPECT_GE(Session().Labels(2).Time(), Session().Labels(1).Time());
+    EXPECT_NE(Session().Phonograms(0).FileName, Session().Phonograms(1).FileName);
+    EXPECT_EQ(Session().Labels(2).PhonogramFile, Session().Phonograms(1).FileName);
+    // The pause between them has no sound.
+    const TDateTime inPause = (Session().Labels(1).Time() + Session().Labels(2).Time()) / 2;
+    if (Session().Labels(2).Time() - Session().Labels(1).Time() > datetime::FromMs(2)) {
+        EXPECT_EQ(Session().TimeToPosition(inPause), -1);
+    }
+}
+
+TEST_F(SoundControl, ACaptureThatCannotStartLeavesTheButtonUp) {
+    LoadToday();
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavrin-no-server");
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+    Main().UpdateActions();
+    Main().acRecord->trigger();
+    qputenv("PULSE_SERVER", server);
+    EXPECT_TRUE(answer.Shown().Shown);
+    EXPECT_FALSE(answer.Shown().Text.isEmpty());
+    EXPECT_FALSE(Main().acRecord->isChecked());
+    EXPECT_EQ(Session().LabelCount(), 0);
+}
+
+TEST_F(SoundControl, AServerLostInTheMiddleKeepsWhatWasRecorded) {
+    LoadToday();
+    testsupport::TPrivatePulseServer server(QStringLiteral(TAVRIN_PULSE_SCRIPT));
+    const QByteArray shared = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.Address().toUtf8());
+    Main().UpdateActions();
+    Main().acRecord->trigger();
+    qputenv("PULSE_SERVER", shared);
+    QTRY_VERIFY_WITH_TIMEOUT(Session().LabelCount() == 1, 5000);
+    QTest::qWait(1500);
+
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 15'000);
+    server.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Shown().Shown, 15'000);
+    ASSERT_TRUE(EndsWithEndMarker());
+    EXPECT_FALSE(Main().acRecord->isChecked());
+    ASSERT_EQ(Session().PhonogramCount(), 1);
+    const TPhonogram phonogram = Session().Phonograms(0);
+    TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+    EXPECT_TRUE(segment.Info().SizesAgree);
+    EXPECT_GT(segment.Info().DurationMs, 1000);
+
+    // The session can be saved with its phonogram, and recording may start again.
+    Main().SaveMeeting();
+    const std::unique_ptr<TMeeting> saved = TUtil::LoadSession(Session().FileName);
+    EXPECT_EQ(saved->PhonogramCount(), 1);
+    EXPECT_EQ(saved->LabelCount(), 2);
+    Main().UpdateActions();
+    EXPECT_TRUE(Main().acRecord->isEnabled());
+}
+
+TEST_F(SoundControl, RecordingNeedsASessionOfTodayInTheArchiveAndUnlocked) {
+    MakeWindows();
+    struct Case {
+        const char* Name;
+        TDateTime Date;
+        bool OtherFolder, Locked, Enabled;
+    };
+    const Case cases[] = {
+        {"today", datetime::Now(), false, false, true},
+        {"yesterday", datetime::Now() - 1, false, false, false},
+        {"another folder", datetime::Now(), true, false, false},
+        {"locked", datetime::Now(), false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString other = FRoot.filePath(QStringLiteral("other"));
+        QDir().mkpath(other);
+        auto meeting = TUtil::LoadSession(
+            WriteSession(QStringLiteral("3"), c.Date, 0, c.OtherFolder ? other : QString()));
+        meeting->Locked = c.Locked;
+        Main().LoadMeeting(std::move(meeting));
+        Main().UpdateActions();
+        EXPECT_EQ(Main().acRecord->isEnabled(), c.Enabled);
+    }
+}
+
+TEST_F(SoundControl, PlaybackSelectsTheEntriesAsTheSoundPassesThemAcrossThePause) {
+    LoadTwoRecordings();
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acGo->isEnabled());  // the picker shows the first entry's time
+    const std::vector<int> rows = RowsSelectedAfter(*Main().acGo, 5);
+    // The end marker of A gives way to the start of B; every other entry comes in order.
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 3, 4, 5})) << ::testing::PrintToString(rows);
+    EXPECT_GT(Main().tbPlay->value(), 5000);  // B followed A
+}
+
+TEST_F(SoundControl, StepBackStartsTheIntervalBeforeTheTrackBarAndNotBeforeTheStart) {
+    LoadTwoRecordings();
+    struct Case {
+        int Interval, From, Low, High;
+    };
+    for (const Case c : {Case{10, 4000, 0, 1200}, Case{1, 4000, 3000, 4200}}) {
+        SCOPED_TRACE(c.Interval);
+        Main().acStop->trigger();
+        Main().tbPlay->setValue(c.From);
+        Main().udStepRewind->setValue(c.Interval);
+        Main().acBack->trigger();
+        QTest::qWait(700);  // one tick of the follow-up timer
+        EXPECT_GE(Main().tbPlay->value(), c.Low);
+        EXPECT_LE(Main().tbPlay->value(), c.High);
+    }
+}
+
+TEST_F(SoundControl, AMissingPhonogramIsReportedAndNothingPlays) {
+    LoadTwoRecordings();
+    ASSERT_TRUE(QFile::remove(Session().FolderPath() + QStringLiteral("B.wav")));
+    Main().SelectJournalItem(4, false);
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+    emit Main().lvLog->cellDoubleClicked(4, 0);
+    EXPECT_TRUE(answer.Shown().Shown);
+    EXPECT_EQ(answer.Shown().Text, QStringLiteral("Фонограма відсутня"));
+    EXPECT_FALSE(Main().tPlay.isActive());
+    // The sound of A still plays.
+    Main().SelectJournalItem(1, false);
+    emit Main().lvLog->cellDoubleClicked(1, 0);
+    EXPECT_TRUE(Main().tPlay.isActive());
+    QTest::qWait(700);
+    EXPECT_GT(Main().tbPlay->value(), 1500);
+}
+
+}  // namespace
