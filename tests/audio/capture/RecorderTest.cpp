@@ -42,7 +42,7 @@ protected:
 TEST_P(RecorderFormats, DeviceZeroRecordsTheChosenInputsFrequencyAndLevel) {
     const testformats::TNamedFormat named = testformats::RecordingFormats()[GetParam()];
     const TWaveFormat& format = named.Format;
-    const TSine sine = std::vector<TSine>{LineIn, CdAudio, Microphone}[GetParam() % 3];
+    const TSine sine = std::vector<TSine>{Microphone, LineIn, CdAudio}[GetParam() % 3];
     SCOPED_TRACE(QStringLiteral("%1 from %2").arg(named.Name, sine.Input).toStdString());
     const choseninput::TChosenInput chosen(sine.Input);
     TRecorder recorder;
