@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "audio/capture/CaptureAssembler.h"
-#include "audio/capture/CaptureDevices.h"
+#include "audio/mixer/MixerLayout.h"
+#include "audio/mixer/MixerServer.h"
 #include "core/Error.h"
 #include "platform/pulse/PulseContext.h"
 #include "platform/pulse/PulseRecordStream.h"
@@ -13,6 +14,26 @@ namespace {
 
 // How long capture goes on after Stop, so that the last words before the stop are kept.
 constexpr unsigned long StopDelayMs = 500;
+
+// The server's name of the source device `deviceId` records from: the input its mixer shows as
+// selected. An error naming the device, with the server's own message, when the server cannot
+// tell its state or there is no such mixer or it has no source.
+QString CaptureSourceOf(TPulseContext& context, int deviceId) {
+    const QString unavailable = QStringLiteral("Пристрій запису %1 недоступний").arg(deviceId);
+    TServerState state;
+    try {
+        state = mixerserver::Query(context);
+    } catch (const EError&) {
+        // The query tells its failure in the mixer's texts; the recorder's errors carry the
+        // server's own.
+        pulse::Fail(unavailable, context.LastError());
+    }
+    const QString source = mixerlayout::CaptureSource(state, deviceId);
+    if (source.isEmpty()) {
+        pulse::Fail(unavailable, PA_ERR_NOENTITY);
+    }
+    return source;
+}
 
 }  // namespace
 
@@ -41,9 +62,9 @@ void TRecorder::Start() {
     const int generation = ++FGeneration;
     try {
         FContext = std::make_unique<TPulseContext>(QStringLiteral("Tavrin"));
-        const TPulseDevice source = capturedevice::Find(*FContext, FDeviceId);
+        const QString source = CaptureSourceOf(*FContext, FDeviceId);
         FStream = std::make_unique<TPulseRecordStream>(
-            *FContext, source.Name, static_cast<int>(FFormat->nSamplesPerSec), FFormat->nChannels,
+            *FContext, source, static_cast<int>(FFormat->nSamplesPerSec), FFormat->nChannels,
             [this](const char* data, std::size_t bytes) {
                 PostOpenOnce();
                 PostBuffers(FAssembler->Add(data, bytes));

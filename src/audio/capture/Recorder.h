@@ -22,8 +22,8 @@ public:
     explicit TRecorder(QObject* parent = nullptr);
     ~TRecorder() override;
 
-    // The capture device: the N-th input of the server (its sources other than sinks' monitors
-    // in the server's order, then the monitors). Set before each start.
+    // The capture device: device N records the input that mixer N (TMixers) shows as selected,
+    // its selected source at the start (mixerlayout::CaptureSource). Set before each start.
     int DeviceId() const { return FDeviceId; }
     void SetDeviceId(int deviceId) { FDeviceId = deviceId; }
     // The capture format; borrowed, it must outlive the recording. Set before each start.

@@ -92,7 +92,7 @@ protected:
 
 TEST_F(RecordTool, RollsOverIntoNamedSegmentsAndListsThem) {
     const ToolRun run = RunTool({"record", "--seconds", "6.6", "--max-minutes", SegmentMinutes,
-                                 "--tag", "PCM", "--format", "0", "--device", "1", "--out", Out()});
+                                 "--tag", "PCM", "--format", "0", "--device", "0", "--out", Out()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.trimmed().split(u'\n');
     // A new segment every 3 s of a 6.6 s recording (and the half second after the stop).

@@ -4,35 +4,25 @@
 
 #include <QProcess>
 
+#include "ChosenInput.h"
 #include "FormatsForTests.h"
 #include "RecorderEvents.h"
 #include "SoundMeasure.h"
-#include "audio/capture/CaptureDevices.h"
 #include "audio/capture/Recorder.h"
 
 namespace {
-
-int MonitorDevice() {
-    TPulseContext context(QStringLiteral("tests"));
-    const std::vector<TPulseDevice> devices = capturedevice::List(context);
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].Monitor) {
-            return static_cast<int>(i);
-        }
-    }
-    throw std::runtime_error("the test server has no monitor");
-}
 
 // paplay returns once the sound is played; the recorder, stopped at once, still keeps the half
 // second that follows and hands on every byte before it closes: the whole tone is recorded.
 TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
     recorderevents::App();
+    const choseninput::TChosenInput monitor(choseninput::Monitor);
     for (const TWaveFormat& format :
          {TWaveFormat::Pcm(44100, 1, 16), testformats::ImaAdpcm(22050)}) {
         SCOPED_TRACE(format.wFormatTag);
         TRecorder recorder;
         recorder.SetFormat(&format);
-        recorder.SetDeviceId(MonitorDevice());
+        recorder.SetDeviceId(0);
         recorderevents::TRecording recording;
         recording.Watch(recorder);
         recorder.Start();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ChosenInput.h"
 #include "FormatsForTests.h"
 #include "RecorderEvents.h"
 #include "SoundMeasure.h"
@@ -17,35 +18,36 @@
 
 namespace {
 
-// The sine sources of the test server, by capture device number.
+// The sine sources of the test server, by their input on mixer 0's recording selector.
 struct TSine {
-    int DeviceId;
+    QString Input;
     double Frequency;
 };
-const TSine Microphone{0, 440};
-const TSine LineIn{1, 1000};
-const TSine CdAudio{2, 250};
+const TSine Microphone{choseninput::Microphone, 440};
+const TSine LineIn{choseninput::LineIn, 1000};
+const TSine CdAudio{choseninput::CdAudio, 250};
 
 class RecorderOnServer : public testing::Test {
 protected:
     void SetUp() override { recorderevents::App(); }
 };
 
-// Each format records from another of the sources, so that every device number is heard too.
+// Each format records another of the sources, chosen on mixer 0's recording selector as the
+// options dialog chooses it: capture device 0 records the chosen one, not the server's first.
 class RecorderFormats : public testing::TestWithParam<std::size_t> {
 protected:
     void SetUp() override { recorderevents::App(); }
 };
 
-TEST_P(RecorderFormats, RecordTheSinesFrequencyAndLevel) {
+TEST_P(RecorderFormats, DeviceZeroRecordsTheChosenInputsFrequencyAndLevel) {
     const testformats::TNamedFormat named = testformats::RecordingFormats()[GetParam()];
     const TWaveFormat& format = named.Format;
     const TSine sine = std::vector<TSine>{Microphone, LineIn, CdAudio}[GetParam() % 3];
-    SCOPED_TRACE(
-        QStringLiteral("%1 from device %2").arg(named.Name).arg(sine.DeviceId).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1 from %2").arg(named.Name, sine.Input).toStdString());
+    const choseninput::TChosenInput chosen(sine.Input);
     TRecorder recorder;
     recorder.SetFormat(&format);
-    recorder.SetDeviceId(sine.DeviceId);
+    recorder.SetDeviceId(0);
     const recorderevents::TRecording recording = recorderevents::Record(recorder, 300);
     ASSERT_TRUE(recording.Closed);
     const std::vector<qint16> samples = soundmeasure::Decode(format, recording.Bytes());
@@ -106,6 +108,7 @@ struct TFailedStart {
     QString Name;
     int DeviceId;
     QString Server;   // PULSE_SERVER for the start; empty: the test server
+    QString What;     // what failed, as the message opens
     int ServerError;  // the server's error whose text the message carries
 };
 
@@ -134,7 +137,7 @@ TEST_P(RecorderStartFailure, RaisesTheServersMessageAndNoEvent) {
         recorder.Start();
         ADD_FAILURE() << "Start did not fail";
     } catch (const EError& e) {
-        EXPECT_TRUE(e.Message().contains(pulse::ErrorText(c.ServerError)))
+        EXPECT_EQ(e.Message(), c.What + QStringLiteral(": ") + pulse::ErrorText(c.ServerError))
             << e.Message().toStdString();
     }
     qputenv("PULSE_SERVER", server);
@@ -145,10 +148,13 @@ TEST_P(RecorderStartFailure, RaisesTheServersMessageAndNoEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderStartFailure,
-    testing::Values(TFailedStart{"NoServer", 0, "unix:/nonexistent/tavrin/native",
-                                 PA_ERR_CONNECTIONREFUSED},
-                    TFailedStart{"NoSuchDevice", 99, "", PA_ERR_NOENTITY},
-                    TFailedStart{"NegativeDevice", -1, "", PA_ERR_NOENTITY}),
+    testing::Values(
+        TFailedStart{"NoServer", 0, "unix:/nonexistent/tavrin/native",
+                     "Не вдалося з'єднатися зі звуковим сервером", PA_ERR_CONNECTIONREFUSED},
+        // The test server has one mixer, though four sources.
+        TFailedStart{"BeyondTheMixers", 1, "", "Пристрій запису 1 недоступний", PA_ERR_NOENTITY},
+        TFailedStart{"NoSuchDevice", 99, "", "Пристрій запису 99 недоступний", PA_ERR_NOENTITY},
+        TFailedStart{"NegativeDevice", -1, "", "Пристрій запису -1 недоступний", PA_ERR_NOENTITY}),
     [](const testing::TestParamInfo<TFailedStart>& info) { return info.param.Name.toStdString(); });
 
 TEST_F(RecorderOnServer, FormatWithoutCodecFailsBeforeConnecting) {

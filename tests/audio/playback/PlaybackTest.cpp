@@ -6,27 +6,15 @@
 #include <QThread>
 #include <cmath>
 
+#include "../capture/ChosenInput.h"
 #include "../capture/FormatsForTests.h"
 #include "../capture/RecorderEvents.h"
 #include "../capture/SoundMeasure.h"
 #include "TestWav.h"
-#include "audio/capture/CaptureDevices.h"
 #include "audio/capture/Recorder.h"
 #include "audio/playback/SimplePlayer.h"
 
 namespace {
-
-// The capture device that hears the null sink: its monitor.
-int MonitorDevice() {
-    TPulseContext context(QStringLiteral("tests"));
-    const std::vector<TPulseDevice> devices = capturedevice::List(context);
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].Monitor) {
-            return static_cast<int>(i);
-        }
-    }
-    throw std::runtime_error("the test server has no monitor");
-}
 
 void WaitWhilePlaying(TSimplePlayer& player, int timeoutMs = 10000) {
     QElapsedTimer timer;
@@ -38,10 +26,11 @@ void WaitWhilePlaying(TSimplePlayer& player, int timeoutMs = 10000) {
 
 // Records the null sink's monitor while `play` runs.
 std::vector<qint16> HearWhile(const std::function<void()>& play) {
+    const choseninput::TChosenInput monitor(choseninput::Monitor);
     const TWaveFormat format = TWaveFormat::Pcm(44100, 1, 16);
     TRecorder recorder;
     recorder.SetFormat(&format);
-    recorder.SetDeviceId(MonitorDevice());
+    recorder.SetDeviceId(0);
     recorderevents::TRecording recording;
     recording.Watch(recorder);
     recorder.Start();
