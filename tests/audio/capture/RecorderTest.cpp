@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ChosenInput.h"
+#include "support/PrivatePulseServer.h"
 #include "FormatsForTests.h"
 #include "RecorderEvents.h"
 #include "SoundMeasure.h"
@@ -170,38 +171,10 @@ TEST_F(RecorderOnServer, FormatWithoutCodecFailsBeforeConnecting) {
     EXPECT_FALSE(recorder.Recording());
 }
 
-}  // namespace
-
-namespace {
-
-// A server of the test's own, so that it can go away in the middle of a recording.
-class TPrivateServer {
-public:
-    TPrivateServer() : FDir(QStringLiteral("/tmp/tavrin-pulse-XXXXXX")) { Run("start"); }
-    ~TPrivateServer() { Stop(); }
-    QString Address() const { return "unix:" + FDir.filePath("server/native"); }
-    void Stop() { Run("stop"); }
-    // Halts or resumes the daemon, as a hung server would stand still.
-    void Signal(const char* signal) {
-        QFile pid(FDir.filePath("server/runtime/pid"));
-        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-        QProcess::execute(QStringLiteral("kill"), {QString::fromLatin1(signal),
-                                                   QString::fromLatin1(pid.readAll().trimmed())});
-    }
-
-private:
-    void Run(const char* action) {
-        QProcess script;
-        script.start(QStringLiteral(TAVRIN_PULSE_SCRIPT),
-                     {QString::fromLatin1(action), FDir.filePath("server")});
-        script.waitForFinished(20000);
-    }
-    QTemporaryDir FDir;
-};
-
 TEST(RecorderServerLoss, DeliversWhatWasCapturedThenErrorAndClose) {
     recorderevents::App();
-    TPrivateServer server;
+    // A server of the test's own, so that it can go away in the middle of a recording.
+    testsupport::TPrivatePulseServer server(QStringLiteral(TAVRIN_PULSE_SCRIPT));
     const QByteArray previous = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", server.Address().toUtf8());
     const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
@@ -234,8 +207,9 @@ namespace {
 
 TEST(RecorderServerLoss, AServerThatNeverAnswersTimesOut) {
     recorderevents::App();
-    TPrivateServer server;
-    server.Signal("-STOP");
+    // A server of the test's own, so that it can go away in the middle of a recording.
+    testsupport::TPrivatePulseServer server(QStringLiteral(TAVRIN_PULSE_SCRIPT));
+    ASSERT_TRUE(server.Signal("-STOP"));
     const QByteArray previous = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", server.Address().toUtf8());
     const TWaveFormat format = TWaveFormat::Pcm(22050, 1, 16);
@@ -251,7 +225,7 @@ TEST(RecorderServerLoss, AServerThatNeverAnswersTimesOut) {
             << e.Message().toStdString();
     }
     qputenv("PULSE_SERVER", previous);
-    server.Signal("-CONT");
+    EXPECT_TRUE(server.Signal("-CONT"));
     EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_FALSE(recorder.Recording());
 }
