@@ -5,9 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "AppFixture.h"
+#include "SoundSession.h"
 #include "app/AppHelp.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
@@ -119,6 +122,24 @@ TEST_F(ReaderEdition, StartDialogOpensAPastSessionAtOnceAndCancelEndsTheProgram)
     EXPECT_EQ(title, QStringLiteral("Відкрити засідання"));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(warning.Shown().Shown);
+}
+
+TEST_F(ReaderEdition, PlaysARecordedSessionAndCannotRecord) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("7");
+    meeting.HearingDate = datetime::Now();  // of today and in the archive: all a recording needs
+    meeting.FileName = Docs + QStringLiteral("/recorded.tvr");
+    apptest::WriteTwoRecordings(meeting);
+    Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
+    Main().show();
+    Settle();
+    Main().UpdateActions();
+    EXPECT_FALSE(Main().acRecord->isEnabled());
+    ASSERT_TRUE(Main().acGo->isEnabled());
+    Main().acGo->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Main().tbPlay->value() > 1000; }, 10'000));
+    Main().acStop->trigger();
 }
 
 }  // namespace

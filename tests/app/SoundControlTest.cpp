@@ -23,9 +23,13 @@ class SoundControl : public apptest::AppTest {
 protected:
     // A session of today in the archive, made current and shown, the phonograms rolling over
     // after `maxMinutes` minutes of `minuteMs` milliseconds.
-    void LoadToday(int maxMinutes = 15, int minuteMs = 60'000) {
-        WriteMachineHive({}, {QStringLiteral("\"udMaxDuration\"=dword:%1").arg(maxMinutes, 8, 16,
-                                                                                QChar(u'0'))});
+    void LoadToday(int maxMinutes = 15, int minuteMs = 60'000, const QString& formatIndex = {}) {
+        QStringList recorder{
+            QStringLiteral("\"udMaxDuration\"=dword:%1").arg(maxMinutes, 8, 16, QChar(u'0'))};
+        if (!formatIndex.isEmpty()) {
+            recorder << QStringLiteral("\"cbFormat\"=dword:%1").arg(formatIndex);
+        }
+        WriteMachineHive({}, recorder);
         MakeWindows();
         Main().SetRolloverMinute(minuteMs);
         const QString path = WriteSession(QStringLiteral("12"), datetime::Now());
@@ -80,13 +84,12 @@ protected:
     // selected `lastRow` (or 20 s have passed).
     std::vector<int> RowsSelectedAfter(QAction& action, int lastRow) {
         std::vector<int> rows;
-        const QMetaObject::Connection spy =
-            QObject::connect(Main().lvLog, &QTableWidget::currentCellChanged, Main().lvLog,
-                             [&rows](int row) {
-                                 if (rows.empty() || rows.back() != row) {
-                                     rows.push_back(row);
-                                 }
-                             });
+        const QMetaObject::Connection spy = QObject::connect(
+            Main().lvLog, &QTableWidget::currentCellChanged, Main().lvLog, [&rows](int row) {
+                if (rows.empty() || rows.back() != row) {
+                    rows.push_back(row);
+                }
+            });
         // An error would show a box; it is answered and makes the test fail.
         testsupport::TMessageBoxAnswer error(QMessageBox::Ok, 20'000);
         action.trigger();
@@ -115,7 +118,7 @@ TEST_F(SoundControl, ARecordingGivesItsMarkersSegmentAndPhonogramRecord) {
     EXPECT_EQ(start.Offset, 0);
     EXPECT_EQ(end.Offset, phonogram.Duration);
     EXPECT_NEAR(phonogram.Duration, 2500 + 500, 600);  // and the half second kept at the stop
-    EXPECT_GT(peak, 0.05);                              // the sine source is heard
+    EXPECT_GT(peak, 0.05);                             // the sine source is heard
     EXPECT_EQ(Main().FIndicator->Percent(), 0.0);
 
     // The segment holds the sound of the whole phonogram (the test server's sine source hands
@@ -288,6 +291,45 @@ TEST_F(SoundControl, AMissingPhonogramIsReportedAndNothingPlays) {
     EXPECT_TRUE(Main().tPlay.isActive());
     QTest::qWait(700);
     EXPECT_GT(Main().tbPlay->value(), 1500);
+}
+
+// Run by hand (--gtest_also_run_disabled_tests): twenty minutes at 8 kHz IMA ADPCM with a new
+// phonogram every five minutes give four phonograms whose durations add up to the recording's
+// length, and the playback goes from each one into the next. It prints what it measured.
+TEST_F(SoundControl, DISABLED_TwentyMinutesInFourPhonograms) {
+    LoadToday(5, 60'000, QStringLiteral("00000000"));  // the first format: 8.000 kHz, 4 Bit, Mono
+    QElapsedTimer wall;
+    wall.start();
+    Record(20 * 60'000);
+    const qint64 recorded = wall.elapsed();
+    ASSERT_EQ(Session().PhonogramCount(), 4);
+    qint64 total = 0;
+    for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        const TPhonogram phonogram = Session().Phonograms(i);
+        TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+        std::fprintf(stderr, "%s: %d ms recorded, %lld ms of sound, format tag %#x\n",
+                     qPrintable(phonogram.FileName), phonogram.Duration,
+                     static_cast<long long>(segment.Info().DurationMs),
+                     segment.Info().Format.wFormatTag);
+        total += phonogram.Duration;
+    }
+    std::fprintf(stderr, "sum %lld ms, from record to closed %lld ms\n",
+                 static_cast<long long>(total), static_cast<long long>(recorded));
+    EXPECT_NEAR(total, recorded, 1000);
+
+    // Each boundary: played from 2 s before it, the track goes on into the next phonogram.
+    qint64 boundary = 0;
+    for (int i = 0; i + 1 < Session().PhonogramCount(); ++i) {
+        boundary += Session().Phonograms(i).Duration;
+        Main().acStop->trigger();
+        Main().tbPlay->setValue(static_cast<int>(boundary) - 2000 + 10'000);
+        Main().udStepRewind->setValue(10);
+        Main().acBack->trigger();
+        QTest::qWaitFor([&] { return Main().tbPlay->value() > boundary + 1000; }, 10'000);
+        std::fprintf(stderr, "boundary %d at %lld ms: track at %d after it\n", i + 1,
+                     static_cast<long long>(boundary), Main().tbPlay->value());
+        EXPECT_GT(Main().tbPlay->value(), boundary + 1000);
+    }
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "ChosenInput.h"
-#include "support/PrivatePulseServer.h"
 #include "FormatsForTests.h"
 #include "RecorderEvents.h"
 #include "SoundMeasure.h"
 #include "core/Error.h"
 #include "platform/pulse/PulseContext.h"
+#include "support/PrivatePulseServer.h"
 
 namespace {
 
