@@ -171,6 +171,8 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     tInterval.setObjectName(QStringLiteral("tInterval"));
     tPlay.setObjectName(QStringLiteral("tPlay"));
     tPlay.setInterval(500);
+    tSegmentEnd.setObjectName(QStringLiteral("tSegmentEnd"));
+    tSegmentEnd.setInterval(20);
     connect(&tAutoSave, &QTimer::timeout, this, &TMainForm::AutoSaveTick);
 
     if (!TUtil::IsFullEdition) {

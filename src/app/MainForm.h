@@ -134,6 +134,8 @@ public:
     QTimer tAutoSave;
     QTimer tInterval;
     QTimer tPlay;
+    // Watches the last moments of a phonogram closely, so that the next one follows at once.
+    QTimer tSegmentEnd;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -66,6 +66,14 @@ void TMainForm::ConnectSoundControls() {
             [this] { Guarded([this] { CaptureClosed(); }); });
     connect(&tInterval, &QTimer::timeout, this, [this] { Guarded([this] { Rollover(); }); });
     connect(&tPlay, &QTimer::timeout, this, [this] { Guarded([this] { PlayTick(); }); });
+    connect(&tSegmentEnd, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            if (!FPlayer->Playing()) {
+                tSegmentEnd.stop();
+                trackplayback::FollowSegments(*FPlayer, *FMeeting);
+            }
+        });
+    });
     connect(lvLog, &QTableWidget::cellDoubleClicked, this,
             [this] { Guarded([this] { JournalDoubleClicked(); }); });
     tbPlay->installEventFilter(this);
@@ -79,6 +87,7 @@ void TMainForm::RecordCommand(bool start) {
         return;
     }
     tPlay.stop();
+    tSegmentEnd.stop();
     FRecorder->SetFormat(&*FFormat);
     FRecorder->SetDeviceId(FDeviceId);
     FCaptureError.clear();
@@ -232,12 +241,18 @@ bool TMainForm::StartPlayback() {
 void TMainForm::StopPlayback() {
     FPlayer->Stop();
     tPlay.stop();
+    tSegmentEnd.stop();
 }
 
 void TMainForm::PlayTick() {
     trackplayback::FollowSegments(*FPlayer, *FMeeting);
     if (!FPlayer->Playing()) {
         return;
+    }
+    // The tick alone would find the phonogram ended up to its interval late: a gap in the sound.
+    const int left = FPlayer->DurationInMS() - FPlayer->PositionInMS();
+    if (left >= 0 && left < tPlay.interval() + 100) {
+        tSegmentEnd.start();
     }
     const qint32 p = trackplayback::TrackPosition(*FPlayer, *FMeeting);
     dtpTime->setTime(TimeOfDay(FMeeting->PositionToTime(p)));
