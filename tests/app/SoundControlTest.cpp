@@ -178,6 +178,28 @@ TEST_F(SoundControl, StoppingAndStartingAgainGivesAnEndAndALaterStartMarker) {
     }
 }
 
+TEST_F(SoundControl, ARecordingNeverReplacesTheFileOfAPhonogramStartedInTheSameSecond) {
+    LoadToday();
+    // Files named for the coming seconds, as a recording stopped and started again within its
+    // second would find them.
+    TWaveFile::CreateSegmentFolder(Session().FolderPath());
+    QStringList taken;
+    for (int second = 0; second < 5; ++second) {
+        taken << TWaveFile::SegmentFileName(1, datetime::Now() + datetime::FromMs(second * 1000));
+        QFile file(Session().FolderPath() + taken.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier phonogram");
+    }
+    Record(500);
+    ASSERT_EQ(Session().PhonogramCount(), 1);
+    EXPECT_FALSE(taken.contains(Session().Phonograms(0).FileName));
+    for (const QString& name : taken) {
+        QFile file(Session().FolderPath() + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier phonogram")) << name.toStdString();
+    }
+}
+
 TEST_F(SoundControl, ACaptureThatCannotStartLeavesTheButtonUp) {
     LoadToday();
     const QByteArray server = qgetenv("PULSE_SERVER");
