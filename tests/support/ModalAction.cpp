@@ -12,9 +12,7 @@ constexpr int kPollMs = 10;
 }
 
 TModalAction::TModalAction(QString name, std::function<void(QWidget&)> action, int timeoutMs)
-    : FName(std::move(name)),
-      FAction(std::move(action)),
-      FPollsLeft(timeoutMs / kPollMs) {
+    : FName(std::move(name)), FAction(std::move(action)), FPollsLeft(timeoutMs / kPollMs) {
     Application();
     FTimer.setInterval(kPollMs);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
@@ -25,7 +23,8 @@ void TModalAction::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     const bool named = modal && (modal->objectName() == FName ||
                                  modal->metaObject()->className() == FName.toLatin1());
-    if (named && modal->isVisible()) {
+    // Acting before the window is active would miss its shortcuts and its keyboard focus.
+    if (named && modal->isVisible() && QApplication::activeWindow() == modal) {
         FTimer.stop();
         FDone = true;
         FAction(*modal);

@@ -21,6 +21,7 @@
 #include "core/Error.h"
 #include "platform/dialogs/QtMessageBox.h"
 #include "session/Meeting.h"
+#include "support/FileChoice.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
 #include "support/TestApplication.h"
@@ -65,8 +66,6 @@ protected:
     // shown and closes it with its "Закрити" button; Execute's result.
     bool Run(const std::function<void(TEditActorForm&)>& inside) {
         testsupport::TModalAction action(kDialog, [&](QWidget&) {
-            // Shortcuts reach the active window only.
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
             inside(Form);
             Form.btnClose->click();
         });
@@ -136,7 +135,8 @@ bool FillCard(QAction& command, const QString& name, const QString& role) {
     return accepted;
 }
 
-// Chooses `path` in the import's open dialog; the dialog as it was shown goes to `shown`.
+// Chooses `path` in the import's open dialog, or cancels it for no path; the dialog as it was
+// shown goes to `shown`.
 struct ShownFileDialog {
     QString Caption, Directory, DefaultSuffix;
     QStringList Filters;
@@ -153,8 +153,7 @@ void ImportFile(TEditActorForm& form, const QString& path, ShownFileDialog* show
         if (path.isEmpty()) {
             dialog.reject();
         } else {
-            dialog.selectFile(path);
-            static_cast<QDialog&>(dialog).accept();  // QFileDialog checks the name
+            EXPECT_TRUE(testsupport::ChooseFile(dialog, path)) << path.toStdString();
         }
     });
     form.acImport->trigger();
@@ -467,7 +466,7 @@ TEST_F(EditActorForm, ImportOfThreeIntoTwoGivesFiveInOrder) {
     ShownFileDialog shown;
     Run([&](TEditActorForm& form) {
         ImportFile(form, kData + QStringLiteral("three-participants.tvr"), &shown);
-        EXPECT_EQ(form.sgActors->model()->rowCount(), 6);
+        ASSERT_EQ(form.sgActors->model()->rowCount(), 6);
         EXPECT_EQ(form.CurrentRow(), 0) << "the current row stays";
         EXPECT_EQ(form.Table().Actor(4).Role, QStringLiteral("Свідок"));
     });
