@@ -93,10 +93,11 @@ protected:
         // An error would show a box; it is answered and makes the test fail.
         testsupport::TMessageBoxAnswer error(QMessageBox::Ok, 20'000);
         action.trigger();
-        QTest::qWaitFor([&rows, lastRow] { return !rows.empty() && rows.back() == lastRow; },
-                        20'000);
+        const bool reached = QTest::qWaitFor(
+            [&rows, lastRow] { return !rows.empty() && rows.back() == lastRow; }, 20'000);
         QObject::disconnect(spy);
         EXPECT_FALSE(error.Shown().Shown) << error.Shown().Text.toStdString();
+        EXPECT_TRUE(reached) << "row " << lastRow << " was never selected";
         return rows;
     }
 };
@@ -322,9 +323,9 @@ TEST_F(SoundControl, DISABLED_TwentyMinutesInFourPhonograms) {
     LoadToday(5, 60'000, QStringLiteral("00000000"));  // the first format: 8.000 kHz, 4 Bit, Mono
     QElapsedTimer wall;
     wall.start();
-    Record(20 * 60'000);
+    // Released two seconds before the fourth rollover would come (the stop keeps half a second).
+    Record(20 * 60'000 - 2000);
     const qint64 recorded = wall.elapsed();
-    ASSERT_EQ(Session().PhonogramCount(), 4);
     qint64 total = 0;
     for (int i = 0; i < Session().PhonogramCount(); ++i) {
         const TPhonogram phonogram = Session().Phonograms(i);
@@ -338,6 +339,7 @@ TEST_F(SoundControl, DISABLED_TwentyMinutesInFourPhonograms) {
     std::fprintf(stderr, "sum %lld ms, from record to closed %lld ms\n",
                  static_cast<long long>(total), static_cast<long long>(recorded));
     EXPECT_NEAR(total, recorded, 1000);
+    ASSERT_EQ(Session().PhonogramCount(), 4);
 
     // Each boundary: played from 2 s before it, the track goes on into the next phonogram.
     qint64 boundary = 0;
@@ -347,10 +349,11 @@ TEST_F(SoundControl, DISABLED_TwentyMinutesInFourPhonograms) {
         Main().tbPlay->setValue(static_cast<int>(boundary) - 2000 + 10'000);
         Main().udStepRewind->setValue(10);
         Main().acBack->trigger();
-        QTest::qWaitFor([&] { return Main().tbPlay->value() > boundary + 1000; }, 10'000);
+        const bool across =
+            QTest::qWaitFor([&] { return Main().tbPlay->value() > boundary + 1000; }, 10'000);
         std::fprintf(stderr, "boundary %d at %lld ms: track at %d after it\n", i + 1,
                      static_cast<long long>(boundary), Main().tbPlay->value());
-        EXPECT_GT(Main().tbPlay->value(), boundary + 1000);
+        EXPECT_TRUE(across);
     }
 }
 
