@@ -403,10 +403,12 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     EXPECT_FALSE(Main().acLock->isChecked());
     EXPECT_TRUE(Main().acOptions->isEnabled());
     EXPECT_TRUE(Main().acSaveCd->isEnabled());
-    // Printing and the commands of the sound are not built yet.
-    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acTemplate, Main().acRecord}) {
+    // Printing and the template editor are not built yet.
+    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acTemplate}) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
+    // A session of another day is not recorded into.
+    EXPECT_FALSE(Main().acRecord->isEnabled());
 }
 
 TEST_F(MainForm, SaveToCdSavesFirstThenCopiesIntoTheCdFolderAndMarksTheSession) {
