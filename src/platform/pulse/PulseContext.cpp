@@ -130,6 +130,14 @@ void TPulseContext::Signal() {
     pa_threaded_mainloop_signal(FLoop, 0);
 }
 
+bool TPulseContext::AwaitReady(pa_stream* stream) {
+    pa_stream_state_t state;
+    while ((state = pa_stream_get_state(stream)) == PA_STREAM_CREATING) {
+        Wait();
+    }
+    return state == PA_STREAM_READY;
+}
+
 void TPulseContext::Await(pa_operation* operation) {
     if (!operation) {
         pulse::Fail(QStringLiteral("Помилка звукового сервера"), LastError());

@@ -62,6 +62,9 @@ public:
     void Signal();
     // With the lock held: waits until the operation is done, then releases it.
     void Await(pa_operation* operation);
+    // With the lock held: waits while the stream connects (its state callback signals); true
+    // when it is ready, false when it failed.
+    bool AwaitReady(pa_stream* stream);
     // The last error of the connection, as a libpulse error code.
     int LastError() const;
 

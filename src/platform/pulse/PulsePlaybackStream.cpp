@@ -49,7 +49,8 @@ TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString
     pa_stream_set_write_callback(FStream, &TPulsePlaybackStream::OnWrite, this);
     // A few fragments of latency: a pause or a stop is heard at once, and the position the
     // server reports is close to what is heard.
-    const auto fragment = static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &sampleSpec));
+    const auto fragment =
+        static_cast<std::uint32_t>(pa_usec_to_bytes(FragmentMs * 1000, &sampleSpec));
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = 4 * fragment;
@@ -66,11 +67,7 @@ TPulsePlaybackStream::TPulsePlaybackStream(TPulseContext& context, const QString
         Detach();
         pulse::Fail(PlaybackFailed, error);
     }
-    pa_stream_state_t state;
-    while ((state = pa_stream_get_state(FStream)) == PA_STREAM_CREATING) {
-        FContext.Wait();
-    }
-    if (state != PA_STREAM_READY) {
+    if (!FContext.AwaitReady(FStream)) {
         const int error = FContext.LastError();
         Detach();
         pulse::Fail(PlaybackFailed, error);

@@ -46,11 +46,7 @@ TPulseRecordStream::TPulseRecordStream(TPulseContext& context, const QString& so
         Detach();
         pulse::Fail(RecordFailed, error);
     }
-    pa_stream_state_t state;
-    while ((state = pa_stream_get_state(FStream)) == PA_STREAM_CREATING) {
-        FContext.Wait();
-    }
-    if (state != PA_STREAM_READY) {
+    if (!FContext.AwaitReady(FStream)) {
         const int error = FContext.LastError();
         Detach();
         pulse::Fail(RecordFailed, error);
