@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "editor/io/RtfFilter.h"
+#include "editor/model/document/Brackets.h"
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/Brackets.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"

@@ -1,6 +1,6 @@
 #include "editor/model/operations/Copying.h"
 
-#include "editor/model/operations/Brackets.h"
+#include "editor/model/document/Brackets.h"
 
 namespace {
 

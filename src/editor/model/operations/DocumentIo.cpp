@@ -4,7 +4,7 @@
 #include <QSaveFile>
 
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/Brackets.h"
+#include "editor/model/document/Brackets.h"
 
 namespace mvdocio {
 

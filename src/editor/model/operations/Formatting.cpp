@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "editor/model/operations/Brackets.h"
+#include "editor/model/document/Brackets.h"
 
 namespace {
 
