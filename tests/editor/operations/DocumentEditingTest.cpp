@@ -206,25 +206,6 @@ TEST(DocumentJoining, TheLastParagraphOfASectionTakesTheNextSectionIn) {
     EXPECT_EQ(document.Paragraphs(1)->Flow(), document.Sections(0));
 }
 
-// An object of the tests: it may refuse children, and it may allow paragraph breaks.
-class TTestObject : public TMvTextObject {
-public:
-    bool atomic = false;
-    bool breaks = false;
-    bool IsAtomic() const override { return atomic; }
-    bool AllowParagraphBreak(const TMvParagraph&, int) const override { return breaks; }
-};
-
-TMvTextObject* PlaceAround(TMvTextStorage& document, int paragraph, int from, int to,
-                           std::unique_ptr<TMvTextObject> object = nullptr) {
-    if (!object) {
-        object = std::make_unique<TTestObject>();
-    }
-    return document.InsertObjectAround(std::move(object),
-                                       TMvPosition(document.Paragraphs(paragraph), from),
-                                       TMvPosition(document.Paragraphs(paragraph), to));
-}
-
 TEST(DocumentObjectRemoval, AnObjectWhoseTextIsDeletedGoesAndTheListStaysSorted) {
     TMvTextStorage document;
     Fill(document, QStringLiteral("0123456789abcdef|second|third"));

@@ -51,4 +51,43 @@ inline bool ObjectListSorted(const TMvTextStorage& document) {
     return true;
 }
 
+// An object of the tests: it may be atomic (refusing children), allow paragraph breaks, have
+// several parts, and it counts what it is told.
+class TTestObject : public TMvTextObject {
+public:
+    bool atomic = false;
+    bool breaks = false;
+    int parts = 1;
+    int added = 0;
+    int attached = 0;
+    int refreshed = 0;
+    std::function<void(TTestObject&)> refresh;
+
+    TTestObject() = default;
+    explicit TTestObject(int partCount) : parts(partCount) {}
+    int InitialPartCount() const override { return parts; }
+    bool IsAtomic() const override { return atomic; }
+    bool AllowParagraphBreak(const TMvParagraph&, int) const override { return breaks; }
+    void ChildAdded(TMvTextObject&) override { ++added; }
+    void ChildAttached(TMvTextObject&) override { ++attached; }
+
+protected:
+    void DoUpdateContent() override {
+        ++refreshed;
+        if (refresh) {
+            refresh(*this);
+        }
+    }
+};
+
+inline TMvTextObject* PlaceAround(TMvTextStorage& document, int paragraph, int from, int to,
+                                  std::unique_ptr<TMvTextObject> object = nullptr) {
+    if (!object) {
+        object = std::make_unique<TTestObject>();
+    }
+    return document.InsertObjectAround(std::move(object),
+                                       TMvPosition(document.Paragraphs(paragraph), from),
+                                       TMvPosition(document.Paragraphs(paragraph), to));
+}
+
 }  // namespace editing

@@ -525,6 +525,7 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
             other->SetParent(&object);
         }
     }
+    object.Changed();  // a container sorts before what it now holds
     if (parent) {
         parent->ChildAdded(object);
     }
@@ -547,6 +548,8 @@ TMvTextObject* TMvTextStorage::InsertObjectAt(std::unique_ptr<TMvTextObject> obj
     TMvTextObject* raw = object.get();
     TMvObjectBusy busy(*raw, TMvTextObject::stInsertingAt);
     raw->SetState(TMvTextObject::stReading, false);
+    // A new object has the parts it asks for (its constructor could not ask).
+    raw->CreateBasePoints(raw->InitialPartCount());
     raw->SetDocument(this);
     raw->SetParent(parent);
     raw->InsertAt(position);
