@@ -422,6 +422,12 @@ void TMvTableParagraph::SetGrid(int columns, int rows, int columnWidth, int rowH
     FRows.assign(static_cast<size_t>(rows), {rowHeight, rowHeight});
 }
 
+void TMvTableParagraph::CopyGrid(const TMvTableParagraph& other) {
+    SetGrid(other.FColumnCount, other.FRowCount, 0, 0);
+    FColumns = other.FColumns;
+    FRows = other.FRows;
+}
+
 int TMvTableParagraph::TotalWidth() const {
     int total = 0;
     for (const Size& c : FColumns) {

@@ -158,6 +158,8 @@ public:
     int ColumnCount() const { return FColumnCount; }
     // Creates the columns and rows, without cells.
     void SetGrid(int columns, int rows, int columnWidth, int rowHeight);
+    // The grid of another table (its column and row sizes), without cells.
+    void CopyGrid(const TMvTableParagraph& other);
     const Size& Column(int c) const { return FColumns.at(static_cast<size_t>(c)); }
     const Size& Row(int r) const { return FRows.at(static_cast<size_t>(r)); }
     int TotalWidth() const;

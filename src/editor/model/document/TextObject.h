@@ -72,6 +72,9 @@ public:
     }
     // Text typed inside the object passes here first; an emptied text is not inserted.
     virtual void FilterTypedText(const TMvPosition& position, QString& text) {}
+    // Text of another document pasted inside the object passes here first; an emptied
+    // selection is not pasted.
+    virtual void FilterPastedSelection(const TMvPosition& position, TMvSelection& selection) {}
     virtual void ChildAdded(TMvTextObject& child) {}
     virtual void ChildRemoved(TMvTextObject& child) {}
     virtual void ChildAttached(TMvTextObject& child) {}

@@ -376,16 +376,26 @@ TMvTableParagraph* TMvTextStorage::InsertTable(const TMvPosition& position, int 
     table->SetGrid(columns, rows, columnWidth, table->DefaultRowHeight());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            auto cell = std::make_unique<TMvTableCell>(*this);
-            table->AttachCell(cell.get(), table->OffsetOf(r, c), table->OffsetOf(r, c) + 1);
-            AddParagraphAt(CellParagraphPlace(*cell), *cell, FDefaultParagraphStyle);
-            FFlows.Adopt(std::move(cell));
+            AddTableCell(*table, table->OffsetOf(r, c), table->OffsetOf(r, c) + 1);
         }
     }
-    RebuildTableIndex();
     TMvChangeBracket change(*this, TMvTextChange::cfText | TMvTextChange::cfFormat);
     change.Record(table, 0, table, table->Length());
     return table;
+}
+
+TMvTableCell* TMvTextStorage::AddTableCell(TMvTableParagraph& table, int start, int end) {
+    auto cell = std::make_unique<TMvTableCell>(*this);
+    if (!table.AttachCell(cell.get(), start, end)) {
+        return nullptr;
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    TMvParagraph* paragraph =
+        AddParagraphAt(CellParagraphPlace(*cell), *cell, FDefaultParagraphStyle);
+    TMvTableCell* raw = FFlows.Adopt(std::move(cell));
+    change.Record(paragraph, 0, paragraph, paragraph->Length());
+    return raw;
 }
 
 TMvSection* TMvTextStorage::SplitSection(TMvParagraph& paragraph) {
@@ -602,6 +612,17 @@ TMvTextObject* TMvTextStorage::InsertObjectAround(std::unique_ptr<TMvTextObject>
         std::rethrow_exception(failure);
     }
     return raw;
+}
+
+TMvTextObject* TMvTextStorage::InsertPlacedObject(std::unique_ptr<TMvTextObject> object) {
+    if (object->List() || !object->IsPlaced()) {
+        Refuse();
+    }
+    TMvUpdateBracket update(*this);
+    TMvObjectBusy busy(*object, 0);
+    object->SetState(TMvTextObject::stReading, false);
+    AssignObject(object->BeginPos(), object->EndPos(), *object);
+    return FObjects.Adopt(std::move(object));
 }
 
 void TMvTextStorage::RemoveObjects(const TMvPosition& rangeStart, const TMvPosition& rangeEnd) {

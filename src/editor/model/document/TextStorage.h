@@ -79,6 +79,9 @@ public:
     // cell per grid position, each holding an empty paragraph.
     TMvTableParagraph* InsertTable(const TMvPosition& position, int columns, int columnWidth,
                                    int rows);
+    // A new cell of the table at [start, end) of a row, holding one empty paragraph; none when
+    // the place is taken or outside the grid.
+    TMvTableCell* AddTableCell(TMvTableParagraph& table, int start, int end);
     // A new section from the paragraph on, with the page setup of the section it leaves.
     TMvSection* SplitSection(TMvParagraph& paragraph);
     // The following section's paragraphs join the section; false when there is none.
@@ -92,6 +95,9 @@ public:
     // paragraph's mark takes the mark in. A range the nesting refuses raises "!!!".
     TMvTextObject* InsertObjectAround(std::unique_ptr<TMvTextObject> object,
                                       const TMvPosition& start, const TMvPosition& end);
+    // Takes over an object whose base points are already set in this document (a copy of
+    // another document's object): it is assigned its range and joins the object list.
+    TMvTextObject* InsertPlacedObject(std::unique_ptr<TMvTextObject> object);
     // Marks the characters of [start, end) that belong to the range's enclosing object with the
     // object, which becomes its child; the objects inside the range become the object's.
     void AssignObject(const TMvPosition& start, const TMvPosition& end, TMvTextObject& object);

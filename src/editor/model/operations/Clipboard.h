@@ -25,16 +25,17 @@ struct Format {
 void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filter);
 const std::vector<Format>& Formats();
 
-// The selection as clipboard data: copied into a new document, saved with each registered
-// format's filter (a filter that cannot write leaves its format out), and as plain text with
-// the paragraphs on lines.
+// The selection as clipboard data: copied into a new document (with its objects in template
+// mode), saved with each registered format's filter (a filter that cannot write leaves its
+// format out), and as plain text with the paragraphs on lines.
 std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
                                           const TMvSelection& selection);
 // Whether the data holds a format the kit reads.
 bool CanPaste(const QMimeData& data);
 // Inserts the clipboard data at the position: the first registered format present, in the
-// data's own order, else plain text; "Invalid clipboard format!" when there is none. Returns
-// the position after the inserted text.
+// data's own order, else plain text; "Invalid clipboard format!" when there is none. Tables
+// are left out in a table cell and in protected mode; an object at the position may refuse
+// the data. Returns the position after the inserted text.
 TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& position,
                               const QMimeData& data);
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/NativeFilter.h"
 
 namespace mvdocio {
 
