@@ -47,13 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
                     InsertCase{1, 0, 2, 1, "xCD|Ey", 1, 1},         // a whole one, then a part
                     InsertCase{0, 0, 2, 3, "xAB|CD|EF|y", 3, 0}));  // all, the last mark too
 
-TEST(DocumentCopying, RefusesAnUnplacedSelectionOrOneOfTheSameDocument) {
+TEST(DocumentCopying, RefusesAnUnplacedSelectionOrOneOfTheSameDocumentCopiesUpToTheEnd) {
     TMvTextStorage document;
     Fill(document, QStringLiteral("abc"));
     const TMvPosition at(document.Paragraphs(0), 1);
     TMvSelection unplaced;
     EXPECT_EQ(Message([&] { mvcopy::InsertSelection(document, at, unplaced, true); }),
               "Невозможно вставить пустое выделение");
+    // A selection reaching past the text copies what is there.
+    TMvTextStorage source;
+    Fill(source, QStringLiteral("de"));
+    TMvSelection past;
+    past.Set(source.Paragraphs(0), 1, source.Paragraphs(0), 40);
+    TMvTextStorage formatted;
+    Fill(formatted, QStringLiteral("xy"));
+    mvcopy::InsertSelection(formatted, TMvPosition(formatted.Paragraphs(0), 1), past, true);
+    EXPECT_EQ(Lines(formatted), "xe|y");
     TMvSelection own;
     own.Set(document.Paragraphs(0), 0, document.Paragraphs(0), 2);
     EXPECT_EQ(Message([&] { mvcopy::InsertSelection(document, at, own, true); }),

@@ -136,7 +136,8 @@ TEST(DocumentObjectAssigning, AtomicObjectsRefuseChildrenAndAreWrappedOnlyByOthe
     auto atomicWrapper = std::make_unique<TTestObject>();
     atomicWrapper->atomic = true;
     EXPECT_EQ(Message([&] { PlaceAround(document, 0, 2, 7, std::move(atomicWrapper)); }), "!!!");
-    EXPECT_EQ(Message([&] { PlaceAround(document, 0, 4, 8); }), "!!!!");  // across its edge
+    EXPECT_EQ(Message([&] { PlaceAround(document, 0, 4, 8); }), "!!!!");   // across its edge
+    EXPECT_EQ(Message([&] { PlaceAround(document, 0, 7, 40); }), "!!!!");  // past the text
     EXPECT_EQ(document.ObjectCount(), 1);
     EXPECT_EQ(Text(document, 0)->ObjectOfChar(2), nullptr);
     TMvTextObject* wrapper = PlaceAround(document, 0, 2, 7);

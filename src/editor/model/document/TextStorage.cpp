@@ -22,6 +22,10 @@ public:
     throw ENestingRefused();
 }
 
+bool IsWithinParagraph(const TMvPosition& position) {
+    return position.Offset() >= 0 && position.Offset() <= position.Paragraph()->Length();
+}
+
 bool IsObjectMark(QChar c) {
     return c == mvunits::ObjectPlaceholder || c == mvunits::ObjectTextBegin ||
            c == mvunits::ObjectTextEnd;
@@ -457,7 +461,8 @@ TMvTextObject* TMvTextStorage::ObjectAt(TMvParagraph* paragraph, int offset) con
 TMvTextObject* TMvTextStorage::RangeParent(const TMvPosition& start, const TMvPosition& end,
                                            const TMvTextObject& object) const {
     if (!start.IsPlaced() || !end.IsPlaced() || start.Compare(end) >= 0 ||
-        &start.Paragraph()->Document() != this || &end.Paragraph()->Document() != this) {
+        &start.Paragraph()->Document() != this || &end.Paragraph()->Document() != this ||
+        !IsWithinParagraph(start) || !IsWithinParagraph(end)) {
         Refuse();
     }
     TMvFlow* startFlow = start.Paragraph()->Flow();

@@ -63,6 +63,10 @@ void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filt
     formats.insert(place, {mimeType, filter});
 }
 
+void RemoveClipboardFilter(const QString& filterName) {
+    std::erase_if(Registry(), [&](const Format& f) { return f.filter.name == filterName; });
+}
+
 const std::vector<Format>& Formats() {
     return Registry();
 }

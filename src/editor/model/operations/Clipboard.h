@@ -23,6 +23,8 @@ struct Format {
 // Registers a filter for a clipboard format, kept in descending order of the filter's
 // priority (the native format is registered by the first use of this unit).
 void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filter);
+// Takes every format of the filter (by name) out of the registry.
+void RemoveClipboardFilter(const QString& filterName);
 const std::vector<Format>& Formats();
 
 // The selection as clipboard data: copied into a new document (with its objects in template

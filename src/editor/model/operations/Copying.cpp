@@ -109,7 +109,8 @@ void TSelectionCopier::Place(const TMvParagraph& source, TMvParagraph* target, i
 
 int TSelectionCopier::CopyChars(const TMvTextParagraph& from, int start, int end,
                                 TMvTextParagraph& into, int at) {
-    for (int i = start; i < end;) {
+    end = std::min(end, from.Length());  // a position past the text holds nothing more
+    for (int i = std::max(start, 0); i < end;) {
         const int runEnd = std::min(from.CharStyles().RunEnd(i), end);
         QString text = from.Chars().mid(i, runEnd - i);
         if (FStripMarks) {
