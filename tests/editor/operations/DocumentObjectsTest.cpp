@@ -94,14 +94,30 @@ TEST(DocumentObjectPlacing, InsertAtGivesEachPartAPlaceholderAndEdgesStayOutside
     EXPECT_EQ(outer->added, 1);
     EXPECT_EQ(p->ObjectOfChar(4), inner);
     EXPECT_TRUE(ObjectListSorted(document));
+    // Typed at the child's first base point: outside the child, inside its parent.
+    document.InsertText(TMvPosition(p, 4), QStringLiteral("-"));
+    EXPECT_EQ(p->ObjectOfChar(4), outer);
+    EXPECT_EQ(p->ObjectOfChar(5), inner);
 
     // An atomic object takes no children.
     outer->atomic = true;
     EXPECT_EQ(Message([&] {
-                  document.InsertObjectAt(std::make_unique<TTestObject>(), TMvPosition(p, 5));
+                  document.InsertObjectAt(std::make_unique<TTestObject>(), TMvPosition(p, 6));
               }),
               "!!!!");
     EXPECT_EQ(document.ObjectCount(), 2);
+}
+
+TEST(DocumentObjectPlacing, TextTypedInsideAnObjectPassesItsFilter) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("[ab]"));
+    auto* object = static_cast<TTestObject*>(PlaceAround(document, 0, 1, 3));
+    object->typed = [](QString& text) { text = text == "drop" ? QString() : text.toUpper(); };
+    TMvTextParagraph* p = Text(document, 0);
+    document.InsertText(TMvPosition(p, 2), QStringLiteral("x"));
+    document.InsertText(TMvPosition(p, 2), QStringLiteral("drop"));
+    document.InsertText(TMvPosition(p, 0), QStringLiteral("y"));  // outside: not filtered
+    EXPECT_EQ(Lines(document), "y[aXb]");
 }
 
 TEST(DocumentObjectAssigning, TheParentIsTheObjectAroundTheRange) {

@@ -62,6 +62,7 @@ public:
     int attached = 0;
     int refreshed = 0;
     std::function<void(TTestObject&)> refresh;
+    std::function<void(QString&)> typed;
 
     TTestObject() = default;
     explicit TTestObject(int partCount) : parts(partCount) {}
@@ -70,6 +71,11 @@ public:
     bool AllowParagraphBreak(const TMvParagraph&, int) const override { return breaks; }
     void ChildAdded(TMvTextObject&) override { ++added; }
     void ChildAttached(TMvTextObject&) override { ++attached; }
+    void FilterTypedText(const TMvPosition&, QString& text) override {
+        if (typed) {
+            typed(text);
+        }
+    }
 
 protected:
     void DoUpdateContent() override {
