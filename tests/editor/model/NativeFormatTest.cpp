@@ -77,6 +77,68 @@ TEST(NativeFormat, LoadingReplacesWhatTheDocumentHeld) {
     EXPECT_EQ(doc.DefaultParagraphStyle()->UseCount(), 1);
 }
 
+// Own values that equal the table values are not written; reading must give them back and not
+// the parent's values or a new style's Height 12.
+TEST(NativeFormat, OwnValuesEqualToTheTableSurviveUnderADifferentParent) {
+    TMvTextStorage doc;
+    auto base = std::make_unique<TMvParagraphStyle>();
+    base->SetStyleName(QStringLiteral("Основа"));
+    base->SetHeight(14);
+    base->SetFontName(QStringLiteral("Index"));
+    base->SetBold(true);
+    base->SetLeftIndent(720);
+    TMvParagraphStyle* parent = doc.Styles().AddAs(std::move(base));
+    auto own = std::make_unique<TMvParagraphStyle>();
+    own->SetStyleName(QStringLiteral("Покажчик"));
+    own->SetHeight(10);
+    own->SetFontName(QStringLiteral("Times New Roman"));
+    own->SetBold(false);
+    own->SetLeftIndent(0);
+    doc.Styles().AddAs(std::move(own))->SetBasedOn(parent);
+    auto inherits = std::make_unique<TMvParagraphStyle>();
+    inherits->SetStyleName(QStringLiteral("Спадкоємець"));
+    doc.Styles().AddAs(std::move(inherits))->SetBasedOn(parent);
+    auto characters = std::make_unique<TMvCharStyle>();
+    characters->SetStyleName(QStringLiteral("Знаки"));
+    characters->SetHeight(12);
+    doc.Styles()
+        .AddAs(std::move(characters))
+        ->SetBasedOn(static_cast<TMvCharStyle*>(doc.DefaultParagraphStyle()));
+    auto plain = std::make_unique<TMvParagraphStyle>();
+    plain->SetStyleName(QStringLiteral("Без висоти"));
+    plain->SetBold(true);
+    doc.Styles().AddAs(std::move(plain));
+
+    TMvTextStorage read;
+    mvnative::Load(read, mvnative::Save(doc));
+    struct Case {
+        const char16_t* style;
+        TMvAttribute attribute;
+        qint32 value;
+        bool ownDefined;
+    };
+    const Case cases[] = {
+        {u"Покажчик", spHeight, 10, true},          {u"Покажчик", spBold, 0, true},
+        {u"Покажчик", spLeftIndent, 0, true},       {u"Спадкоємець", spHeight, 14, false},
+        {u"Спадкоємець", spLeftIndent, 720, false}, {u"Знаки", spHeight, 12, true},
+        {u"Без висоти", spHeight, 12, false},       {u"Основа", spHeight, 14, true},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.style);
+        TMvCustomStyle* style = read.Styles().FindByName(name);
+        ASSERT_NE(style, nullptr) << name.toStdString();
+        EXPECT_EQ(style->GetInt(c.attribute), c.value) << name.toStdString() << " " << c.attribute;
+        EXPECT_EQ(style->IsOwnDefined(c.attribute), c.ownDefined)
+            << name.toStdString() << " " << c.attribute;
+        EXPECT_TRUE(style->SameAs(*doc.Styles().FindByName(name))) << name.toStdString();
+    }
+    EXPECT_EQ(read.Styles().FindByName(QStringLiteral("Покажчик"))->GetString(spFontName),
+              QStringLiteral("Times New Roman"));
+    EXPECT_EQ(read.Styles().FindByName(QStringLiteral("Спадкоємець"))->GetString(spFontName),
+              QStringLiteral("Index"));
+    EXPECT_EQ(mvnative::Save(read), mvnative::Save(doc));
+}
+
 struct DetectCase {
     QByteArray leading;
     int score;

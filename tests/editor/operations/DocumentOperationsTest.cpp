@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include "editor/io/RtfFilter.h"
+#include "editor/model/document/Brackets.h"
+#include "editor/model/document/DocumentDump.h"
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/Brackets.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"
@@ -24,7 +26,8 @@ TMvTextParagraph* Text(const TMvTextStorage& document, int i) {
 QString AllText(const TMvTextStorage& document) {
     QStringList lines;
     for (int i = 0; i < document.MainCount(); ++i) {
-        lines << document.Paragraphs(i)->GetText(0, Text(document, i)->ParagraphMarkOffset());
+        const TMvParagraph* p = document.Paragraphs(i);
+        lines << p->GetText(0, p->ParagraphMarkOffset());
     }
     return lines.join(u'\n');
 }
@@ -112,6 +115,21 @@ TEST(DocumentFormatting, UnnamedStyleMergesIntoEachRun) {
     EXPECT_FALSE(common.IsDefined(spItalic));  // differs across the selection
 }
 
+TEST(DocumentFormatting, ASelectionPastTheTextFormatsUpToItsEnd) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("abc"));
+    TMvSelection past;
+    past.Set(document.Paragraphs(0), 1, document.Paragraphs(0), 40);
+    TMvCharStyle bold;
+    bold.SetBold(true);
+    mvformat::SetCharStyle(document, past, bold);
+    EXPECT_FALSE(Text(document, 0)->CharStyleAt(0)->Bold());
+    EXPECT_TRUE(Text(document, 0)->CharStyleAt(3)->Bold());
+    TMvCharStyle common;
+    mvformat::GetCharStyle(document, past, common);
+    EXPECT_TRUE(common.Bold());
+}
+
 TEST(DocumentFormatting, NamedStyleIsAssigned) {
     TMvTextStorage document;
     Fill(document, QStringLiteral("one\r\ntwo"));
@@ -176,6 +194,117 @@ TEST(DocumentLoading, SavingFailureStillResetsTheCounters) {
     EXPECT_FALSE(
         Message([&] { mvdocio::SaveToStream(document, stream, &TMvRTFFilter::Class()); }).empty());
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST(DocumentSaving, ACopyOfTheMainTextKeepsSectionsTablesAndObjects) {
+    mvnative::Register();
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("Протокол\r\nсуддя"));
+    document.InsertTable(TMvPosition(document.Paragraphs(0), 0), 2, 0, 1);
+    document.InsertObjectAround(std::make_unique<TMvTextObject>(),
+                                TMvPosition(document.Paragraphs(2), 0),
+                                TMvPosition(document.Paragraphs(2), 5));
+    TMvSection* second = document.AddSection();
+    second->SetPaperSize(psA5);
+    second->SetLandscape(true);
+    document.InsertText(TMvPosition(second->First(), 0), QStringLiteral("Кінець"));
+    document.DefaultPageStyle().SetTopMargin(1000);
+    const QByteArray before = QJsonDocument(mvdump::ToJson(document)).toJson();
+
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::WriteOnly);
+    mvdocio::SaveToStream(document, stream, nullptr, mvdocio::smCopy);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(QJsonDocument(mvdump::ToJson(document)).toJson(), before);
+
+    TMvTextStorage read;
+    mvnative::Load(read, bytes);
+    EXPECT_EQ(AllText(read), AllText(document));
+    EXPECT_EQ(read.MainCount(), document.MainCount());
+    ASSERT_EQ(read.SectionCount(), 2);
+    EXPECT_EQ(read.Sections(1)->First()->Index(), 3);
+    EXPECT_EQ(read.Sections(1)->PaperSize(), psA5);
+    EXPECT_TRUE(read.Sections(1)->Landscape());
+    EXPECT_EQ(read.TableCount(), 1);
+    EXPECT_EQ(read.ObjectCount(), 1);
+    EXPECT_EQ(read.DefaultPageStyle().TopMargin(), 1000);
+}
+
+TEST(DocumentSaving, AFileTakesTheFilterOfItsExtension) {
+    mvnative::Register();
+    mvrtf::Register();
+    QTemporaryDir dir;
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("x"));
+    // The kit cannot write RTF: the refusal shows the RTF filter was chosen.
+    EXPECT_FALSE(Message([&] { mvdocio::SaveToFile(document, dir.filePath("a.rtf")); }).empty());
+    for (const char* name : {"a.mvd", "a.txt", "a.MVD"}) {
+        mvdocio::SaveToFile(document, dir.filePath(name));
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("APVC\r\n")) << name;
+    }
+    EXPECT_EQ(mvfilters::FilterForExtension(QStringLiteral("rtf"))->name, "TMvRTFFilter");
+    EXPECT_EQ(mvfilters::FilterForExtension(QStringLiteral("RTF")), nullptr);
+}
+
+TEST(DocumentFilters, RegistryOrderFilterStringAndUnregistering) {
+    mvnative::Register();
+    mvrtf::Register();
+    TMvFilterClass low{QStringLiteral("TLowFilter"), -5, 4, [](QByteArrayView) { return 60; },
+                       [](TMvTextStorage* d) { return std::make_unique<TMvNativeFilter>(d); }};
+    mvfilters::RegisterTextFilter(QStringLiteral("low"), QStringLiteral("Low"), low);
+    mvfilters::RegisterTextFilter(QStringLiteral("lw"), QStringLiteral("Low"), low);
+    mvclipboard::RegisterClipboardFilter(QStringLiteral("text/x-low"), low);
+    const mvfilters::TMvFilterString dialog = mvfilters::GetFilterString(true);
+    EXPECT_EQ(dialog.filter,
+              "All supported files (*.mvd;*.rtf;*.low;*.lw)|*.mvd;*.rtf;*.low;*.lw|"
+              "Mervik Text Document (*.mvd)|*.mvd|Rich Text Document (*.rtf)|*.rtf|"
+              "Low (*.low;*.lw)|*.low;*.lw|All files (*.*)|*.*");
+    ASSERT_EQ(dialog.classes.size(), 5u);
+    EXPECT_EQ(dialog.classes[0], nullptr);
+    EXPECT_EQ(dialog.classes[3]->name, "TLowFilter");
+    EXPECT_EQ(dialog.classes[4], nullptr);
+    EXPECT_EQ(mvfilters::GetFilterString(
+                  false, [](const TMvFilterClass& f) { return f.name == "TLowFilter"; })
+                  .filter,
+              "Low (*.low;*.lw)|*.low;*.lw");
+    // Claimed by nothing else, the low filter's 60 wins the detection.
+    EXPECT_EQ(mvfilters::Detect("plain")->name, "TLowFilter");
+
+    mvdocio::UnregisterTextFilter(QStringLiteral("TLowFilter"));
+    EXPECT_EQ(mvfilters::Detect("plain"), nullptr);
+    EXPECT_EQ(mvfilters::FilterForExtension(QStringLiteral("lw")), nullptr);
+    EXPECT_TRUE(
+        std::none_of(mvclipboard::Formats().begin(), mvclipboard::Formats().end(),
+                     [](const mvclipboard::Format& f) { return f.filter.name == "TLowFilter"; }));
+    EXPECT_EQ(mvfilters::GetFilterString(false).filter,
+              "All supported files (*.mvd;*.rtf)|*.mvd;*.rtf|"
+              "Mervik Text Document (*.mvd)|*.mvd|Rich Text Document (*.rtf)|*.rtf");
+}
+
+TEST(DocumentFormatting, PageStyleGoesToTheFirstSection) {
+    TMvTextStorage document;
+    document.AddSection();
+    document.Changes().ClearAll();
+    TMvPageStyle page;
+    page.SetLandscape(true);
+    page.SetPaperSizeCode(psA5);
+    page.SetLeftMargin(2000);
+    page.SetGutter(300);
+    TMvSelection selection;
+    selection.Set(document.Paragraphs(1), 0, document.Paragraphs(1), 0);
+    mvformat::SetPageStyle(document, selection, page);
+    EXPECT_TRUE(document.Sections(0)->Landscape());
+    EXPECT_EQ(document.Sections(0)->PaperSize(), psA5);
+    EXPECT_EQ(document.Sections(0)->PaperWidth(), 8391);
+    EXPECT_EQ(document.Sections(0)->LeftMargin(), 2000);
+    EXPECT_EQ(document.Sections(0)->Gutter(), 300);
+    EXPECT_FALSE(document.Sections(1)->Landscape());
+    ASSERT_EQ(document.Changes().Count(), 1);
+    EXPECT_EQ(document.Changes().Items(0)->Flags, TMvTextChange::cfFormat);
+    EXPECT_FALSE(document.Changes().Items(0)->Range.Anchor().IsPlaced());
 }
 
 struct MeasureCase {

@@ -2,6 +2,8 @@
 
 #include "editor/model/document/TextStorage.h"
 
+#include <QStringList>
+
 TMvCustomFilter::TMvCustomFilter(TMvTextStorage* document) {
     if (!document) {
         FOwned = std::make_unique<TMvTextStorage>();
@@ -48,11 +50,75 @@ void RegisterTextFilter(const QString& extension, const QString& description,
                          [&](const TMvFilterClass& c) { return c.priority < filter.priority; });
         classes.insert(place, filter);
     }
-    Entries().push_back({extension, description, filter});
+    auto& entries = Entries();
+    const auto place = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.filter.priority < filter.priority;
+    });
+    entries.insert(place, {extension, description, filter});
+}
+
+void RemoveTextFilter(const QString& filterName) {
+    std::erase_if(Classes(), [&](const TMvFilterClass& c) { return c.name == filterName; });
+    std::erase_if(Entries(), [&](const Entry& e) { return e.filter.name == filterName; });
 }
 
 const std::vector<TMvFilterClass>& Filters() {
     return Classes();
+}
+
+const TMvFilterClass* FilterForExtension(const QString& extension) {
+    for (const Entry& entry : Entries()) {
+        if (entry.extension == extension) {
+            return &entry.filter;
+        }
+    }
+    return nullptr;
+}
+
+TMvFilterString GetFilterString(bool withAllFiles,
+                                const std::function<bool(const TMvFilterClass&)>& accept) {
+    struct Item {
+        QString description;
+        const TMvFilterClass* filter;
+        QStringList patterns;
+    };
+    std::vector<Item> items;
+    QStringList all;
+    for (const Entry& entry : Entries()) {
+        if (accept && !accept(entry.filter)) {
+            continue;
+        }
+        const QString pattern = QStringLiteral("*.") + entry.extension;
+        all << pattern;
+        auto same = std::find_if(items.begin(), items.end(), [&](const Item& item) {
+            return item.description == entry.description && item.filter->name == entry.filter.name;
+        });
+        if (same == items.end()) {
+            items.push_back({entry.description, &entry.filter, {pattern}});
+        } else {
+            same->patterns << pattern;
+        }
+    }
+    auto entryText = [](const QString& description, const QStringList& patterns) {
+        const QString joined = patterns.join(u';');
+        return QStringLiteral("%1 (%2)|%2").arg(description, joined);
+    };
+    TMvFilterString result;
+    QStringList parts;
+    if (items.size() > 1) {
+        parts << entryText(QStringLiteral("All supported files"), all);
+        result.classes.push_back(nullptr);
+    }
+    for (const Item& item : items) {
+        parts << entryText(item.description, item.patterns);
+        result.classes.push_back(item.filter);
+    }
+    if (withAllFiles) {
+        parts << QStringLiteral("All files (*.*)|*.*");
+        result.classes.push_back(nullptr);
+    }
+    result.filter = parts.join(u'|');
+    return result;
 }
 
 int LongestSignature() {

@@ -41,10 +41,28 @@ struct TMvFilterClass {
 
 namespace mvfilters {
 
-// Registered filters, in descending order of priority.
+// Registered filters, in descending order of priority. A filter may be registered for several
+// extensions; the detection knows each filter once.
 void RegisterTextFilter(const QString& extension, const QString& description,
                         const TMvFilterClass& filter);
+// Takes the filter (by name) out of the detection and the extension registry.
+void RemoveTextFilter(const QString& filterName);
 const std::vector<TMvFilterClass>& Filters();
+// The filter registered for an extension (without the dot, compared as registered); none
+// when no filter has it.
+const TMvFilterClass* FilterForExtension(const QString& extension);
+
+// An open or save dialog's filter: one entry per registered (description, filter) as
+// "description (*.ext1;*.ext2)|*.ext1;*.ext2", behind an entry "All supported files" with every
+// pattern when there is more than one, and "All files (*.*)|*.*" at the end when asked. Only
+// the filters `accept` takes (all without it). `classes` holds the filter of each entry in
+// dialog order, none for the two general entries.
+struct TMvFilterString {
+    QString filter;
+    std::vector<const TMvFilterClass*> classes;
+};
+TMvFilterString GetFilterString(bool withAllFiles,
+                                const std::function<bool(const TMvFilterClass&)>& accept = {});
 // The filter with the highest score for the leading bytes (ties keep the earlier registered;
 // 100 ends the search); none when every score is 0.
 const TMvFilterClass* Detect(QByteArrayView leading);

@@ -1,5 +1,6 @@
 #include "editor/model/document/Paragraph.h"
 
+#include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
 
 namespace {
@@ -207,7 +208,7 @@ void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObjec
         return;
     }
     offset = std::clamp(offset, 0, Length());
-    Document().BeginChange();
+    TMvChangeBracket change(Document(), TMvTextChange::cfText);
     if (style && style->List() != &Styles()) {
         style = static_cast<TMvCharStyle*>(Styles().Add(*style));
     }
@@ -215,17 +216,18 @@ void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObjec
         style = Length() == 0 ? Document().DefaultCharStyle()
                               : CharStyleAt(offset > 0 ? offset - 1 : 0);
     }
-    if (!object && offset > 0 && offset < Length() &&
-        FObjects.ItemAt(offset - 1) == FObjects.ItemAt(offset)) {
-        object = FObjects.ObjectAt(offset - 1);
+    if (!object) {
+        // The text belongs where it lands: at an object's first or last base point that is
+        // outside the object.
+        object = Document().ObjectAt(this, offset);
     }
+    const int count = static_cast<int>(text.size());
     FChars.insert(offset, text);
     FWidths.insert(offset, QString(text.size(), QChar(0)));
-    FStyles.Insert(offset, static_cast<int>(text.size()), style);
-    FObjects.Insert(offset, static_cast<int>(text.size()), object);
-    AdjustBookmarks(offset, static_cast<int>(text.size()));
-    Document().EndChange(TMvTextChange::cfText, this, offset, this,
-                         offset + static_cast<int>(text.size()));
+    FStyles.Insert(offset, count, style);
+    FObjects.Insert(offset, count, object);
+    AdjustBookmarks(offset, count);
+    change.Record(this, offset, this, offset + count);
 }
 
 void TMvTextParagraph::DeleteChars(int offset, int count) {
@@ -234,13 +236,13 @@ void TMvTextParagraph::DeleteChars(int offset, int count) {
     if (count <= 0) {
         return;
     }
-    Document().BeginChange();
+    TMvChangeBracket change(Document(), TMvTextChange::cfText);
     FChars.remove(offset, count);
     FWidths.remove(offset, count);
     FStyles.Delete(offset, count);
     FObjects.Delete(offset, count);
     AdjustBookmarks(offset, -count);
-    Document().EndChange(TMvTextChange::cfText, this, offset, this, offset);
+    change.Record(this, offset, this, offset);
 }
 
 void TMvTextParagraph::SetCharStyleRange(int from, int to, TMvCharStyle* style) {
@@ -276,16 +278,22 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     if (offset == Length() && Length() > 0) {
         --offset;  // onto the paragraph mark
     }
-    Document().BeginUpdate();
+    if (const TMvTextObject* owner = Document().ObjectAt(this, offset)) {
+        const quint16 placing = TMvTextObject::stInsertingAt | TMvTextObject::stInsertingAround |
+                                TMvTextObject::stUpdating;
+        if ((owner->StateFlags() & placing) == 0 && !owner->AllowParagraphBreak(*this, offset)) {
+            return nullptr;
+        }
+    }
+    TMvUpdateBracket update(Document());
+    TMvChangeBracket change(Document(), TMvTextChange::cfText);
     auto* next = static_cast<TMvTextParagraph*>(
         Document().InsertParagraph(Index() + 1, false, style ? style : Style()->NextStyle()));
     // The new paragraph starts with its own mark; the moved part replaces it.
-    next->FChars.clear();
-    next->FWidths.clear();
-    next->FStyles.Clear();
-    next->FObjects.Clear();
     next->FChars = FChars.mid(offset);
     next->FWidths = FWidths.mid(offset);
+    next->FStyles.Clear();
+    next->FObjects.Clear();
     FStyles.CopyRange(offset, Length() - offset, next->FStyles);
     FObjects.CopyRange(offset, Length() - offset, next->FObjects);
     MoveBookmarksTo(offset, 0, *next);
@@ -298,10 +306,42 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
         EnsureParagraphMark();
     }
     next->EnsureParagraphMark();
-    Document().BeginChange();
-    Document().EndChange(TMvTextChange::cfText, this, offset, next, next->Length());
-    Document().EndUpdate();
+    change.Record(this, offset, next, next->Length());
     return next;
+}
+
+bool TMvTextParagraph::JoinNext() {
+    TMvTextStorage& document = Document();
+    TMvParagraph* following = Next();
+    if (!following) {
+        if (ParagraphMarkOffset() == Length()) {
+            TMvChangeBracket change(document, TMvTextChange::cfText);
+            EnsureParagraphMark();
+            change.Record(this, Length() - 1, this, Length());
+        }
+        return false;
+    }
+    auto* next = dynamic_cast<TMvTextParagraph*>(following);
+    if (!next) {
+        return false;
+    }
+    TMvUpdateBracket update(document);
+    TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfJoined);
+    if (Flow() != next->Flow()) {
+        document.JoinSections(*static_cast<TMvSection*>(Flow()));
+    }
+    if (ParagraphMarkOffset() < Length()) {
+        DeleteChars(ParagraphMarkOffset(), 1);
+    }
+    const int at = Length();
+    FChars += next->FChars;
+    FWidths += next->FWidths;
+    FStyles.Append(next->FStyles);
+    FObjects.Append(next->FObjects);
+    next->MoveBookmarksTo(0, at, *this);
+    document.DeleteParagraph(next->Index());
+    change.Record(this, at, this, at);
+    return true;
 }
 
 void TMvTextParagraph::ReadChars(TMvReader& reader) {
@@ -380,6 +420,12 @@ void TMvTableParagraph::SetGrid(int columns, int rows, int columnWidth, int rowH
     FGrid.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), nullptr);
     FColumns.assign(static_cast<size_t>(columns), {columnWidth, columnWidth});
     FRows.assign(static_cast<size_t>(rows), {rowHeight, rowHeight});
+}
+
+void TMvTableParagraph::CopyGrid(const TMvTableParagraph& other) {
+    SetGrid(other.FColumnCount, other.FRowCount, 0, 0);
+    FColumns = other.FColumns;
+    FRows = other.FRows;
 }
 
 int TMvTableParagraph::TotalWidth() const {

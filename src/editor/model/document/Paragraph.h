@@ -44,8 +44,13 @@ public:
     // The innermost object owning the character at offset.
     virtual TMvTextObject* ObjectOfChar(int offset) const = 0;
     virtual void EnsureParagraphMark() {}
+    // The offset of the paragraph mark (the last caret offset); a table's length.
+    virtual int ParagraphMarkOffset() const { return Length(); }
     virtual int CharClass(int offset) const = 0;
     virtual bool IsTable() const { return false; }
+    // Joins the next paragraph of the flow (of the next section when this one ends a
+    // section) into this one; false when there is none or it is of another class.
+    virtual bool JoinNext() { return false; }
 
     // The next paragraph of the same flow, or of the next section when both are sections.
     TMvParagraph* Next() const;
@@ -91,7 +96,10 @@ public:
     void EnsureParagraphMark() override;
     int CharClass(int offset) const override;
     // The offset of the paragraph mark (the last character), or the length without one.
-    int ParagraphMarkOffset() const;
+    int ParagraphMarkOffset() const override;
+    // The mark goes and the next paragraph's text, runs and bookmarks are appended; without a
+    // next paragraph a missing mark is added.
+    bool JoinNext() override;
 
     const TMvStyleArray& CharStyles() const { return FStyles; }
     const TMvObjectArray& Objects() const { return FObjects; }
@@ -106,8 +114,10 @@ public:
     void SetObjectRange(int from, int to, TMvTextObject* object);
     // Replaces `from` by `to` as the owning object of every character in [start, end).
     void ReplaceObject(int start, int end, TMvTextObject* from, TMvTextObject* to);
-    // Splits at offset: a new paragraph after this one takes the rest (with a mark inserted
-    // here when asked). Returns the new paragraph.
+    // Splits at offset: a new paragraph after this one (in the given style, or the next style
+    // of this one) takes the rest, with a mark inserted here when asked. Inside an object that
+    // is not being placed or updated and does not allow a break there nothing happens and none
+    // is returned.
     TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr, bool insertMark = true);
 
     void DefineProperties(TMvFiler& filer) override;
@@ -148,6 +158,8 @@ public:
     int ColumnCount() const { return FColumnCount; }
     // Creates the columns and rows, without cells.
     void SetGrid(int columns, int rows, int columnWidth, int rowHeight);
+    // The grid of another table (its column and row sizes), without cells.
+    void CopyGrid(const TMvTableParagraph& other);
     const Size& Column(int c) const { return FColumns.at(static_cast<size_t>(c)); }
     const Size& Row(int r) const { return FRows.at(static_cast<size_t>(r)); }
     int TotalWidth() const;

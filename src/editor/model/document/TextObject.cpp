@@ -1,6 +1,8 @@
 #include "editor/model/document/TextObject.h"
 
+#include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/Copying.h"
 
 TMvTextObject::TMvTextObject() {
     CreateBasePoints(InitialPartCount());
@@ -37,6 +39,21 @@ TMvTextObject::~TMvTextObject() {
     if (FParent) {
         FParent->ChildRemoved(*this);
     }
+    if (FDocument) {
+        FDocument->ForgetObject(*this);
+    }
+}
+
+void TMvTextObject::SetState(quint16 flag, bool on) {
+    FState = on ? FState | flag : FState & static_cast<quint16>(~flag);
+}
+
+void TMvTextObject::WatchBasePoint(TMvBookmark& point) {
+    point.OnChange = [this](TMvPosition&) {
+        if (FDocument) {
+            FDocument->NoteObjectMoved(*this);
+        }
+    };
 }
 
 void TMvTextObject::CreateBasePoints(int partCount) {
@@ -44,7 +61,195 @@ void TMvTextObject::CreateBasePoints(int partCount) {
     for (int i = 0; i <= partCount; ++i) {
         // Text typed at either edge falls outside the object.
         FBasePoints.push_back(std::make_unique<TMvBookmark>(i == partCount));
+        WatchBasePoint(*FBasePoints.back());
     }
+}
+
+bool TMvTextObject::HoldsNoText() const {
+    const TMvPosition& begin = BeginPos();
+    const TMvPosition& end = EndPos();
+    if (begin.Compare(end) >= 0) {
+        return true;
+    }
+    return begin.Offset() == begin.Paragraph()->Length() && end.Offset() == 0 &&
+           end.Paragraph()->Index() == begin.Paragraph()->Index() + 1;
+}
+
+void TMvTextObject::ReParent(TMvTextObject* parent) {
+    if (parent == FParent) {
+        return;
+    }
+    if (parent && (parent->IsWithin(this) || !parent->AcceptsChild(*this))) {
+        throw EError(QStringLiteral("!!!"));
+    }
+    FParent = parent;
+    Changed();  // containers sort before their contents
+    if (parent) {
+        parent->ChildAttached(*this);
+    }
+}
+
+std::unique_ptr<TMvTextObject> TMvTextObject::CloneUnplaced() const {
+    const TMvClassRegistry::Factory* factory = TMvClassRegistry::Instance().Find(ClassName());
+    if (!factory || !FDocument) {
+        throw EMvClassNotFound(QString::fromLatin1(ClassName()));
+    }
+    TMvReader none{QByteArray()};
+    auto& list = const_cast<TMvObjectList&>(FDocument->ObjectList());
+    std::unique_ptr<TMvStreamable> made = (*factory)(none, &list);
+    auto* object = dynamic_cast<TMvTextObject*>(made.get());
+    if (!object) {
+        throw EMvClassNotFound(QString::fromLatin1(ClassName()));
+    }
+    made.release();
+    std::unique_ptr<TMvTextObject> clone(object);
+    clone->FDocument = nullptr;
+    clone->SetState(stReading, false);
+    clone->CreateBasePoints(PartCount());
+    mvstream::AssignProperties(*clone, *this);
+    return clone;
+}
+
+void TMvTextObject::InsertAt(const TMvPosition& position) {
+    auto& paragraph = static_cast<TMvTextParagraph&>(*position.Paragraph());
+    const int at = position.Offset();
+    paragraph.InsertChars(at, QString(PartCount(), mvunits::ObjectPlaceholder), this);
+    for (int i = 0; i <= PartCount(); ++i) {
+        BasePoint(i).SetPosition(&paragraph, at + i);
+    }
+}
+
+void TMvTextObject::InsertAround(const TMvPosition& start, const TMvPosition& end) {
+    PlaceBasePoints({start, end});
+}
+
+void TMvTextObject::UpdateContent() {
+    if (!FDocument || FDocument->IsLoading() || !IsPlaced()) {
+        return;
+    }
+    TMvObjectUpdateBracket objectUpdate(*FDocument);
+    TMvUpdateBracket update(*FDocument);
+    TMvObjectBusy busy(*this, stUpdating);
+    DoUpdateContent();
+}
+
+void TMvTextObject::CheckPart(int part) const {
+    if (part < 0 || part >= PartCount()) {
+        throw EError(QStringLiteral("List index out of bounds (%1)").arg(part));
+    }
+    if (!FDocument || !IsPlaced()) {
+        throw EError(QStringLiteral("!!!!"));
+    }
+}
+
+// Gives [from, to) of the document to the object, as the text of one of its parts.
+static void MarkAsOwn(TMvTextStorage& document, const TMvPosition& from, const TMvPosition& to,
+                      TMvTextObject* object) {
+    for (int i = from.Paragraph()->Index(); i <= to.Paragraph()->Index(); ++i) {
+        if (auto* text = dynamic_cast<TMvTextParagraph*>(document.Paragraphs(i))) {
+            text->SetObjectRange(i == from.Paragraph()->Index() ? from.Offset() : 0,
+                                 i == to.Paragraph()->Index() ? to.Offset() : text->Length(),
+                                 object);
+        }
+    }
+}
+
+void TMvTextObject::SetPartText(int part, const QString& text) {
+    CheckPart(part);
+    TMvTextStorage& document = *FDocument;
+    TMvUpdateBracket update(document);
+    TMvObjectBusy busy(*this, 0);
+    TMvBookmark& first = BasePoint(part);
+    TMvBookmark& last = BasePoint(part + 1);
+    // Text inserted at either edge of the part goes inside it while it is replaced.
+    first.SetStayBefore(true);
+    last.SetStayBefore(false);
+    struct Gravities {
+        TMvBookmark& first;
+        TMvBookmark& last;
+        bool lastIsEnd;
+        ~Gravities() {
+            first.SetStayBefore(false);
+            last.SetStayBefore(lastIsEnd);
+        }
+    } restore{first, last, part + 1 == PartCount()};
+    // The old text, anchored at its end: the active end moves on with the new text.
+    TMvPersistentSelection old;
+    old.Set(last.Paragraph(), last.Offset(), first.Paragraph(), first.Offset());
+    document.InsertPieces(first, text.isEmpty() ? QString(mvunits::ObjectPlaceholder) : text,
+                          nullptr);
+    MarkAsOwn(document, first, old.Active(), this);
+    document.DeleteSelection(old);
+}
+
+QString TMvTextObject::GetPartText(int part) const {
+    CheckPart(part);
+    TMvSelection selection;
+    selection.Set(BasePoint(part).Paragraph(), BasePoint(part).Offset(),
+                  BasePoint(part + 1).Paragraph(), BasePoint(part + 1).Offset());
+    return FDocument->GetText(selection);
+}
+
+void TMvTextObject::AddPart(int n, const TMvTextStorage* content) {
+    CheckPart(n);
+    TMvTextStorage& document = *FDocument;
+    TMvUpdateBracket update(document);
+    TMvObjectBusy busy(*this, stAddingPart);
+    TMvBookmark& closing = BasePoint(n + 1);
+    if (TMvParagraph* paragraph = closing.Paragraph(); closing.Offset() == paragraph->Length()) {
+        // After a paragraph mark: the new part starts the next paragraph.
+        TMvParagraph* next = paragraph->Next();
+        if (!next) {
+            next = static_cast<TMvTextParagraph*>(paragraph)->Split(paragraph->Length());
+        }
+        if (!next) {
+            throw EError(QStringLiteral("!!!!"));
+        }
+        closing.SetPosition(next, 0);
+    }
+    const TMvPosition at = closing;
+    auto point = std::make_unique<TMvBookmark>(true);
+    WatchBasePoint(*point);
+    point->SetPosition(at.Paragraph(), at.Offset());
+    TMvBookmark& start = *point;
+    FBasePoints.insert(FBasePoints.begin() + n + 1, std::move(point));
+    const bool closingIsEnd = &closing == FBasePoints.back().get();
+    closing.SetStayBefore(false);
+    // The new part starts as one placeholder of this object; content inserted before it
+    // belongs to the object from the start, objects in it become the object's children.
+    static_cast<TMvTextParagraph*>(at.Paragraph())
+        ->InsertChars(at.Offset(), QString(mvunits::ObjectPlaceholder), this);
+    if (content) {
+        mvcopy::InsertDocument(document, at, *content);
+        auto& last = static_cast<TMvTextParagraph&>(*closing.Paragraph());
+        last.DeleteChars(closing.Offset() - 1, 1);
+    }
+    start.SetStayBefore(false);
+    closing.SetStayBefore(closingIsEnd);
+}
+
+void TMvTextObject::DeletePart(int part) {
+    CheckPart(part);
+    if (PartCount() == 1) {
+        throw EError(QStringLiteral("!!!!"));
+    }
+    TMvTextStorage& document = *FDocument;
+    TMvUpdateBracket update(document);
+    TMvObjectBusy busy(*this, stDeletingPart);
+    TMvSelection text;
+    text.Set(BasePoint(part).Paragraph(), BasePoint(part).Offset(), BasePoint(part + 1).Paragraph(),
+             BasePoint(part + 1).Offset());
+    document.DeleteSelection(text);
+    FBasePoints.erase(FBasePoints.begin() + part + 1);
+    FBasePoints.back()->SetStayBefore(true);
+}
+
+std::unique_ptr<TMvTextStorage> TMvTextObject::CopyPart(int part) const {
+    CheckPart(part);
+    TMvSelection selection;
+    selection.Set(BasePoint(part).Paragraph(), BasePoint(part).Offset(),
+                  BasePoint(part + 1).Paragraph(), BasePoint(part + 1).Offset());
+    return mvcopy::CopySelection(*FDocument, selection);
 }
 
 bool TMvTextObject::IsWithin(const TMvTextObject* other) const {
@@ -65,6 +270,21 @@ void TMvTextObject::PlaceBasePoints(const std::vector<TMvPosition>& points) {
     }
     for (size_t i = 0; i < points.size(); ++i) {
         FBasePoints[i]->SetPosition(points[i].Paragraph(), points[i].Offset());
+    }
+}
+
+TMvObjectBusy::TMvObjectBusy(TMvTextObject& object, quint16 state)
+    : FObject(object), FState(state), FHadState((object.FState & state) != 0) {
+    ++FObject.FBusy;
+    FObject.SetState(FState, true);
+}
+
+TMvObjectBusy::~TMvObjectBusy() {
+    if (!FHadState) {
+        FObject.SetState(FState, false);
+    }
+    if (--FObject.FBusy == 0 && FObject.FDocument) {
+        FObject.FDocument->NoteObjectMoved(FObject);
     }
 }
 

@@ -37,11 +37,16 @@ public:
     const TMvBookmark& BeginPos() const { return *FBasePoints.front(); }
     const TMvBookmark& EndPos() const { return *FBasePoints.back(); }
     bool IsPlaced() const { return BeginPos().IsPlaced() && EndPos().IsPlaced(); }
+    // The range holds no character: its ends meet (or crossed), or only a paragraph boundary
+    // lies between them.
+    bool HoldsNoText() const;
 
     TMvTextObject* Parent() const { return FParent; }
     void SetParent(TMvTextObject* parent) { FParent = parent; }
     // This object or one of its ancestors is `other`.
     bool IsWithin(const TMvTextObject* other) const;
+    // Moves the object under another parent, which must accept it ("!!!").
+    void ReParent(TMvTextObject* parent);
 
     QString Comment() const { return FComment; }
     void SetComment(const QString& v) { FComment = v; }
@@ -54,16 +59,45 @@ public:
     bool ControlDeletion() const { return FControlDeletion; }
     virtual void StoreControlDeletion(bool v) { FControlDeletion = v; }
     quint16 StateFlags() const { return FState; }
+    // While above 0, an emptied range does not remove the object.
+    int BusyCount() const { return FBusy; }
 
     virtual int InitialPartCount() const { return 1; }
     virtual bool IsInputClass() const { return false; }
     virtual bool IsAtomic() const { return IsInputClass(); }
     virtual bool AcceptsChild(const TMvTextObject& child) const { return !IsAtomic(); }
+    // May a paragraph be split inside the object at this offset?
+    virtual bool AllowParagraphBreak(const TMvParagraph& paragraph, int offset) const {
+        return false;
+    }
+    // Text typed inside the object passes here first; an emptied text is not inserted.
+    virtual void FilterTypedText(const TMvPosition& position, QString& text) {}
+    // Text of another document pasted inside the object passes here first; an emptied
+    // selection is not pasted.
+    virtual void FilterPastedSelection(const TMvPosition& position, TMvSelection& selection) {}
     virtual void ChildAdded(TMvTextObject& child) {}
     virtual void ChildRemoved(TMvTextObject& child) {}
+    virtual void ChildAttached(TMvTextObject& child) {}
 
     // Sets the base points (PartCount + 1 positions in order) of an object not yet placed.
     void PlaceBasePoints(const std::vector<TMvPosition>& points);
+    // A new object of the same class with the same properties, not placed.
+    std::unique_ptr<TMvTextObject> CloneUnplaced() const;
+
+    // Brackets the object's own refresh (DoUpdateContent): the document's object-update and
+    // update locks, the updating state and the busy count. Skipped while the document loads
+    // or the object is not placed.
+    void UpdateContent();
+    // Replaces the text of a part; an empty text leaves one object placeholder.
+    void SetPartText(int part, const QString& text);
+    QString GetPartText(int part) const;
+    // A new part after part n holding the content document's main text (one placeholder
+    // without one).
+    void AddPart(int n, const TMvTextStorage* content = nullptr);
+    // Deletes the text of a part and its closing base point; the only part cannot go.
+    void DeletePart(int part);
+    // The text of a part as a new document.
+    std::unique_ptr<TMvTextStorage> CopyPart(int part) const;
 
     // Containers sort before their contents, others by BeginPos.
     int Compare(const TMvArrayItem& other) const override;
@@ -71,10 +105,25 @@ public:
     void DefineProperties(TMvFiler& filer) override;
     TMvStreamable* AfterRead() override;
 
+protected:
+    // Placing a new object at a position: one placeholder per part, owned by the object, with
+    // a base point before each and the last after them. Called by the document's
+    // InsertObjectAt inside its brackets.
+    virtual void InsertAt(const TMvPosition& position);
+    // Placing a new object around [start, end) of the text. Called by the document's
+    // InsertObjectAround.
+    virtual void InsertAround(const TMvPosition& start, const TMvPosition& end);
+    // The object refreshes its text from its own data; nothing by default.
+    virtual void DoUpdateContent() {}
+
 private:
     friend class TMvTextStorage;
+    friend class TMvObjectBusy;
     void SetDocument(TMvTextStorage* document) { FDocument = document; }
+    void SetState(quint16 flag, bool on);
     void CreateBasePoints(int partCount);
+    void WatchBasePoint(TMvBookmark& point);
+    void CheckPart(int part) const;
     void ReadBasePoints(TMvReader& reader);
     void WriteBasePoints(TMvWriter& writer) const;
 
@@ -82,11 +131,27 @@ private:
     TMvTextObject* FParent = nullptr;
     TMvTextStorage* FDocument = nullptr;
     quint16 FState = 0;
+    int FBusy = 0;
     QString FComment;
     bool FDirectInput = true;
     bool FAllowEdit = true;
     TMvPropValue FAdditionalInfo;
     bool FControlDeletion = false;
+};
+
+// Raises an object's busy count and a state flag for a scope; when the count returns to 0 the
+// document looks again whether the object still holds text.
+class TMvObjectBusy {
+public:
+    TMvObjectBusy(TMvTextObject& object, quint16 state);
+    ~TMvObjectBusy();
+    TMvObjectBusy(const TMvObjectBusy&) = delete;
+    TMvObjectBusy& operator=(const TMvObjectBusy&) = delete;
+
+private:
+    TMvTextObject& FObject;
+    quint16 FState;
+    bool FHadState;
 };
 
 // The document's objects: sorted and owning. Each streamed entry is preceded by the paragraph

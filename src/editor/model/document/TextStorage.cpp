@@ -2,12 +2,33 @@
 
 #include <QStringList>
 
+#include "editor/model/document/Brackets.h"
+
 namespace {
 
 const QString RangeError = QStringLiteral("%1 не входит в допустимый диапазон %2..%3");
 
 [[noreturn]] void Refuse() {
     throw EError(QStringLiteral("!!!!"));
+}
+
+// An object refuses to hold the other.
+class ENestingRefused : public EError {
+public:
+    ENestingRefused() : EError(QStringLiteral("Не можна вставити поле")) {}
+};
+
+[[noreturn]] void NotHere() {
+    throw ENestingRefused();
+}
+
+bool IsWithinParagraph(const TMvPosition& position) {
+    return position.Offset() >= 0 && position.Offset() <= position.Paragraph()->Length();
+}
+
+bool IsObjectMark(QChar c) {
+    return c == mvunits::ObjectPlaceholder || c == mvunits::ObjectTextBegin ||
+           c == mvunits::ObjectTextEnd;
 }
 
 }  // namespace
@@ -94,6 +115,7 @@ void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
     FChanges.ClearAll();
     FObjects.ClearAll();
+    FMovedObjects.clear();
     FFlows.ClearAll();
     FParagraphs.ClearAll();
     FTables.clear();
@@ -158,25 +180,173 @@ TMvParagraph* TMvTextStorage::InsertParagraph(int index, bool table, TMvParagrap
     return raw;
 }
 
+void TMvTextStorage::MoveBookmarksOut(TMvParagraph& paragraph) {
+    TMvParagraph* prior = paragraph.Prior();
+    TMvParagraph* next = paragraph.Next();
+    // The list changes while bookmarks leave it.
+    std::vector<TMvBookmark*> bookmarks(paragraph.Bookmarks().begin(), paragraph.Bookmarks().end());
+    for (TMvBookmark* bookmark : bookmarks) {
+        const bool toPrior = bookmark->StayBefore() ? prior != nullptr : next == nullptr;
+        if (toPrior && prior) {
+            bookmark->SetPosition(prior, prior->Length());
+        } else if (next) {
+            bookmark->SetPosition(next, 0);
+        } else {
+            bookmark->Unplace();
+        }
+    }
+}
+
+void TMvTextStorage::DeleteTableCells(TMvTableParagraph& table) {
+    while (table.CellCount() > 0) {
+        TMvTableCell* cell = table.Cells(table.CellCount() - 1);
+        // The cell goes with its last paragraph: other flows remain, the table's own at least.
+        while (table.CellCount() > 0 && table.Cells(table.CellCount() - 1) == cell) {
+            DeleteParagraph(cell->Last()->Index());
+        }
+    }
+}
+
+void TMvTextStorage::DeleteParagraph(int index) {
+    TMvParagraph* paragraph = Paragraphs(index);
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    if (auto* table = dynamic_cast<TMvTableParagraph*>(paragraph)) {
+        DeleteTableCells(*table);
+    }
+    TMvParagraph* prior = paragraph->Prior();
+    TMvParagraph* next = paragraph->Next();
+    MoveBookmarksOut(*paragraph);
+    TMvFlow* flow = paragraph->Flow();
+    const bool first = flow->First() == paragraph;
+    const bool last = flow->Last() == paragraph;
+    std::unique_ptr<TMvParagraph> removed(paragraph);
+    FParagraphs.RemoveAt(paragraph->Index(), false);
+    if (first && last) {
+        flow->SetFirst(nullptr);
+        flow->SetLast(nullptr);
+        if (FFlows.Count() > 1) {
+            FFlows.Delete(flow->Index());
+        }
+    } else if (first) {
+        flow->SetFirst(Paragraphs(index));
+    } else if (last) {
+        flow->SetLast(Paragraphs(index - 1));
+    }
+    RecountMain();
+    if (removed->IsTable()) {
+        RebuildTableIndex();
+    }
+    removed.reset();
+    if (prior || next) {
+        change.Record(prior ? prior : next, prior ? prior->Length() : 0, next ? next : prior,
+                      next ? 0 : prior->Length());
+    }
+}
+
 void TMvTextStorage::InsertText(const TMvPosition& position, const QString& text,
                                 TMvCharStyle* style) {
+    if (!dynamic_cast<TMvTextParagraph*>(position.Paragraph())) {
+        Refuse();
+    }
+    QString filtered = text;
+    if (TMvTextObject* owner = ObjectAt(position.Paragraph(), position.Offset())) {
+        owner->FilterTypedText(position, filtered);
+    }
+    InsertPieces(position, filtered, style);
+}
+
+void TMvTextStorage::InsertPieces(const TMvPosition& position, const QString& text,
+                                  TMvCharStyle* style) {
+    if (text.isEmpty()) {
+        return;
+    }
     auto* paragraph = dynamic_cast<TMvTextParagraph*>(position.Paragraph());
     if (!paragraph) {
         Refuse();
     }
-    BeginUpdate();
+    TMvUpdateBracket update(*this);
     const QStringList pieces = text.split(QStringLiteral("\r\n"));
     int offset = position.Offset();
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         paragraph->InsertChars(offset, pieces[i], nullptr, style);
         offset += static_cast<int>(pieces[i].size());
         if (i + 1 < pieces.size()) {
-            // The new paragraph takes the rest, its old mark included.
-            paragraph = paragraph->Split(offset);
-            offset = 0;
+            // The new paragraph takes the rest, its old mark included. Where the paragraph may
+            // not be split the text goes on in it.
+            if (TMvTextParagraph* next = paragraph->Split(offset)) {
+                paragraph = next;
+                offset = 0;
+            }
         }
     }
-    EndUpdate();
+}
+
+TMvPosition TMvTextStorage::OneBefore(const TMvPosition& position) {
+    if (position.Offset() > 0) {
+        return {position.Paragraph(), position.Offset() - 1};
+    }
+    TMvParagraph* prior = position.Paragraph()->Prior();
+    return prior ? TMvPosition(prior, prior->ParagraphMarkOffset()) : TMvPosition();
+}
+
+TMvPosition TMvTextStorage::OneAfter(const TMvPosition& position) {
+    if (position.Offset() < position.Paragraph()->ParagraphMarkOffset()) {
+        return {position.Paragraph(), position.Offset() + 1};
+    }
+    TMvParagraph* next = position.Paragraph()->Next();
+    return next ? TMvPosition(next, 0) : TMvPosition();
+}
+
+void TMvTextStorage::DeleteSelection(const TMvSelection& selection) {
+    if (selection.IsEmpty()) {
+        return;
+    }
+    // Copies: the selection's own ends may be bookmarks that move while text goes.
+    const TMvPosition start = selection.Start();
+    const TMvPosition end = selection.End();
+    if (&start.Paragraph()->Document() != this || &end.Paragraph()->Document() != this) {
+        Refuse();
+    }
+    const TMvFlow* startFlow = start.Paragraph()->Flow();
+    const TMvFlow* endFlow = end.Paragraph()->Flow();
+    if (startFlow != endFlow && !(startFlow->IsSection() && endFlow->IsSection())) {
+        Refuse();
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    TMvBookmark before(true);
+    TMvBookmark after(false);
+    const TMvPosition beforeStart = OneBefore(start);
+    const TMvPosition afterEnd = OneAfter(end);
+    before.SetPosition(beforeStart.Paragraph(), beforeStart.Offset());
+    after.SetPosition(afterEnd.Paragraph(), afterEnd.Offset());
+
+    std::vector<TMvParagraph*> paragraphs{start.Paragraph()};
+    while (paragraphs.back() != end.Paragraph() && paragraphs.back()->Next()) {
+        paragraphs.push_back(paragraphs.back()->Next());
+    }
+    TMvParagraph* first = start.Paragraph();
+    bool firstDeleted = false;
+    for (TMvParagraph* p : paragraphs) {
+        const int from = p == start.Paragraph() ? start.Offset() : 0;
+        const int to = p == end.Paragraph() ? end.Offset() : p->Length();
+        if (from == 0 && to >= p->Length() && p->Flow()->ParagraphCount() >= 2) {
+            firstDeleted |= p == first;
+            DeleteParagraph(p->Index());
+        } else if (auto* text = dynamic_cast<TMvTextParagraph*>(p)) {
+            const int limit =
+                p->Flow()->Last() == p ? std::min(to, text->ParagraphMarkOffset()) : to;
+            text->DeleteChars(from, limit - from);
+        }
+    }
+    if (!firstDeleted) {
+        const bool lostMark = first->ParagraphMarkOffset() == first->Length() && !first->IsTable();
+        if (lostMark || paragraphs.size() > 1) {
+            first->JoinNext();
+        }
+    }
+    change.Record(before.Paragraph(), before.Offset(), after.Paragraph(), after.Offset());
 }
 
 int TMvTextStorage::CellParagraphPlace(const TMvTableCell& cell) const {
@@ -194,9 +364,10 @@ TMvTableParagraph* TMvTextStorage::InsertTable(const TMvPosition& position, int 
     if (!at || columns < 1 || rows < 1) {
         Refuse();
     }
-    BeginUpdate();
-    if (position.Offset() > 0) {
-        at->Split(position.Offset());
+    TMvUpdateBracket update(*this);
+    // A table cannot stand inside an object's text.
+    if (position.Offset() > 0 && !at->Split(position.Offset())) {
+        Refuse();
     }
     auto* table = static_cast<TMvTableParagraph*>(
         InsertParagraph(at->Index() + 1, true, FDefaultParagraphStyle));
@@ -209,17 +380,70 @@ TMvTableParagraph* TMvTextStorage::InsertTable(const TMvPosition& position, int 
     table->SetGrid(columns, rows, columnWidth, table->DefaultRowHeight());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            auto cell = std::make_unique<TMvTableCell>(*this);
-            table->AttachCell(cell.get(), table->OffsetOf(r, c), table->OffsetOf(r, c) + 1);
-            AddParagraphAt(CellParagraphPlace(*cell), *cell, FDefaultParagraphStyle);
-            FFlows.Adopt(std::move(cell));
+            AddTableCell(*table, table->OffsetOf(r, c), table->OffsetOf(r, c) + 1);
         }
     }
-    RebuildTableIndex();
-    BeginChange();
-    EndChange(TMvTextChange::cfText | TMvTextChange::cfFormat, table, 0, table, table->Length());
-    EndUpdate();
+    TMvChangeBracket change(*this, TMvTextChange::cfText | TMvTextChange::cfFormat);
+    change.Record(table, 0, table, table->Length());
     return table;
+}
+
+TMvTableCell* TMvTextStorage::AddTableCell(TMvTableParagraph& table, int start, int end) {
+    auto cell = std::make_unique<TMvTableCell>(*this);
+    if (!table.AttachCell(cell.get(), start, end)) {
+        return nullptr;
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    TMvParagraph* paragraph =
+        AddParagraphAt(CellParagraphPlace(*cell), *cell, FDefaultParagraphStyle);
+    TMvTableCell* raw = FFlows.Adopt(std::move(cell));
+    change.Record(paragraph, 0, paragraph, paragraph->Length());
+    return raw;
+}
+
+TMvSection* TMvTextStorage::SplitSection(TMvParagraph& paragraph) {
+    TMvFlow* flow = paragraph.Flow();
+    if (!flow->IsSection()) {
+        Refuse();
+    }
+    // A section keeps at least one paragraph on either side of the split.
+    if (flow->ParagraphCount() < 2 || flow->First() == &paragraph) {
+        throw EError(QStringLiteral("Невозможно разбить раздел состоящий из одного абзаца"));
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText | TMvTextChange::cfFormat);
+    auto section = std::make_unique<TMvSection>(*this);
+    mvstream::AssignProperties(*section, *flow);
+    TMvParagraph* last = flow->Last();
+    flow->SetLast(Paragraphs(paragraph.Index() - 1));
+    section->SetFirst(&paragraph);
+    section->SetLast(last);
+    for (int i = paragraph.Index(); i <= last->Index(); ++i) {
+        Paragraphs(i)->SetFlow(section.get());
+    }
+    TMvSection* raw = FFlows.Adopt(std::move(section));
+    RecountMain();
+    change.Record(&paragraph, 0, last, last->Length());
+    return raw;
+}
+
+bool TMvTextStorage::JoinSections(TMvSection& section) {
+    const int next = section.Index() + 1;
+    if (section.List() != &FFlows || next >= FSectionCount) {
+        return false;
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText | TMvTextChange::cfFormat);
+    TMvFlow* following = FFlows.Items(next);
+    for (int i = following->First()->Index(); i <= following->Last()->Index(); ++i) {
+        Paragraphs(i)->SetFlow(&section);
+    }
+    section.SetLast(following->Last());
+    FFlows.Delete(next);
+    RecountMain();
+    change.Record(section.First(), 0, section.Last(), section.Last()->Length());
+    return true;
 }
 
 TMvTextObject* TMvTextStorage::ObjectAt(TMvParagraph* paragraph, int offset) const {
@@ -234,9 +458,11 @@ TMvTextObject* TMvTextStorage::ObjectAt(TMvParagraph* paragraph, int offset) con
     return object;
 }
 
-void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& end,
-                                  TMvTextObject& object) {
-    if (!start.IsPlaced() || !end.IsPlaced() || start.Compare(end) >= 0) {
+TMvTextObject* TMvTextStorage::RangeParent(const TMvPosition& start, const TMvPosition& end,
+                                           const TMvTextObject& object) const {
+    if (!start.IsPlaced() || !end.IsPlaced() || start.Compare(end) >= 0 ||
+        &start.Paragraph()->Document() != this || &end.Paragraph()->Document() != this ||
+        !IsWithinParagraph(start) || !IsWithinParagraph(end)) {
         Refuse();
     }
     TMvFlow* startFlow = start.Paragraph()->Flow();
@@ -244,24 +470,26 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
     if (startFlow != endFlow && !(startFlow->IsSection() && endFlow->IsSection())) {
         Refuse();
     }
-    const int first = start.Paragraph()->Index();
-    const int last = end.Paragraph()->Index();
-    auto pieceEnd = [&](int i, const TMvParagraph& p) {
-        return i == last ? end.Offset() : p.Length();
-    };
-    auto pieceStart = [&](int i) { return i == first ? start.Offset() : 0; };
-    // The range must lie inside one object: every character belongs to it or to its children.
+    // The enclosing object: the owner of the first character, left while it lies wholly in
+    // the range (the new object then wraps it).
     TMvParagraph* startParagraph = start.Paragraph();
     TMvTextObject* parent =
         startParagraph->Length() > 0
             ? startParagraph->ObjectOfChar(std::min(start.Offset(), startParagraph->Length() - 1))
             : nullptr;
+    while (parent && parent->BeginPos().Compare(start) >= 0 && parent->EndPos().Compare(end) <= 0) {
+        parent = parent->Parent();
+    }
+    const int first = start.Paragraph()->Index();
+    const int last = end.Paragraph()->Index();
     for (int i = first; i <= last; ++i) {
         auto* text = dynamic_cast<TMvTextParagraph*>(Paragraphs(i));
         if (!text) {
             Refuse();
         }
-        for (int c = pieceStart(i); c < pieceEnd(i, *text); c = text->Objects().RunEnd(c)) {
+        const int from = i == first ? start.Offset() : 0;
+        const int to = i == last ? end.Offset() : text->Length();
+        for (int c = from; c < to; c = text->Objects().RunEnd(c)) {
             TMvTextObject* owner = text->ObjectOfChar(c);
             if (owner == &object) {
                 Refuse();
@@ -278,18 +506,32 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
             if (!top || top->BeginPos().Compare(start) < 0 || top->EndPos().Compare(end) > 0) {
                 Refuse();
             }
+            if (!object.AcceptsChild(*top)) {
+                NotHere();
+            }
         }
     }
-    if (parent && !parent->AcceptsChild(object)) {
-        throw EError(QStringLiteral("Не можна вставити поле"));
+    for (const TMvTextObject* outer = parent; outer; outer = outer->Parent()) {
+        if (!outer->AcceptsChild(object)) {
+            NotHere();
+        }
     }
-    BeginUpdate();
-    BeginChange();
+    return parent;
+}
+
+void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& end,
+                                  TMvTextObject& object) {
+    TMvTextObject* parent = RangeParent(start, end, object);
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
     object.SetDocument(this);
     object.SetParent(parent);
+    const int first = start.Paragraph()->Index();
+    const int last = end.Paragraph()->Index();
     for (int i = first; i <= last; ++i) {
         auto* text = static_cast<TMvTextParagraph*>(Paragraphs(i));
-        text->ReplaceObject(pieceStart(i), pieceEnd(i, *text), parent, &object);
+        text->ReplaceObject(i == first ? start.Offset() : 0,
+                            i == last ? end.Offset() : text->Length(), parent, &object);
     }
     for (int i = 0; i < FObjects.Count(); ++i) {
         TMvTextObject* other = FObjects.Items(i);
@@ -298,20 +540,140 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
             other->SetParent(&object);
         }
     }
+    object.Changed();  // a container sorts before what it now holds
     if (parent) {
         parent->ChildAdded(object);
     }
-    EndChange(TMvTextChange::cfText, start.Paragraph(), start.Offset(), end.Paragraph(),
-              end.Offset());
-    EndUpdate();
+    change.Record(start.Paragraph(), start.Offset(), end.Paragraph(), end.Offset());
+}
+
+TMvTextObject* TMvTextStorage::InsertObjectAt(std::unique_ptr<TMvTextObject> object,
+                                              const TMvPosition& position) {
+    auto* paragraph = dynamic_cast<TMvTextParagraph*>(position.Paragraph());
+    if (!paragraph || &paragraph->Document() != this || object->List() || object->IsPlaced()) {
+        Refuse();
+    }
+    TMvTextObject* parent = ObjectAt(paragraph, position.Offset());
+    for (const TMvTextObject* outer = parent; outer; outer = outer->Parent()) {
+        if (!outer->AcceptsChild(*object)) {
+            Refuse();
+        }
+    }
+    TMvUpdateBracket update(*this);
+    TMvTextObject* raw = object.get();
+    TMvObjectBusy busy(*raw, TMvTextObject::stInsertingAt);
+    raw->SetState(TMvTextObject::stReading, false);
+    // A new object has the parts it asks for (its constructor could not ask).
+    raw->CreateBasePoints(raw->InitialPartCount());
+    raw->SetDocument(this);
+    raw->SetParent(parent);
+    raw->InsertAt(position);
+    FObjects.Adopt(std::move(object));
+    if (parent) {
+        parent->ChildAdded(*raw);
+    }
+    return raw;
 }
 
 TMvTextObject* TMvTextStorage::InsertObjectAround(std::unique_ptr<TMvTextObject> object,
                                                   const TMvPosition& start,
                                                   const TMvPosition& end) {
-    object->PlaceBasePoints({start, end});
+    if (!start.IsPlaced() || !end.IsPlaced() || object->List() || object->IsPlaced()) {
+        Refuse();
+    }
+    // The checks see the range without a paragraph mark at its end; the object then takes the
+    // mark in by ending at the start of the next paragraph.
+    TMvPosition checkedEnd = end;
+    TMvPosition objectEnd = end;
+    if (end.Offset() == end.Paragraph()->Length() && end.Offset() > 0) {
+        checkedEnd = TMvPosition(end.Paragraph(), end.Offset() - 1);
+        if (TMvParagraph* next = end.Paragraph()->Next()) {
+            objectEnd = TMvPosition(next, 0);
+        }
+    }
+    try {
+        RangeParent(start, checkedEnd, *object);
+    } catch (const ENestingRefused&) {
+        throw EError(QStringLiteral("!!!"));
+    }
+    TMvUpdateBracket update(*this);
+    TMvTextObject* raw = object.get();
+    std::exception_ptr failure;
+    {
+        TMvObjectBusy busy(*raw, TMvTextObject::stInsertingAround);
+        raw->SetState(TMvTextObject::stReading, false);
+        raw->InsertAround(start, objectEnd);
+        FObjects.Adopt(std::move(object));
+        try {
+            AssignObject(raw->BeginPos(), raw->EndPos(), *raw);
+        } catch (...) {
+            // Out of the list again; freed when the error has left this function.
+            FObjects.RemoveAt(raw->Index(), false);
+            object.reset(raw);
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return raw;
+}
+
+TMvTextObject* TMvTextStorage::InsertPlacedObject(std::unique_ptr<TMvTextObject> object) {
+    if (object->List() || !object->IsPlaced()) {
+        Refuse();
+    }
+    TMvUpdateBracket update(*this);
+    TMvObjectBusy busy(*object, 0);
+    object->SetState(TMvTextObject::stReading, false);
     AssignObject(object->BeginPos(), object->EndPos(), *object);
     return FObjects.Adopt(std::move(object));
+}
+
+void TMvTextStorage::RemoveObjects(const TMvPosition& rangeStart, const TMvPosition& rangeEnd) {
+    // Copies: the ends may be base points of the objects that go.
+    const TMvPosition start = rangeStart;
+    const TMvPosition end = rangeEnd;
+    if (!start.IsPlaced() || !end.IsPlaced() || start.Compare(end) >= 0) {
+        return;
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    std::vector<TMvTextObject*> inside;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        TMvTextObject* object = FObjects.Items(i);
+        if (object->IsPlaced() && object->BeginPos().Compare(start) >= 0 &&
+            object->EndPos().Compare(end) <= 0) {
+            inside.push_back(object);
+        }
+    }
+    // Innermost first: each leaves its text to its parent.
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        FObjects.Delete((*it)->Index());
+    }
+    // The marks the dissolved objects left: those now owned by an object around the whole
+    // range (or by none); an object reaching only partly into the range keeps its own.
+    auto enclosesRange = [&](const TMvTextObject* owner) {
+        return !owner ||
+               (owner->BeginPos().Compare(start) <= 0 && owner->EndPos().Compare(end) >= 0);
+    };
+    TMvBookmark last;
+    last.SetPosition(end.Paragraph(), end.Offset());
+    const int firstIndex = start.Paragraph()->Index();
+    for (int i = end.Paragraph()->Index(); i >= firstIndex; --i) {
+        auto* text = dynamic_cast<TMvTextParagraph*>(Paragraphs(i));
+        if (!text) {
+            continue;
+        }
+        const int from = i == firstIndex ? start.Offset() : 0;
+        const int to = i == end.Paragraph()->Index() ? end.Offset() : text->Length();
+        for (int c = std::min(to, text->Length()) - 1; c >= from; --c) {
+            if (IsObjectMark(text->Chars()[c]) && enclosesRange(text->ObjectOfChar(c))) {
+                text->DeleteChars(c, 1);
+            }
+        }
+    }
+    change.Record(start.Paragraph(), start.Offset(), last.Paragraph(), last.Offset());
 }
 
 void TMvTextStorage::SetCharStyle(TMvTextParagraph& paragraph, int from, int to,
@@ -385,7 +747,7 @@ void TMvTextStorage::EndChange(quint8 flags, TMvParagraph* first, int startOffse
     if (--FChangeNesting > 0 || FLoading || FDestroying) {
         return;
     }
-    if ((flags & TMvTextChange::cfDisplay) == 0) {
+    if ((flags & TMvTextChange::cfDisplay) == 0 && FObjectUpdateLock == 0) {
         if (FTextMode == tmTemplate) {
             ++FTemplateModified;
         } else if (FTextMode == tmProtected) {
@@ -395,11 +757,44 @@ void TMvTextStorage::EndChange(quint8 flags, TMvParagraph* first, int startOffse
     if (FRecordingLock == 0) {
         FChanges.AddChange(first, startOffset, last, endOffset, flags);
     }
+    RemoveEmptiedObjects();
+}
+
+void TMvTextStorage::EndObjectUpdate() {
+    if (FObjectUpdateLock > 0) {
+        --FObjectUpdateLock;
+    }
+}
+
+void TMvTextStorage::NoteObjectMoved(TMvTextObject& object) {
+    if (std::find(FMovedObjects.begin(), FMovedObjects.end(), &object) == FMovedObjects.end()) {
+        FMovedObjects.push_back(&object);
+    }
+}
+
+void TMvTextStorage::ForgetObject(TMvTextObject& object) {
+    std::erase(FMovedObjects, &object);
+}
+
+void TMvTextStorage::RemoveEmptiedObjects() {
+    // An object without its range cannot be kept either: nothing could write or show it.
+    while (!FMovedObjects.empty()) {
+        TMvTextObject* object = FMovedObjects.back();
+        FMovedObjects.pop_back();
+        if (object->List() == &FObjects && object->BusyCount() == 0 &&
+            (!object->IsPlaced() || object->HoldsNoText())) {
+            FObjects.Delete(object->Index());
+        }
+    }
 }
 
 void TMvTextStorage::SetModified(int templateCount, int protectedCount) {
     FTemplateModified = templateCount;
     FProtectedModified = protectedCount;
+}
+
+void TMvTextStorage::SetFormModified(bool modified) {
+    FProtectedModified = modified ? std::max(FProtectedModified, 1) : 0;
 }
 
 void TMvTextStorage::SetTextMode(TMvTextMode mode) {

@@ -60,18 +60,50 @@ public:
     // Inserts a paragraph at index in the flow of the paragraph before it.
     TMvParagraph* InsertParagraph(int index, bool table = false,
                                   TMvParagraphStyle* style = nullptr);
-    // Inserts text at a position of a text paragraph; CR LF starts a new paragraph.
+    // Removes and frees the paragraph at index. Its flow's first and last are fixed, and a flow
+    // left empty goes when other flows remain; a table takes its cells with it. Bookmarks in it
+    // move out: with stay-before gravity to the end of the previous paragraph (the start of the
+    // next when there is none), the others to the start of the next (the end of the previous
+    // when there is none).
+    void DeleteParagraph(int index);
+    // Inserts text at a position of a text paragraph; CR LF starts a new paragraph (where the
+    // paragraph may be split). An object owning the position filters the text first.
     void InsertText(const TMvPosition& position, const QString& text,
                     TMvCharStyle* style = nullptr);
+    // Deletes the selected text: wholly selected paragraphs go (a flow keeps one), a flow's last
+    // paragraph keeps its mark, and what is left of the first paragraph joins the next when its
+    // mark went or the selection went on past it. The ends must lie in one flow or both in
+    // sections ("!!!!"). One change covers the place.
+    void DeleteSelection(const TMvSelection& selection);
     // A table after the paragraph at the position (split there first when inside it), with one
     // cell per grid position, each holding an empty paragraph.
     TMvTableParagraph* InsertTable(const TMvPosition& position, int columns, int columnWidth,
                                    int rows);
-    // Takes a new object over and places it around [start, end) of one flow.
+    // A new cell of the table at [start, end) of a row, holding one empty paragraph; none when
+    // the place is taken or outside the grid.
+    TMvTableCell* AddTableCell(TMvTableParagraph& table, int start, int end);
+    // A new section from the paragraph on, with the page setup of the section it leaves.
+    TMvSection* SplitSection(TMvParagraph& paragraph);
+    // The following section's paragraphs join the section; false when there is none.
+    bool JoinSections(TMvSection& section);
+
+    // Takes a new object over and places it at the position: one placeholder per part. The
+    // object at the position must accept it ("!!!!").
+    TMvTextObject* InsertObjectAt(std::unique_ptr<TMvTextObject> object,
+                                  const TMvPosition& position);
+    // Takes a new object over and places it around [start, end) of one flow; an end after a
+    // paragraph's mark takes the mark in. A range the nesting refuses raises "!!!".
     TMvTextObject* InsertObjectAround(std::unique_ptr<TMvTextObject> object,
                                       const TMvPosition& start, const TMvPosition& end);
-    // Marks the characters of [start, end) that belong to the object's parent with the object.
+    // Takes over an object whose base points are already set in this document (a copy of
+    // another document's object): it is assigned its range and joins the object list.
+    TMvTextObject* InsertPlacedObject(std::unique_ptr<TMvTextObject> object);
+    // Marks the characters of [start, end) that belong to the range's enclosing object with the
+    // object, which becomes its child; the objects inside the range become the object's.
     void AssignObject(const TMvPosition& start, const TMvPosition& end, TMvTextObject& object);
+    // Dissolves every object inside [start, end): their text goes to the enclosing object, and
+    // the placeholders and delimiters they leave there are deleted.
+    void RemoveObjects(const TMvPosition& start, const TMvPosition& end);
     // The innermost object owning the position, climbing out of objects that start there.
     TMvTextObject* ObjectAt(TMvParagraph* paragraph, int offset) const;
     // Gives the character style to [from, to) of a text paragraph (adding it to the list).
@@ -91,11 +123,16 @@ public:
     // edge of the whole text.
     void EndChange(quint8 flags, TMvParagraph* first = nullptr, int startOffset = 0,
                    TMvParagraph* last = nullptr, int endOffset = 0);
+    // While an object refreshes its content: changes count as no modification.
+    void BeginObjectUpdate() { ++FObjectUpdateLock; }
+    void EndObjectUpdate();
     // The ranges changed since the last layout (layout takes them).
     TMvTextChanges& Changes() { return FChanges; }
     bool IsModified() const { return FTemplateModified > 0 || FProtectedModified > 0; }
     bool IsFormModified() const { return FProtectedModified > 0; }
     void SetModified(int templateCount, int protectedCount);
+    // Raises or clears the protected-mode counter.
+    void SetFormModified(bool modified);
     TMvTextMode TextMode() const { return FTextMode; }
     void SetTextMode(TMvTextMode mode);
     quint8 DisplayFlags() const;
@@ -117,7 +154,24 @@ public:
     // Called by the reading flows: the paragraph joins the document at the end.
     void AppendLoadedParagraph(std::unique_ptr<TMvParagraph> paragraph, TMvFlow& flow);
 
+    // Called by an object whose base point moved: when the outermost change bracket closes, an
+    // object of the list left without text (or without its range) and not busy is freed.
+    void NoteObjectMoved(TMvTextObject& object);
+    void ForgetObject(TMvTextObject& object);
+
 private:
+    friend class TMvTextObject;
+    // The enclosing object of a range for a new object, after the nesting checks: "!!!!" for a
+    // range across objects, "Не можна вставити поле" where an object refuses the other.
+    TMvTextObject* RangeParent(const TMvPosition& start, const TMvPosition& end,
+                               const TMvTextObject& object) const;
+    void InsertPieces(const TMvPosition& position, const QString& text, TMvCharStyle* style);
+    void DeleteTableCells(TMvTableParagraph& table);
+    void MoveBookmarksOut(TMvParagraph& paragraph);
+    void RemoveEmptiedObjects();
+    // One step before or after a position, over paragraph ends; unplaced at the text's edges.
+    static TMvPosition OneBefore(const TMvPosition& position);
+    static TMvPosition OneAfter(const TMvPosition& position);
     TMvStreamable* DefaultPageStyleObject() { return &FDefaultPageStyle; }
     void CreateDefaultStyles();
     TMvTextParagraph* AddParagraphAt(int index, TMvFlow& flow, TMvParagraphStyle* style);
@@ -149,6 +203,8 @@ private:
     int FUpdateLock = 0;
     int FRecordingLock = 0;
     int FChangeNesting = 0;
+    int FObjectUpdateLock = 0;
+    std::vector<TMvTextObject*> FMovedObjects;
     int FTemplateModified = 0;
     int FProtectedModified = 0;
     bool FLoading = false;

@@ -37,6 +37,19 @@ QString PlainText(const TMvTextStorage& document) {
     return lines.join(u'\n');
 }
 
+// Tables cannot go into a table cell or a protected form: they are left out of a paste there.
+void DropTables(TMvTextStorage& pasted) {
+    for (int i = pasted.MainCount() - 1; i >= 0; --i) {
+        if (!pasted.Paragraphs(i)->IsTable()) {
+            continue;
+        }
+        if (pasted.Paragraphs(i)->Flow()->ParagraphCount() == 1) {
+            pasted.InsertParagraph(i + 1);  // a section keeps a paragraph
+        }
+        pasted.DeleteParagraph(i);
+    }
+}
+
 }  // namespace
 
 void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filter) {
@@ -50,13 +63,22 @@ void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filt
     formats.insert(place, {mimeType, filter});
 }
 
+void RemoveClipboardFilter(const QString& filterName) {
+    std::erase_if(Registry(), [&](const Format& f) { return f.filter.name == filterName; });
+}
+
 const std::vector<Format>& Formats() {
     return Registry();
 }
 
 std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
                                           const TMvSelection& selection) {
-    std::unique_ptr<TMvTextStorage> copy = mvcopy::CopySelection(document, selection);
+    // Objects travel in template mode only; elsewhere their text goes as plain text.
+    TMvSelection copied;
+    copied.Set(selection.Start().Paragraph(), selection.Start().Offset(),
+               selection.End().Paragraph(), selection.End().Offset());
+    copied.WithObjects = document.TextMode() == tmTemplate;
+    std::unique_ptr<TMvTextStorage> copy = mvcopy::CopySelection(document, copied);
     auto data = std::make_unique<QMimeData>();
     for (const Format& format : Registry()) {
         QByteArray bytes;
@@ -103,7 +125,13 @@ TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& posit
     if (!loaded) {
         throw EError(QStringLiteral("Invalid clipboard format!"));
     }
-    return mvcopy::InsertDocument(document, position, pasted);
+    if (!position.Paragraph()->Flow()->IsSection() || document.TextMode() == tmProtected) {
+        DropTables(pasted);
+    }
+    TMvParagraph* last = pasted.Paragraphs(pasted.MainCount() - 1);
+    TMvSelection all;
+    all.Set(pasted.Paragraphs(0), 0, last, last->ParagraphMarkOffset());
+    return mvcopy::PasteFrom(document, position, all, true);
 }
 
 }  // namespace mvclipboard

@@ -23,18 +23,21 @@ struct Format {
 // Registers a filter for a clipboard format, kept in descending order of the filter's
 // priority (the native format is registered by the first use of this unit).
 void RegisterClipboardFilter(const QString& mimeType, const TMvFilterClass& filter);
+// Takes every format of the filter (by name) out of the registry.
+void RemoveClipboardFilter(const QString& filterName);
 const std::vector<Format>& Formats();
 
-// The selection as clipboard data: copied into a new document, saved with each registered
-// format's filter (a filter that cannot write leaves its format out), and as plain text with
-// the paragraphs on lines.
+// The selection as clipboard data: copied into a new document (with its objects in template
+// mode), saved with each registered format's filter (a filter that cannot write leaves its
+// format out), and as plain text with the paragraphs on lines.
 std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
                                           const TMvSelection& selection);
 // Whether the data holds a format the kit reads.
 bool CanPaste(const QMimeData& data);
 // Inserts the clipboard data at the position: the first registered format present, in the
-// data's own order, else plain text; "Invalid clipboard format!" when there is none. Returns
-// the position after the inserted text.
+// data's own order, else plain text; "Invalid clipboard format!" when there is none. Tables
+// are left out in a table cell and in protected mode; an object at the position may refuse
+// the data. Returns the position after the inserted text.
 TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& position,
                               const QMimeData& data);
 

@@ -1,10 +1,13 @@
 #include "editor/model/operations/DocumentIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include "editor/model/document/Brackets.h"
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/Brackets.h"
+#include "editor/model/operations/Clipboard.h"
+#include "editor/model/operations/Copying.h"
 
 namespace mvdocio {
 
@@ -49,11 +52,44 @@ void LoadFromFile(TMvTextStorage& document, const QString& fileName, const TMvFi
     document.SetModified(1, 0);
 }
 
-void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterClass* filter) {
+namespace {
+
+// The main text in a new template-mode document, section by section with the page setup.
+std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
+    TMvParagraph* last = document.Paragraphs(document.MainCount() - 1);
+    TMvSelection all;
+    all.Set(document.Paragraphs(0), 0, last, last->ParagraphMarkOffset());
+    std::unique_ptr<TMvTextStorage> copy = mvcopy::CopySelection(document, all);
+    copy->SetTextMode(tmTemplate);
+    mvstream::AssignProperties(copy->DefaultPageStyle(),
+                               const_cast<TMvTextStorage&>(document).DefaultPageStyle());
+    // A table at the very end leaves the paragraph the copy was inserted into behind it.
+    while (copy->MainCount() > document.MainCount()) {
+        copy->DeleteParagraph(copy->MainCount() - 1);
+    }
+    for (int i = 1; i < document.SectionCount(); ++i) {
+        copy->SplitSection(*copy->Paragraphs(document.Sections(i)->First()->Index()));
+    }
+    for (int i = 0; i < document.SectionCount(); ++i) {
+        mvstream::AssignProperties(*copy->Sections(i), *document.Sections(i));
+    }
+    copy->SetModified(0, 0);
+    return copy;
+}
+
+}  // namespace
+
+void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterClass* filter,
+                  TMvSaveMode mode) {
     mvnative::Register();
     const TMvFilterClass& chosen = filter ? *filter : TMvNativeFilter::Class();
     try {
-        chosen.create(&document)->SaveToStream(stream);
+        if (mode == smCopy) {
+            std::unique_ptr<TMvTextStorage> copy = MainTextCopy(document);
+            chosen.create(copy.get())->SaveToStream(stream);
+        } else {
+            chosen.create(&document)->SaveToStream(stream);
+        }
     } catch (...) {
         document.SetModified(0, 0);
         throw;
@@ -61,16 +97,25 @@ void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterCl
     document.SetModified(0, 0);
 }
 
-void SaveToFile(TMvTextStorage& document, const QString& fileName, const TMvFilterClass* filter) {
+void SaveToFile(TMvTextStorage& document, const QString& fileName, const TMvFilterClass* filter,
+                TMvSaveMode mode) {
+    if (!filter) {
+        filter = mvfilters::FilterForExtension(QFileInfo(fileName).suffix());
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw EError(file.errorString());
     }
-    SaveToStream(document, file, filter);
+    SaveToStream(document, file, filter, mode);
     if (!file.commit()) {
         throw EError(file.errorString());
     }
     document.SavedFileName = fileName;
+}
+
+void UnregisterTextFilter(const QString& filterName) {
+    mvfilters::RemoveTextFilter(filterName);
+    mvclipboard::RemoveClipboardFilter(filterName);
 }
 
 }  // namespace mvdocio

@@ -22,12 +22,20 @@ void LoadFromStream(TMvTextStorage& document, QIODevice& stream,
 void LoadFromFile(TMvTextStorage& document, const QString& fileName,
                   const TMvFilterClass* filter = nullptr);
 
+// What SaveToStream writes: the document itself, or a copy of its main text in template
+// mode (its sections with their page setup), which leaves out whatever is not main text.
+enum TMvSaveMode : int { smDocument = 0, smCopy = 2 };
+
 // Writes the document with the filter (none: the native one); both modification counters
 // are reset afterwards, also after a failure.
 void SaveToStream(TMvTextStorage& document, QIODevice& stream,
-                  const TMvFilterClass* filter = nullptr);
-// Writes the file (replaced whole, never left half-written) and remembers its name.
+                  const TMvFilterClass* filter = nullptr, TMvSaveMode mode = smDocument);
+// Writes the file (replaced whole, never left half-written) and remembers its name. Without a
+// filter, the one registered for the file's extension, else the native one.
 void SaveToFile(TMvTextStorage& document, const QString& fileName,
-                const TMvFilterClass* filter = nullptr);
+                const TMvFilterClass* filter = nullptr, TMvSaveMode mode = smDocument);
+
+// Takes a filter (by name) out of the detection, the extension and the clipboard registries.
+void UnregisterTextFilter(const QString& filterName);
 
 }  // namespace mvdocio

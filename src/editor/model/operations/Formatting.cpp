@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "editor/model/operations/Brackets.h"
+#include "editor/model/document/Brackets.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ std::vector<Piece> TextPieces(const TMvTextStorage& document, const TMvSelection
         if (!text) {
             continue;
         }
-        pieces.push_back(
-            {text, i == first ? start.Offset() : 0, i == last ? end.Offset() : text->Length()});
+        // Offsets past the text hold nothing: the walks over the runs stop at its end.
+        const int from = std::clamp(i == first ? start.Offset() : 0, 0, text->Length());
+        const int to = std::clamp(i == last ? end.Offset() : text->Length(), from, text->Length());
+        pieces.push_back({text, from, to});
     }
     return pieces;
 }
@@ -128,6 +130,20 @@ void SetParagraphStyle(TMvTextStorage& document, const TMvSelection& selection,
         }
         paragraph->AssignStyle(it->second);
     }
+}
+
+void SetPageStyle(TMvTextStorage& document, const TMvSelection& selection,
+                  const TMvPageStyle& page) {
+    CheckSelection(document, selection);
+    TMvChangeBracket change(document, TMvTextChange::cfFormat);  // over the whole text
+    TMvSection& section = *document.Sections(0);
+    section.SetLandscape(page.Landscape());
+    section.SetPaperSizeCode(page.PaperSizeCode());
+    section.SetLeftMargin(page.LeftMargin());
+    section.SetRightMargin(page.RightMargin());
+    section.SetTopMargin(page.TopMargin());
+    section.SetBottomMargin(page.BottomMargin());
+    section.SetGutter(page.Gutter());
 }
 
 void GetCharStyle(const TMvTextStorage& document, const TMvSelection& selection,

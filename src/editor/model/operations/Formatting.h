@@ -14,6 +14,10 @@ void SetCharStyle(TMvTextStorage& document, const TMvSelection& selection,
 // the paragraph's style.
 void SetParagraphStyle(TMvTextStorage& document, const TMvSelection& selection,
                        const TMvParagraphStyle& style);
+// The page setup (orientation, paper size code, margins, gutter) goes to the first section;
+// the whole text is reformatted.
+void SetPageStyle(TMvTextStorage& document, const TMvSelection& selection,
+                  const TMvPageStyle& page);
 // Fills `style` with the formatting common to every selected character (the character before
 // the position for an empty selection).
 void GetCharStyle(const TMvTextStorage& document, const TMvSelection& selection,

@@ -142,6 +142,14 @@ bool TMvCustomStyle::IsAttributeStored(TMvAttribute a) const {
     return GetInt(a) != TableDefault(a);
 }
 
+void TMvCustomStyle::TakeTableValues() {
+    for (int a = 0; a < AttributeCount(); ++a) {
+        if (Info(a).kind != TMvAttributeInfo::String) {
+            FValues[static_cast<size_t>(Info(a).storage)] = TableDefault(a);
+        }
+    }
+}
+
 void TMvCustomStyle::ResetAttribute(TMvAttribute a) {
     if (a < 0 || a >= AttributeCount()) {
         return;
@@ -539,18 +547,32 @@ void TMvCustomStyle::DefineProperties(TMvFiler& filer) {
         },
         [this](TMvWriter& w) { w.WriteSet(FDefined, mvtypes::StyleProperty()); },
         !full && FDefined.any());
+    // Written also when empty: a style that only inherits would otherwise read back as
+    // defining the inherited attributes itself, with the values it never stored.
     filer.DefineProperty(
         "ReDefined",
         [this, all](TMvReader& r) { FOwnDefined = r.ReadSet(mvtypes::StyleProperty()) & all; },
         [this](TMvWriter& w) { w.WriteSet(FOwnDefined, mvtypes::StyleProperty()); },
-        FOwnDefined.any() && FOwnDefined != FDefined);
+        FOwnDefined != FDefined);
+}
+
+TMvStreamable* TMvCustomStyle::AfterRead() {
+    // Only Height differs: a paragraph style's table holds 10, a new style reads 12.
+    for (int a = 0; a < AttributeCount(); ++a) {
+        if (!IsOwnDefined(a) && DefaultOf(a) != TableDefault(a)) {
+            FValues[static_cast<size_t>(Info(a).storage)] = DefaultOf(a);
+        }
+    }
+    return this;
 }
 
 // ---- character styles ----
 
 TMvCharStyle::TMvCharStyle() = default;
 
-TMvCharStyle::TMvCharStyle(TMvReader&, TMvStreamable*) {}
+TMvCharStyle::TMvCharStyle(TMvReader&, TMvStreamable*) {
+    TakeTableValues();
+}
 
 std::unique_ptr<TMvCustomStyle> TMvCharStyle::CreateEmpty() const {
     return std::make_unique<TMvCharStyle>();
@@ -607,7 +629,9 @@ const TMvPropertyList& TMvCharStyle::Properties() const {
 // ---- paragraph styles ----
 
 TMvParagraphStyle::TMvParagraphStyle(TMvReader& reader, TMvStreamable* owner)
-    : TMvCharStyle(reader, owner) {}
+    : TMvCharStyle(reader, owner) {
+    TakeTableValues();  // again, now with the paragraph style's table
+}
 
 std::unique_ptr<TMvCustomStyle> TMvParagraphStyle::CreateEmpty() const {
     return std::make_unique<TMvParagraphStyle>();

@@ -99,12 +99,17 @@ public:
 
     const TMvPropertyList& Properties() const override;
     void DefineProperties(TMvFiler& filer) override;
+    // Attributes the style does not define itself read as in a new style (Height 12).
+    TMvStreamable* AfterRead() override;
 
     // While reading a list: the index BasedOn was read as, resolved once the list is read.
     int PendingBasedOn() const { return FPendingBasedOn; }
     void ClearPendingBasedOn() { FPendingBasedOn = -1; }
 
 protected:
+    // A style being read starts from the table values: the writer leaves out every
+    // own-defined attribute that holds its table value, so that is the value it has.
+    void TakeTableValues();
     // Before an attribute is set: a style may refuse the change.
     virtual void BeforeAttributeChange(TMvAttribute a) {}
     // The attribute's value changed (font attributes drop the realised font).

@@ -18,6 +18,20 @@ private:
     TMvTextStorage& FDocument;
 };
 
+// The object-update lock for a scope: changes made meanwhile count as no modification.
+class TMvObjectUpdateBracket {
+public:
+    explicit TMvObjectUpdateBracket(TMvTextStorage& document) : FDocument(document) {
+        FDocument.BeginObjectUpdate();
+    }
+    ~TMvObjectUpdateBracket() { FDocument.EndObjectUpdate(); }
+    TMvObjectUpdateBracket(const TMvObjectUpdateBracket&) = delete;
+    TMvObjectUpdateBracket& operator=(const TMvObjectUpdateBracket&) = delete;
+
+private:
+    TMvTextStorage& FDocument;
+};
+
 // A change bracket that records, when it closes, the range set by Record (none: the whole
 // text) with its flags.
 class TMvChangeBracket {
