@@ -2,6 +2,7 @@
 
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -26,6 +27,35 @@ TMvParagraphStyle* ReadStyleHeader(TMvReader& reader, TMvTextStorage& document) 
         TMvReader::InvalidValue();
     }
     return style;
+}
+
+// A text as the ANSI code page holds it (characters it lacks become "?"), upper-cased for a
+// search that ignores case.
+QString SearchForm(QStringView text, bool matchCase) {
+    const QString converted = codepage::FromAnsi(codepage::ToAnsi(text));
+    return matchCase ? converted : converted.toUpper();
+}
+
+// The characters that end a word for a whole-word search: the controls of the text (tabs,
+// line breaks, the paragraph mark, the object text delimiters), the hyphens and spaces.
+bool IsWordSeparator(QChar c) {
+    switch (c.unicode()) {
+        case 7:
+        case 9:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 19:
+        case 21:
+        case 30:
+        case 31:
+        case 32:
+        case 160:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -106,6 +136,32 @@ TMvParagraph* TMvParagraph::Prior() const {
         return candidate;
     }
     return nullptr;
+}
+
+bool TMvParagraph::NextPosition(TMvPosition& position) {
+    if (position.Offset() < ParagraphMarkOffset()) {
+        position.SetPosition(this, position.Offset() + 1);
+        return true;
+    }
+    TMvParagraph* next = Next();
+    if (!next) {
+        return false;
+    }
+    position.SetPosition(next, 0);
+    return true;
+}
+
+bool TMvParagraph::PriorPosition(TMvPosition& position) {
+    if (position.Offset() > 0) {
+        position.SetPosition(this, std::min(position.Offset() - 1, Length()));
+        return true;
+    }
+    TMvParagraph* prior = Prior();
+    if (!prior) {
+        return false;
+    }
+    position.SetPosition(prior, prior->ParagraphMarkOffset());
+    return true;
 }
 
 void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark) {
@@ -310,6 +366,53 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     return next;
 }
 
+int TMvTextParagraph::FindOffset(const QString& text, int from, int to, int flags,
+                                 bool backwards) const {
+    const int length = static_cast<int>(text.size());
+    if (length == 0 || to - from < length) {
+        return -1;
+    }
+    const bool matchCase = (flags & ffMatchCase) != 0;
+    const QString chars = SearchForm(FChars, matchCase);
+    const QString wanted = SearchForm(text, matchCase);
+    // The paragraph's edges count as separators, as if it had spaces around it.
+    auto bounded = [&](int at) {
+        return (at == 0 || IsWordSeparator(chars[at - 1])) &&
+               (at + length == Length() || IsWordSeparator(chars[at + length]));
+    };
+    auto accepted = [&](int at) { return (flags & ffWholeWords) == 0 || bounded(at); };
+    if (!backwards) {
+        for (int at = static_cast<int>(chars.indexOf(wanted, from)); at >= 0 && at + length <= to;
+             at = static_cast<int>(chars.indexOf(wanted, at + 1))) {
+            if (accepted(at)) {
+                return at;
+            }
+        }
+        return -1;
+    }
+    for (int at = static_cast<int>(chars.lastIndexOf(wanted, to - length)); at >= from;
+         at = at > 0 ? static_cast<int>(chars.lastIndexOf(wanted, at - 1)) : -1) {
+        if (accepted(at)) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+bool TMvTextParagraph::FindForward(const QString& text, int from, TMvPosition& position,
+                                   int flags) {
+    const int at = FindOffset(text, std::clamp(from, 0, Length()), Length(), flags, false);
+    position.SetPosition(at >= 0 ? this : nullptr, std::max(at, 0));
+    return at >= 0;
+}
+
+bool TMvTextParagraph::FindBackward(const QString& text, int from, TMvPosition& position,
+                                    int flags) {
+    const int at = FindOffset(text, 0, std::clamp(from, 0, Length()), flags, true);
+    position.SetPosition(at >= 0 ? this : nullptr, std::max(at, 0));
+    return at >= 0;
+}
+
 bool TMvTextParagraph::JoinNext() {
     TMvTextStorage& document = Document();
     TMvParagraph* following = Next();
@@ -408,6 +511,86 @@ QString TMvTableParagraph::GetText(int from, int to) const {
         }
     }
     return text;
+}
+
+TMvTableParagraph* TMvTableParagraph::Split(int offset, TMvParagraphStyle* style, bool) {
+    offset = std::clamp(offset, 0, Length());
+    const int rowLength = FColumnCount + 1;
+    const int row = offset / rowLength + (offset % rowLength == FColumnCount ? 1 : 0);
+    if (row <= 0 || row >= FRowCount) {
+        return nullptr;
+    }
+    TMvTextStorage& document = Document();
+    TMvUpdateBracket update(document);
+    TMvChangeBracket change(document, TMvTextChange::cfText);
+    auto* next = static_cast<TMvTableParagraph*>(
+        document.InsertParagraph(Index() + 1, true, style ? style : Style()->NextStyle()));
+    next->FAlignment = FAlignment;
+    next->FLeftIndent = FLeftIndent;
+    next->FDefaultColumnWidth = FDefaultColumnWidth;
+    next->FDefaultRowHeight = FDefaultRowHeight;
+    next->SetGrid(FColumnCount, FRowCount - row, 0, 0);
+    next->FColumns = FColumns;
+    next->FRows.assign(FRows.begin() + row, FRows.end());
+
+    // The moved cells keep their order, so the flows stay sorted: this table's remaining cells,
+    // then the new table's, which comes next in the paragraphs.
+    const int shift = row * rowLength;
+    std::vector<TMvTableCell*> moving;
+    for (TMvTableCell* cell : FCellList) {
+        if (cell->StartPosition() >= shift) {
+            moving.push_back(cell);
+        }
+    }
+    for (TMvTableCell* cell : moving) {
+        const int start = cell->StartPosition();
+        const int end = cell->EndPosition();
+        DetachCell(cell);
+        next->AttachCell(cell, start - shift, end - shift);
+    }
+    MoveBookmarksTo(shift, 0, *next);
+    FRowCount = row;
+    // A bookmark at the split that stays before it stays at this table's end.
+    std::vector<TMvBookmark*> beyond;
+    for (TMvBookmark* b : Bookmarks()) {
+        if (b->Offset() > Length()) {
+            beyond.push_back(b);
+        }
+    }
+    for (TMvBookmark* b : beyond) {
+        b->SetPosition(this, Length());
+    }
+    FRows.resize(static_cast<size_t>(row));
+    FGrid.resize(static_cast<size_t>(row) * static_cast<size_t>(FColumnCount));
+    FHeaderRowCount = std::min(FHeaderRowCount, row);
+    change.Record(this, Length(), next, next->Length());
+    return next;
+}
+
+bool TMvTableParagraph::FindForward(const QString& text, int from, TMvPosition& position,
+                                    int flags) {
+    if (TMvTableCell* cell = CellAtOffset(std::clamp(from, 0, Length()))) {
+        for (TMvParagraph* p = cell->First(); p; p = p->Next()) {
+            if (p->FindForward(text, 0, position, flags)) {
+                return true;
+            }
+        }
+    }
+    position.Unplace();
+    return false;
+}
+
+bool TMvTableParagraph::FindBackward(const QString& text, int from, TMvPosition& position,
+                                     int flags) {
+    if (TMvTableCell* cell = CellAtOffset(std::clamp(from, 0, Length()))) {
+        for (TMvParagraph* p = cell->Last(); p; p = p->Prior()) {
+            if (p->FindBackward(text, p->Length(), position, flags)) {
+                return true;
+            }
+        }
+    }
+    position.Unplace();
+    return false;
 }
 
 void TMvTableParagraph::SetGrid(int columns, int rows, int columnWidth, int rowHeight) {

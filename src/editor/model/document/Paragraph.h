@@ -51,6 +51,26 @@ public:
     // Joins the next paragraph of the flow (of the next section when this one ends a
     // section) into this one; false when there is none or it is of another class.
     virtual bool JoinNext() { return false; }
+    // Splits at offset: a new paragraph of the same class after this one takes what follows
+    // (in the given style, or the next style of this one). None when the paragraph cannot be
+    // split there.
+    virtual TMvParagraph* Split(int offset, TMvParagraphStyle* style = nullptr,
+                                bool insertMark = true) = 0;
+
+    // One caret step from a position in this paragraph: to the next offset up to the
+    // paragraph mark's, then on to the start of the next paragraph (backwards: to the end of
+    // the previous one). False, the position unchanged, at the edges of the text.
+    virtual bool NextPosition(TMvPosition& position);
+    virtual bool PriorPosition(TMvPosition& position);
+
+    enum FindFlags { ffWholeWords = 1, ffMatchCase = 2 };
+    // Finds text at or after `from` (backwards: ending at or before `from`) as the ANSI code
+    // page sees both texts, ignoring case unless ffMatchCase is given; with ffWholeWords only
+    // between word separators. The position is set to the match's start, or unplaced.
+    virtual bool FindForward(const QString& text, int from, TMvPosition& position,
+                             int flags) = 0;
+    virtual bool FindBackward(const QString& text, int from, TMvPosition& position,
+                              int flags) = 0;
 
     // The next paragraph of the same flow, or of the next section when both are sections.
     TMvParagraph* Next() const;
@@ -118,13 +138,18 @@ public:
     // of this one) takes the rest, with a mark inserted here when asked. Inside an object that
     // is not being placed or updated and does not allow a break there nothing happens and none
     // is returned.
-    TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr, bool insertMark = true);
+    TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr,
+                           bool insertMark = true) override;
+    bool FindForward(const QString& text, int from, TMvPosition& position, int flags) override;
+    bool FindBackward(const QString& text, int from, TMvPosition& position, int flags) override;
 
     void DefineProperties(TMvFiler& filer) override;
     TMvStreamable* AfterRead() override;
 
 private:
     void ReadChars(TMvReader& reader);
+    // The offset of the first match in [from, to) (backwards: the last), or -1.
+    int FindOffset(const QString& text, int from, int to, int flags, bool backwards) const;
 
     QString FChars;
     QString FWidths;
@@ -153,6 +178,13 @@ public:
     TMvTextObject* ObjectOfChar(int offset) const override { return nullptr; }
     int CharClass(int) const override { return 4; }
     bool IsTable() const override { return true; }
+    // The rows from the one at offset on (from the next one at a row end) go to a new table
+    // after this one, with their cells. None when either table would be left without rows.
+    TMvTableParagraph* Split(int offset, TMvParagraphStyle* style = nullptr,
+                             bool insertMark = true) override;
+    // Searches the paragraphs of the cell at `from`.
+    bool FindForward(const QString& text, int from, TMvPosition& position, int flags) override;
+    bool FindBackward(const QString& text, int from, TMvPosition& position, int flags) override;
 
     int RowCount() const { return FRowCount; }
     int ColumnCount() const { return FColumnCount; }

@@ -62,6 +62,9 @@ public:
     // While above 0, an emptied range does not remove the object.
     int BusyCount() const { return FBusy; }
 
+    // What the object does itself at a position (GetHitFlags).
+    enum HitFlags : int { hfDrawsChar = 1, hfMeasuresChar = 2, hfStylesText = 4, hfMouse = 8 };
+
     virtual int InitialPartCount() const { return 1; }
     virtual bool IsInputClass() const { return false; }
     virtual bool IsAtomic() const { return IsInputClass(); }
@@ -75,6 +78,10 @@ public:
     // Text of another document pasted inside the object passes here first; an emptied
     // selection is not pasted.
     virtual void FilterPastedSelection(const TMvPosition& position, TMvSelection& selection) {}
+    // May the text be edited here in protected text?
+    virtual bool IsEditableAt(const TMvParagraph& paragraph, int offset) const { return true; }
+    // The HitFlags of the object at a position of its text.
+    virtual int GetHitFlags(const TMvPosition& position) const { return 0; }
     virtual void ChildAdded(TMvTextObject& child) {}
     virtual void ChildRemoved(TMvTextObject& child) {}
     virtual void ChildAttached(TMvTextObject& child) {}

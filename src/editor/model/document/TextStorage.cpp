@@ -282,20 +282,115 @@ void TMvTextStorage::InsertPieces(const TMvPosition& position, const QString& te
     }
 }
 
-TMvPosition TMvTextStorage::OneBefore(const TMvPosition& position) {
-    if (position.Offset() > 0) {
-        return {position.Paragraph(), position.Offset() - 1};
-    }
-    TMvParagraph* prior = position.Paragraph()->Prior();
-    return prior ? TMvPosition(prior, prior->ParagraphMarkOffset()) : TMvPosition();
+namespace {
+
+int ClassAfter(const TMvPosition& position) {
+    return position.Paragraph()->CharClass(position.Offset());
 }
 
-TMvPosition TMvTextStorage::OneAfter(const TMvPosition& position) {
-    if (position.Offset() < position.Paragraph()->ParagraphMarkOffset()) {
-        return {position.Paragraph(), position.Offset() + 1};
+int ClassBefore(const TMvPosition& position) {
+    if (position.Offset() > 0) {
+        return position.Paragraph()->CharClass(position.Offset() - 1);
     }
-    TMvParagraph* next = position.Paragraph()->Next();
-    return next ? TMvPosition(next, 0) : TMvPosition();
+    const TMvParagraph* prior = position.Paragraph()->Prior();
+    return prior ? prior->CharClass(prior->ParagraphMarkOffset()) : 4;
+}
+
+// The next step forward would pass a text paragraph's mark.
+bool MarkAfter(const TMvPosition& position) {
+    const TMvParagraph* paragraph = position.Paragraph();
+    return !paragraph->IsTable() && position.Offset() >= paragraph->ParagraphMarkOffset();
+}
+
+// The next step backward would pass the previous text paragraph's mark.
+bool MarkBefore(const TMvPosition& position) {
+    const TMvParagraph* prior = position.Paragraph()->Prior();
+    return position.Offset() == 0 && prior && !prior->IsTable();
+}
+
+}  // namespace
+
+bool TMvTextStorage::NextPosition(TMvPosition& position) const {
+    return position.IsPlaced() && position.Paragraph()->NextPosition(position);
+}
+
+bool TMvTextStorage::PriorPosition(TMvPosition& position) const {
+    return position.IsPlaced() && position.Paragraph()->PriorPosition(position);
+}
+
+bool TMvTextStorage::NextWord(TMvPosition& position) const {
+    TMvPosition at = position;  // the position moves once, to where the word step ends
+    if (!at.IsPlaced()) {
+        return false;
+    }
+    int passed = ClassAfter(at);
+    if (!NextPosition(at)) {
+        return false;
+    }
+    while (!MarkAfter(at)) {
+        const int next = ClassAfter(at);
+        if ((next != passed && next != 4) || !NextPosition(at)) {
+            break;
+        }
+        passed = next;
+    }
+    position.SetPosition(at.Paragraph(), at.Offset());
+    return true;
+}
+
+bool TMvTextStorage::PriorWord(TMvPosition& position) const {
+    TMvPosition at = position;
+    if (!at.IsPlaced()) {
+        return false;
+    }
+    int passed = ClassBefore(at);
+    if (!PriorPosition(at)) {
+        return false;
+    }
+    while (!MarkBefore(at)) {
+        const int before = ClassBefore(at);
+        if ((before != passed && passed != 4) || !PriorPosition(at)) {
+            break;
+        }
+        passed = before;
+    }
+    position.SetPosition(at.Paragraph(), at.Offset());
+    return true;
+}
+
+bool TMvTextStorage::IsEditable(const TMvPosition& position) const {
+    if (!position.IsPlaced()) {
+        return false;
+    }
+    if (TMvTextObject* owner = ObjectAt(position.Paragraph(), position.Offset())) {
+        return owner->IsEditableAt(*position.Paragraph(), position.Offset());
+    }
+    return FTextMode != tmProtected;
+}
+
+bool TMvTextStorage::CaretMayStand(const TMvPosition& position) const {
+    if (!IsEditable(position)) {
+        return false;
+    }
+    if (FTextMode != tmProtected) {
+        return true;
+    }
+    const TMvTextObject* owner = ObjectAt(position.Paragraph(), position.Offset());
+    return owner && (owner->GetHitFlags(position) & TMvTextObject::hfDrawsChar) == 0;
+}
+
+bool TMvTextStorage::NearestEditablePosition(TMvPosition& position, bool forward) const {
+    TMvPosition at = position;
+    if (!at.IsPlaced()) {
+        return false;
+    }
+    while (!CaretMayStand(at)) {
+        if (!(forward ? NextPosition(at) : PriorPosition(at))) {
+            return false;
+        }
+    }
+    position.SetPosition(at.Paragraph(), at.Offset());
+    return true;
 }
 
 void TMvTextStorage::DeleteSelection(const TMvSelection& selection) {
@@ -317,8 +412,14 @@ void TMvTextStorage::DeleteSelection(const TMvSelection& selection) {
     TMvChangeBracket change(*this, TMvTextChange::cfText);
     TMvBookmark before(true);
     TMvBookmark after(false);
-    const TMvPosition beforeStart = OneBefore(start);
-    const TMvPosition afterEnd = OneAfter(end);
+    TMvPosition beforeStart = start;
+    if (!PriorPosition(beforeStart)) {
+        beforeStart.Unplace();
+    }
+    TMvPosition afterEnd = end;
+    if (!NextPosition(afterEnd)) {
+        afterEnd.Unplace();
+    }
     before.SetPosition(beforeStart.Paragraph(), beforeStart.Offset());
     after.SetPosition(afterEnd.Paragraph(), afterEnd.Offset());
 

@@ -109,6 +109,25 @@ public:
     // Gives the character style to [from, to) of a text paragraph (adding it to the list).
     void SetCharStyle(TMvTextParagraph& paragraph, int from, int to, const TMvCharStyle& style);
 
+    // ---- moving and finding ----
+    // One caret step after (before) the position, over paragraph ends; false at the edges of
+    // the text, where the position stays.
+    bool NextPosition(TMvPosition& position) const;
+    bool PriorPosition(TMvPosition& position) const;
+    // A word step: at least one caret step, then on while the characters passed are of the
+    // class of the one before, or spaces (forwards: spaces after the word; backwards: spaces
+    // before it). A paragraph mark ends the run. False at the edges of the text.
+    bool NextWord(TMvPosition& position) const;
+    bool PriorWord(TMvPosition& position) const;
+    // The object owning the position decides; without one, only protected text is not
+    // editable.
+    bool IsEditable(const TMvPosition& position) const;
+    // Where the caret may stand from the position on in the direction of a move: the position
+    // itself when editable, else the nearest such position. In protected text that is inside
+    // an object that does not draw the character there itself. False, the position unchanged,
+    // when there is none.
+    bool NearestEditablePosition(TMvPosition& position, bool forward) const;
+
     TMvSelection& SelectAll();
     // The text of a selection: paragraphs joined by CR LF.
     QString GetText(const TMvSelection& selection) const;
@@ -169,9 +188,7 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
-    // One step before or after a position, over paragraph ends; unplaced at the text's edges.
-    static TMvPosition OneBefore(const TMvPosition& position);
-    static TMvPosition OneAfter(const TMvPosition& position);
+    bool CaretMayStand(const TMvPosition& position) const;
     TMvStreamable* DefaultPageStyleObject() { return &FDefaultPageStyle; }
     void CreateDefaultStyles();
     TMvTextParagraph* AddParagraphAt(int index, TMvFlow& flow, TMvParagraphStyle* style);
