@@ -61,6 +61,8 @@ public:
     int added = 0;
     int attached = 0;
     int refreshed = 0;
+    bool editable = true;
+    int drawnOffset = -1;  // the offset of a character the object draws itself, as a button
     std::function<void(TTestObject&)> refresh;
     std::function<void(QString&)> typed;
 
@@ -69,6 +71,10 @@ public:
     int InitialPartCount() const override { return parts; }
     bool IsAtomic() const override { return atomic; }
     bool AllowParagraphBreak(const TMvParagraph&, int) const override { return breaks; }
+    bool IsEditableAt(const TMvParagraph&, int) const override { return editable; }
+    int GetHitFlags(const TMvPosition& position) const override {
+        return position.Offset() == drawnOffset ? hfDrawsChar | hfMeasuresChar : hfStylesText;
+    }
     void ChildAdded(TMvTextObject&) override { ++added; }
     void ChildAttached(TMvTextObject&) override { ++attached; }
     void FilterTypedText(const TMvPosition&, QString& text) override {

@@ -67,10 +67,8 @@ public:
     // Finds text at or after `from` (backwards: ending at or before `from`) as the ANSI code
     // page sees both texts, ignoring case unless ffMatchCase is given; with ffWholeWords only
     // between word separators. The position is set to the match's start, or unplaced.
-    virtual bool FindForward(const QString& text, int from, TMvPosition& position,
-                             int flags) = 0;
-    virtual bool FindBackward(const QString& text, int from, TMvPosition& position,
-                              int flags) = 0;
+    virtual bool FindForward(const QString& text, int from, TMvPosition& position, int flags) = 0;
+    virtual bool FindBackward(const QString& text, int from, TMvPosition& position, int flags) = 0;
 
     // The next paragraph of the same flow, or of the next section when both are sections.
     TMvParagraph* Next() const;
@@ -139,7 +137,7 @@ public:
     // is not being placed or updated and does not allow a break there nothing happens and none
     // is returned.
     TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr,
-                           bool insertMark = true) override;
+                            bool insertMark = true) override;
     bool FindForward(const QString& text, int from, TMvPosition& position, int flags) override;
     bool FindBackward(const QString& text, int from, TMvPosition& position, int flags) override;
 
