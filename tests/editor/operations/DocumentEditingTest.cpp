@@ -324,4 +324,102 @@ TEST(DocumentSplitting, BookmarksAtTheSplitFollowTheirGravity) {
     EXPECT_EQ(Lines(document), "abc||def");
 }
 
+// "before|[table]|after": a table of 2 columns and 3 rows whose cells hold "r<row>c<column>".
+class TableSplitting : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        Fill(document, QStringLiteral("before|after"));
+        table = document.InsertTable(TMvPosition(document.Paragraphs(0), 0), 2, 0, 3);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 2; ++c) {
+                document.InsertText(TMvPosition(table->CellAt(r, c)->First(), 0),
+                                    QStringLiteral("r%1c%2").arg(r).arg(c));
+            }
+        }
+    }
+
+    // The cells' texts row by row, rows separated by "/".
+    static QString Cells(const TMvTableParagraph& t) {
+        QStringList rows;
+        for (int r = 0; r < t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t.ColumnCount(); ++c) {
+                const TMvTableCell* cell = t.CellAt(r, c);
+                cells << (cell && cell->Table() == &t ? cell->First()->GetText(0, 4) : "?");
+            }
+            rows << cells.join(u',');
+        }
+        return rows.join(u'/');
+    }
+
+    static bool FlowsSorted(const TMvTextStorage& d) {
+        for (int i = 1; i < d.FlowCount(); ++i) {
+            if (d.Flows(i - 1)->Compare(*d.Flows(i)) >= 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TMvTextStorage document;
+    TMvTableParagraph* table = nullptr;
+};
+
+// (offset, rows left in the first table; 0 = refused).
+TEST_P(TableSplitting, MovesTheRowsFromTheOffsetOnIntoANewTableAfterIt) {
+    const auto [offset, kept] = GetParam();
+    TMvParagraph* next = table->Split(offset);
+    if (kept == 0) {
+        EXPECT_EQ(next, nullptr);
+        EXPECT_EQ(Lines(document), "before|[table]|after");
+        EXPECT_EQ(Cells(*table), "r0c0,r0c1/r1c0,r1c1/r2c0,r2c1");
+        return;
+    }
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->IsTable());
+    auto* second = static_cast<TMvTableParagraph*>(next);
+    const QStringList rows{"r0c0,r0c1", "r1c0,r1c1", "r2c0,r2c1"};
+    EXPECT_EQ(Lines(document), "before|[table]|[table]|after");
+    EXPECT_EQ(document.TableCount(), 2);
+    EXPECT_EQ(Cells(*table), rows.mid(0, kept).join(u'/'));
+    EXPECT_EQ(Cells(*second), rows.mid(kept).join(u'/'));
+    EXPECT_EQ(table->Length(), 3 * kept - 1);
+    EXPECT_EQ(second->Column(1).defined, table->Column(1).defined);
+    EXPECT_TRUE(FlowsSorted(document));
+    // Both tables are whole: they are written and read back as they are.
+    TMvTextStorage read;
+    mvnative::Load(read, mvnative::Save(document));
+    ASSERT_EQ(Lines(read), "before|[table]|[table]|after");
+    EXPECT_EQ(Cells(*read.Tables(0)), Cells(*table));
+    EXPECT_EQ(Cells(*read.Tables(1)), Cells(*second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableSplitting,
+                         testing::Values(std::pair{0, 0}, std::pair{1, 0},  // nothing would stay
+                                         std::pair{2, 1},                   // the first row's end
+                                         std::pair{3, 1}, std::pair{4, 1}, std::pair{5, 2},
+                                         std::pair{7, 2},
+                                         std::pair{8, 0}));  // the end: nothing would move
+
+TEST_F(TableSplitting, BookmarksInTheMovedRowsFollowThem) {
+    TMvBookmark before(false);
+    TMvBookmark staysAtSplit(true);
+    TMvBookmark movesAtSplit(false);
+    TMvBookmark later(false);
+    before.SetPosition(table, 1);
+    staysAtSplit.SetPosition(table, 3);
+    movesAtSplit.SetPosition(table, 3);
+    later.SetPosition(table, 7);
+    TMvParagraph* second = table->Split(3);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(before.Paragraph(), table);
+    EXPECT_EQ(before.Offset(), 1);
+    EXPECT_EQ(staysAtSplit.Paragraph(), table);
+    EXPECT_EQ(staysAtSplit.Offset(), table->Length());
+    EXPECT_EQ(movesAtSplit.Paragraph(), second);
+    EXPECT_EQ(movesAtSplit.Offset(), 0);
+    EXPECT_EQ(later.Paragraph(), second);
+    EXPECT_EQ(later.Offset(), 4);
+}
+
 }  // namespace
