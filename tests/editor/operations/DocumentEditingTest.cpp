@@ -325,7 +325,7 @@ TEST(DocumentSplitting, BookmarksAtTheSplitFollowTheirGravity) {
 }
 
 // "before|[table]|after": a table of 2 columns and 3 rows whose cells hold "r<row>c<column>".
-class TableSplitting : public testing::TestWithParam<std::pair<int, int>> {
+class DocumentTableSplitting : public testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
         Fill(document, QStringLiteral("before|after"));
@@ -366,7 +366,7 @@ protected:
 };
 
 // (offset, rows left in the first table; 0 = refused).
-TEST_P(TableSplitting, MovesTheRowsFromTheOffsetOnIntoANewTableAfterIt) {
+TEST_P(DocumentTableSplitting, MovesTheRowsFromTheOffsetOnIntoANewTableAfterIt) {
     const auto [offset, kept] = GetParam();
     TMvParagraph* next = table->Split(offset);
     if (kept == 0) {
@@ -394,14 +394,14 @@ TEST_P(TableSplitting, MovesTheRowsFromTheOffsetOnIntoANewTableAfterIt) {
     EXPECT_EQ(Cells(*read.Tables(1)), Cells(*second));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableSplitting,
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentTableSplitting,
                          testing::Values(std::pair{0, 0}, std::pair{1, 0},  // nothing would stay
                                          std::pair{2, 1},                   // the first row's end
                                          std::pair{3, 1}, std::pair{4, 1}, std::pair{5, 2},
                                          std::pair{7, 2},
                                          std::pair{8, 0}));  // the end: nothing would move
 
-TEST_F(TableSplitting, BookmarksInTheMovedRowsFollowThem) {
+TEST_F(DocumentTableSplitting, BookmarksInTheMovedRowsFollowThem) {
     TMvBookmark before(false);
     TMvBookmark staysAtSplit(true);
     TMvBookmark movesAtSplit(false);

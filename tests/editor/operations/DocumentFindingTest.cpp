@@ -20,11 +20,11 @@ struct FindCase {
     int found;  // the match's offset, or -1
 };
 
-class ParagraphFinding : public testing::TestWithParam<FindCase> {};
+class DocumentFinding : public testing::TestWithParam<FindCase> {};
 
 // "Ден день слово переслово СЛОВО": "день" at 4, "слово" at 9, inside "переслово" at 19 and
 // upper-case at 25; the mark at 30.
-TEST_P(ParagraphFinding, FindsTheMatchNearestToTheStartingOffset) {
+TEST_P(DocumentFinding, FindsTheMatchNearestToTheStartingOffset) {
     const FindCase& c = GetParam();
     TMvTextStorage document;
     Fill(document, QStringLiteral("Ден день слово переслово СЛОВО"));
@@ -43,7 +43,7 @@ TEST_P(ParagraphFinding, FindsTheMatchNearestToTheStartingOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParagraphFinding,
+    Cases, DocumentFinding,
     testing::Values(FindCase{"слово", 0, 0, false, 9},
                     FindCase{"СЛОВО", 10, 0, false, 19},  // case ignored, inside a word
                     FindCase{"слово", 10, WholeWords, false, 25},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"слово", 13, 0, true, -1},  // would end after `from`
                     FindCase{"слово", 14, MatchCase, true, 9}));
 
-TEST(ParagraphFinding, ComparesTextsAsTheAnsiCodePageHoldsThem) {
+TEST(DocumentFinding, ComparesTextsAsTheAnsiCodePageHoldsThem) {
     TMvTextStorage document;
     // Tabs and no-break spaces separate words; a character outside the code page is a "?".
     Fill(document, QStringLiteral(u"один\tдва\u00A0три \u03B1 ґанок"));
@@ -77,7 +77,7 @@ TEST(ParagraphFinding, ComparesTextsAsTheAnsiCodePageHoldsThem) {
     EXPECT_EQ(position.Offset(), 13);
 }
 
-TEST(ParagraphFinding, ATableSearchesTheCellAtTheOffset) {
+TEST(DocumentFinding, ATableSearchesTheCellAtTheOffset) {
     TMvTextStorage document;
     TMvTableParagraph* table =
         document.InsertTable(TMvPosition(document.Paragraphs(0), 0), 2, 0, 2);
