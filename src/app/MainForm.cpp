@@ -622,7 +622,8 @@ mainrules::TMainState TMainForm::State() const {
 }
 
 void TMainForm::UpdateActions() {
-    const mainrules::TActionEnabling e = mainrules::Evaluate(State());
+    const mainrules::TMainState state = State();
+    const mainrules::TActionEnabling e = mainrules::Evaluate(state);
     SetEnabled(acNew, e.New);
     SetEnabled(acOpen, e.Open);
     SetEnabled(acSave, e.Save);
@@ -642,7 +643,7 @@ void TMainForm::UpdateActions() {
     SetEnabled(acRecord, e.Record && FMeeting != nullptr);
     SetEnabled(acGo, e.Go);
     SetEnabled(acBack, e.Back);
-    ShowPlayGlyph(FPlayer->Playing());
+    ShowPlayGlyph(state.Playing);
     acLock->setChecked(e.LockChecked);
     dtpLabel->setEnabled(acDelete->isEnabled());
 }
