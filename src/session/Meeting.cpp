@@ -63,9 +63,18 @@ TDateTime TMeeting::TotalDurationTime() const {
 
 namespace {
 
-// A later value more than half a day below the one before it lies on the next day.
-bool CrossesMidnight(TDateTime before, TDateTime after) {
-    return after < before - 0.5;
+constexpr qint64 kMsPerDay = static_cast<qint64>(datetime::MsPerDay);
+
+// A time of day in whole milliseconds (0 to one day less a millisecond). The model compares times
+// in milliseconds: a time picker gives them back so, while a time taken from the clock's date and
+// time carries a fraction that differs from them in its last bits.
+qint64 MsOfDay(TDateTime time) {
+    return datetime::ToMs(datetime::TimeOf(time)) % kMsPerDay;
+}
+
+// A later time more than half a day below the one before it lies on the next day.
+bool CrossesMidnight(qint64 before, qint64 after) {
+    return after < before - kMsPerDay / 2;
 }
 
 }  // namespace
@@ -73,49 +82,49 @@ bool CrossesMidnight(TDateTime before, TDateTime after) {
 // The journal and the phonograms store times of day. A hearing recorded past midnight goes on
 // with small times after large ones; counted as days since the first recording's day, the times
 // rise again, and every comparison of the time model is made on those.
-std::vector<TDateTime> TMeeting::LabelDayTimes() const {
-    std::vector<TDateTime> times;
+std::vector<qint64> TMeeting::LabelDayMs() const {
+    std::vector<qint64> times;
     times.reserve(FLabels.size());
-    double day = 0.0;
+    qint64 day = 0;
     for (const auto& label : FLabels) {
-        const TDateTime t = label->Time() + day;
-        if (!times.empty() && CrossesMidnight(times.back(), t)) {
-            day += 1.0;
+        const qint64 t = MsOfDay(label->Time());
+        if (!times.empty() && CrossesMidnight(times.back(), t + day)) {
+            day += kMsPerDay;
         }
-        times.push_back(label->Time() + day);
+        times.push_back(t + day);
     }
     return times;
 }
 
-std::vector<TDateTime> TMeeting::PhonogramDayEnds() const {
-    std::vector<TDateTime> ends;
+std::vector<qint64> TMeeting::PhonogramDayEndsMs() const {
+    std::vector<qint64> ends;
     ends.reserve(FPhonograms.size());
-    double day = 0.0;
+    qint64 day = 0;
     for (const TPhonogram& phonogram : FPhonograms) {
-        const TDateTime end = phonogram.EndTime + day;
-        const bool startedTheDayBefore = end - datetime::FromMs(phonogram.Duration) < day - 1e-9;
+        const qint64 end = MsOfDay(phonogram.EndTime);
+        const bool startedTheDayBefore = end < phonogram.Duration;
         if ((ends.empty() && startedTheDayBefore) ||
-            (!ends.empty() && CrossesMidnight(ends.back(), end))) {
-            day += 1.0;
+            (!ends.empty() && CrossesMidnight(ends.back(), end + day))) {
+            day += kMsPerDay;
         }
-        ends.push_back(phonogram.EndTime + day);
+        ends.push_back(end + day);
     }
     return ends;
 }
 
-TDateTime TMeeting::JournalDayTime(TDateTime time, const std::vector<TDateTime>& labelTimes) {
-    const TDateTime t = datetime::TimeOf(time);
+qint64 TMeeting::JournalDayMs(TDateTime time, const std::vector<qint64>& labelTimes) {
+    const qint64 t = MsOfDay(time);
     // The hearing's own day comes first; the next day's only when that part of the journal
     // holds the time.
-    if (labelTimes.empty() || t >= labelTimes.front() || t + 1.0 > labelTimes.back()) {
+    if (labelTimes.empty() || t >= labelTimes.front() || t + kMsPerDay > labelTimes.back()) {
         return t;
     }
-    return t + 1.0;
+    return t + kMsPerDay;
 }
 
 qint32 TMeeting::TimeToPosition(TDateTime time) const {
-    const std::vector<TDateTime> labelTimes = LabelDayTimes();
-    const TDateTime t = JournalDayTime(time, labelTimes);
+    const std::vector<qint64> labelTimes = LabelDayMs();
+    const qint64 t = JournalDayMs(time, labelTimes);
     if (labelTimes.empty() || t < labelTimes.front() || t > labelTimes.back()) {
         return -1;
     }
@@ -125,12 +134,12 @@ qint32 TMeeting::TimeToPosition(TDateTime time) const {
             return -1;  // a pause between two recordings has no sound
         }
     }
-    const std::vector<TDateTime> ends = PhonogramDayEnds();
+    const std::vector<qint64> ends = PhonogramDayEndsMs();
     qint64 sum = 0;
     for (size_t k = 0; k < FPhonograms.size(); ++k) {
         const TPhonogram& phonogram = FPhonograms[k];
         if (ends[k] >= t) {
-            const qint64 distance = datetime::ToMs(t - ends[k]) + phonogram.Duration;
+            const qint64 distance = t - ends[k] + phonogram.Duration;
             // A time before the segment's start (a gap without a pause marker) is its start.
             return static_cast<qint32>(sum + std::max<qint64>(distance, 0));
         }
@@ -177,11 +186,11 @@ qint32 TMeeting::LabelPosition(int index) const {
 }
 
 int TMeeting::SetLabelTime(int index, TDateTime time) {
-    const std::vector<TDateTime> times = LabelDayTimes();
-    const TDateTime t = JournalDayTime(time, times);
+    const std::vector<qint64> times = LabelDayMs();
+    const qint64 t = JournalDayMs(time, times);
     TTimeLabel& label = Labels(index);
-    const auto place = PositionToPhonogram(TimeToPosition(t));
-    label.SetTime(t);
+    const auto place = PositionToPhonogram(TimeToPosition(time));
+    label.SetTime(datetime::FromMs(t % kMsPerDay));
     label.PhonogramFile = place ? place->FileName : QString();
     label.Offset = place ? place->Offset : 0;
 

@@ -110,12 +110,12 @@ public:
     RolesAndNames OtherActors() const;
 
 private:
-    // The journal's times and the phonograms' end times in days from the day the first recording
-    // began: the time of day, one day more after midnight.
-    std::vector<TDateTime> LabelDayTimes() const;
-    std::vector<TDateTime> PhonogramDayEnds() const;
+    // The journal's times and the phonograms' end times in milliseconds from the start of the
+    // day the first recording began: the time of day, one day more after midnight.
+    std::vector<qint64> LabelDayMs() const;
+    std::vector<qint64> PhonogramDayEndsMs() const;
     // A time of day as one of those: the next day's when only that part of the journal holds it.
-    static TDateTime JournalDayTime(TDateTime time, const std::vector<TDateTime>& labelTimes);
+    static qint64 JournalDayMs(TDateTime time, const std::vector<qint64>& labelTimes);
 
     QString FirstNameWithRole(const QString& role) const;
     QString NamesWithRole(const QString& role) const;

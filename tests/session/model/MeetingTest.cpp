@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "SessionFixture.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
@@ -194,6 +196,25 @@ TEST_F(TimeModelPastMidnight, ATimeCorrectionKeepsTheJournalInOrderAcrossMidnigh
     EXPECT_EQ(meeting.Labels(2).PhonogramFile, QStringLiteral("A.wav"));
     EXPECT_EQ(meeting.Labels(2).Offset, 110'000);
     EXPECT_EQ(datetime::FormatTimeMs(meeting.Labels(2).Time()), QStringLiteral("00:00:50.000"));
+}
+
+TEST(TimeModelClock, ARecordingsOwnTimesFromTheClockHaveTheirPositions) {
+    // A recording stamps its markers with the clock's date and time; a time picker gives back
+    // the same time of day as whole milliseconds. Each must find the recording's start and end.
+    for (int ms = 0; ms < 1000; ms += 7) {
+        const QDateTime start(QDate(2026, 12, 21), QTime(11, 49, 55, ms));
+        const TDateTime began = datetime::FromQDateTime(start);
+        const TDateTime ended = datetime::FromQDateTime(start.addMSecs(3000));
+        TMeeting meeting;
+        meeting.AddPhonogram({QStringLiteral("A.wav"), 3000, datetime::TimeOf(ended)});
+        fixture::Add(meeting, TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, began));
+        fixture::Add(meeting, TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 3000, ended));
+        const auto picker = [](const QDateTime& t) {
+            return datetime::FromMs(t.time().msecsSinceStartOfDay());
+        };
+        EXPECT_EQ(meeting.TimeToPosition(picker(start)), 0) << ms;
+        EXPECT_EQ(meeting.TimeToPosition(picker(start.addMSecs(3000))), 3000) << ms;
+    }
 }
 
 TEST(TimeModelEmpty, EveryTimeHasNoPosition) {
