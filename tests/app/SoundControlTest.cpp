@@ -135,6 +135,9 @@ TEST_F(SoundControl, ARecordingGivesItsMarkersSegmentAndPhonogramRecord) {
     EXPECT_TRUE(Main().tbPlay->isEnabled());
     EXPECT_FALSE(Main().lblLength->text().isEmpty());
     EXPECT_TRUE(Session().Modified());
+    // The picker shows the first entry's time, and playback may start from it.
+    Main().UpdateActions();
+    EXPECT_TRUE(Main().acGo->isEnabled());
 }
 
 TEST_F(SoundControl, APhonogramRollsOverWithoutNewMarkers) {
