@@ -58,6 +58,8 @@ TEST(NativeFormat, SampleMatchesTheStoredFile) {
     EXPECT_EQ(SampleBytes(), file.readAll());
 }
 
+// Run by hand (--gtest_also_run_disabled_tests) to write the stored sample anew after a deliberate
+// change of the format; a normal run never rewrites the bytes the test above compares with.
 TEST(NativeFormat, DISABLED_WriteSampleFile) {
     QFile file(FixturePath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
