@@ -451,24 +451,31 @@ void TMvRTFReader::ParseUntil(size_t depth) {
     }
 }
 
-void TMvRTFReader::SkipRestOfGroup() {
+void TMvRTFReader::ReadRestOfGroup(const std::function<void(const Token&, int)>& onToken) {
     int depth = 0;
     for (;;) {
         const Token token = NextToken();
         if (token.kind == Token::End) {
-            break;
+            return;
         }
         if (token.kind == Token::GroupStart) {
             ++depth;
         } else if (token.kind == Token::GroupEnd) {
-            if (depth == 0) {
-                break;
+            if (depth-- == 0) {
+                return;
             }
-            --depth;
-        } else if (token.kind == Token::Binary) {
-            ReadBinary(token.parameter, false);
+        } else {
+            onToken(token, depth);
         }
     }
+}
+
+void TMvRTFReader::SkipRestOfGroup() {
+    ReadRestOfGroup([this](const Token& token, int) {
+        if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    });
     FStack.back()->entryDone = true;  // nothing of a skipped stylesheet entry is concluded
     Pop();
 }
@@ -955,19 +962,8 @@ QString TMvRTFReader::ReadGroupText() {
     // The rest of the open group: its text; nested groups are skipped.
     QString text;
     QByteArray bytes;
-    int depth = 0;
-    for (;;) {
-        const Token token = NextToken();
-        if (token.kind == Token::End) {
-            break;
-        }
-        if (token.kind == Token::GroupStart) {
-            ++depth;
-        } else if (token.kind == Token::GroupEnd) {
-            if (depth-- == 0) {
-                break;
-            }
-        } else if (depth == 0 && token.kind == Token::Byte) {
+    ReadRestOfGroup([&](const Token& token, int depth) {
+        if (depth == 0 && token.kind == Token::Byte) {
             bytes.append(token.byte);
         } else if (depth == 0 && token.kind == Token::Wide) {
             text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
@@ -975,7 +971,7 @@ QString TMvRTFReader::ReadGroupText() {
         } else if (token.kind == Token::Binary) {
             ReadBinary(token.parameter, false);
         }
-    }
+    });
     Pop();
     return (text + rtfcodepage::Decode(CurrentCodePage(), bytes)).trimmed();
 }
@@ -985,24 +981,13 @@ QByteArray TMvRTFReader::ReadPayload() {
     // data, up to the end of the open group.
     QByteArray payload;
     int high = -1;
-    int depth = 0;
-    for (;;) {
-        const Token token = NextToken();
-        if (token.kind == Token::End) {
-            break;
-        }
-        if (token.kind == Token::GroupStart) {
-            ++depth;
-        } else if (token.kind == Token::GroupEnd) {
-            if (depth-- == 0) {
-                break;
-            }
-        } else if (token.kind == Token::Binary) {
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Binary) {
             payload += ReadBinary(token.parameter, true);
         } else if (token.kind == Token::Byte) {
             const int digit = HexValue(token.byte);
             if (digit < 0) {
-                continue;
+                return;
             }
             if (high < 0) {
                 high = digit;
@@ -1011,7 +996,7 @@ QByteArray TMvRTFReader::ReadPayload() {
                 high = -1;
             }
         }
-    }
+    });
     Pop();
     return payload;
 }

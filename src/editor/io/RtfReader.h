@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,10 @@ private:
     void Pop();
     // Reads tokens until the group open at `depth` closes (or the data ends).
     void ParseUntil(size_t depth);
+    // Reads the rest of the open group up to its end, handing every token but the group starts and
+    // ends to onToken with its depth of nesting below the group (0: the group's own level). The
+    // group stays open on the stack.
+    void ReadRestOfGroup(const std::function<void(const Token&, int depth)>& onToken);
     void SkipRestOfGroup();
     void HandleToken(const Token& token);
     void HandleWord(const Token& token);
