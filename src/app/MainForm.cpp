@@ -93,10 +93,6 @@ void KeepSelectionVisible(QWidget* list) {
     list->setPalette(palette);
 }
 
-QTime TimeOfDay(TDateTime value) {
-    return datetime::ToQDateTime(datetime::TimeOf(value)).time();
-}
-
 QTimeEdit* TimePicker(QWidget* parent, const char* name, const QString& hint) {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(QString::fromLatin1(name));
@@ -681,7 +677,7 @@ void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
     UpdateCaption();
     ShowComment(QString());
     UpdateLength();
-    dtpTime->setTime(FMeeting->LabelCount() > 0 ? TimeOfDay(FMeeting->Labels(0).Time())
+    dtpTime->setTime(FMeeting->LabelCount() > 0 ? datetime::ToQTime(FMeeting->Labels(0).Time())
                                                 : QTime(0, 0));
     ClearJournalSelection();
     UpdateActions();
@@ -1088,7 +1084,7 @@ void TMainForm::SelectJournalItem(int row, bool follow) {
     }
     const TTimeLabel& entry = FMeeting->Labels(row);
     ShowComment(entry.Comment);
-    const QTime time = TimeOfDay(entry.Time());
+    const QTime time = datetime::ToQTime(entry.Time());
     // Setting the picker is no correction; an unchanged value keeps the section being typed.
     if (dtpLabel->time() != time) {
         const QSignalBlocker blocker(dtpLabel);
@@ -1119,7 +1115,7 @@ void TMainForm::JournalRowChosen() {
         return;
     }
     SelectJournalItem(row, false);
-    dtpTime->setTime(TimeOfDay(FMeeting->Labels(row).Time()));
+    dtpTime->setTime(datetime::ToQTime(FMeeting->Labels(row).Time()));
 }
 
 void TMainForm::ListPressed(TJournalEditing::TField field, const QString& line,
@@ -1164,7 +1160,7 @@ void TMainForm::LabelTimeChanged(const QTime& time) {
         return;
     }
     const std::optional<TJournalEditing::TMove> move =
-        FJournal.SetTime(row, datetime::FromMs(time.msecsSinceStartOfDay()));
+        FJournal.SetTime(row, datetime::FromQTime(time));
     if (!move) {
         return;
     }

@@ -29,10 +29,6 @@
 
 namespace {
 
-QTime TimeOfDay(TDateTime value) {
-    return datetime::ToQDateTime(datetime::TimeOf(value)).time();
-}
-
 qint32 MsSince(TDateTime start, TDateTime now) {
     return static_cast<qint32>(datetime::ToMs(now - start));
 }
@@ -192,7 +188,7 @@ void TMainForm::CaptureClosed() {
         UpdateLength();
         if (FMeeting->LabelCount() > 0) {
             SelectJournalItem(0, false);
-            dtpTime->setTime(TimeOfDay(FMeeting->Labels(0).Time()));
+            dtpTime->setTime(datetime::ToQTime(FMeeting->Labels(0).Time()));
         }
     }
     if (!FCaptureError.isEmpty()) {
@@ -202,7 +198,7 @@ void TMainForm::CaptureClosed() {
 }
 
 TDateTime TMainForm::PlaybackTime() const {
-    return datetime::FromMs(dtpTime->time().msecsSinceStartOfDay());
+    return datetime::FromQTime(dtpTime->time());
 }
 
 void TMainForm::GoCommand() {
@@ -255,7 +251,7 @@ void TMainForm::PlayTick() {
         tSegmentEnd.start();
     }
     const qint32 p = trackplayback::TrackPosition(*FPlayer, *FMeeting);
-    dtpTime->setTime(TimeOfDay(FMeeting->PositionToTime(p)));
+    dtpTime->setTime(datetime::ToQTime(FMeeting->PositionToTime(p)));
     tbPlay->setValue(p);
     for (int i = 0; i < FMeeting->LabelCount(); ++i) {
         if (trackplayback::IsNearPosition(p, FMeeting->LabelPosition(i))) {

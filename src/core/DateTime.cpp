@@ -27,7 +27,7 @@ TDateTime FromMs(qint64 ms) {
 
 TDateTime FromQDateTime(const QDateTime& value) {
     const qint64 days = kEpoch.daysTo(value.date());
-    return static_cast<double>(days) + FromMs(value.time().msecsSinceStartOfDay());
+    return static_cast<double>(days) + FromQTime(value.time());
 }
 
 QDateTime ToQDateTime(TDateTime value) {
@@ -39,6 +39,14 @@ QDateTime ToQDateTime(TDateTime value) {
         ++days;
     }
     return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QTime ToQTime(TDateTime value) {
+    return ToQDateTime(TimeOf(value)).time();
+}
+
+TDateTime FromQTime(const QTime& time) {
+    return FromMs(time.msecsSinceStartOfDay());
 }
 
 TDateTime Now() {

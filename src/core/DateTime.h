@@ -22,6 +22,9 @@ TDateTime FromMs(qint64 ms);
 
 TDateTime FromQDateTime(const QDateTime& value);
 QDateTime ToQDateTime(TDateTime value);
+// The time of day of a value as a QTime, and a QTime as a time of day (as time pickers hold it).
+QTime ToQTime(TDateTime value);
+TDateTime FromQTime(const QTime& time);
 TDateTime Now();
 
 // "HH:MM:SS.zzz" of a time of day, and its reverse ("HH:MM:SS" or "HH:MM:SS.zzz").

@@ -28,7 +28,7 @@ QString FormatShortDate(TDateTime value) {
 }
 
 QString FormatLongTime(TDateTime value) {
-    return datetime::ToQDateTime(datetime::TimeOf(value)).time().toString(LongTimeFormat());
+    return datetime::ToQTime(value).toString(LongTimeFormat());
 }
 
 }  // namespace systemformats
