@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
+#include "core/Error.h"
 #include "templates/IniFile.h"
 
 namespace {
@@ -81,7 +83,14 @@ int TTemplateList::MaxId() const {
 }
 
 std::unique_ptr<TTemplate> TTemplateList::NewTemplate(const TTemplate* source) const {
-    const QString number = QString::number(MaxId() + 1);
+    // The numbers come from the index file, which may hold the largest integer already.
+    const int max = MaxId();
+    if (max == std::numeric_limits<int>::max()) {
+        throw EError(QStringLiteral("Новий тип справи не можна пронумерувати: у каталозі вже є "
+                                    "тип з найбільшим можливим номером %1.")
+                         .arg(max));
+    }
+    const QString number = QString::number(max + 1);
     auto item = std::make_unique<TTemplate>();
     item->Id = number;
     item->ActionsFile = FFolder + QStringLiteral("actions.") + number;

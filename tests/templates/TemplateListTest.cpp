@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/Error.h"
 #include "platform/text/CodePage.h"
 #include "templates/IniFile.h"
 #include "templates/ListFile.h"
@@ -129,6 +130,16 @@ TEST_F(TemplateListTest, NewTemplateTakesTheNextNumberAndMakesItsFiles) {
     EXPECT_EQ(ReadBytes(copy->TemplateFile), ReadBytes(Path(QStringLiteral("shablon5.rtf"))));
     EXPECT_TRUE(QFile::exists(copy->ActionsFile));
     EXPECT_EQ(ReadBytes(copy->ActionsFile), QByteArray());
+}
+
+TEST_F(TemplateListTest, NewTemplateRefusesANumberPastTheLargestInteger) {
+    WriteBytes(Path(QStringLiteral("templates.ini")),
+               "[CourtTrialType]\r\n1=A\r\n2147483647=B\r\n");
+    TTemplateList list(FDir.path());
+    list.Load();
+    ASSERT_EQ(list.MaxId(), 2147483647);
+    EXPECT_THROW(list.NewTemplate(nullptr), EError);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("actions.-2147483648"))));
 }
 
 TEST_F(TemplateListTest, SaveRewritesTheCatalogueAndLeavesOtherSectionsAlone) {
