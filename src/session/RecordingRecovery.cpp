@@ -68,7 +68,7 @@ std::optional<qint32> SegmentDurationMs(const QString& path) {
 // The unlisted segments of the recording that starts at journal entry `start`, each with the
 // time of day (ms) at which the journal places its start, when an entry lies in it.
 std::map<QString, std::optional<qint64>> UnlistedSegments(const TMeeting& meeting, int start,
-                                                         const QString& segmentFolder) {
+                                                          const QString& segmentFolder) {
     QSet<QString> listed;
     for (int i = 0; i < meeting.PhonogramCount(); ++i) {
         listed.insert(meeting.Phonograms(i).FileName);

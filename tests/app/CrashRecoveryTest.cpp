@@ -19,6 +19,22 @@ const QString kCaseNumber = QStringLiteral("13/2024");
 
 class CrashRecovery : public apptest::AppTest {
 protected:
+    // The session's phonograms and journal, for a failure's message.
+    static std::string Describe(const TMeeting& m) {
+        QString text;
+        for (int i = 0; i < m.PhonogramCount(); ++i) {
+            text += QStringLiteral("\nphonogram %1 %2 ms")
+                        .arg(m.Phonograms(i).FileName)
+                        .arg(m.Phonograms(i).Duration);
+        }
+        for (int i = 0; i < m.LabelCount(); ++i) {
+            text += QStringLiteral("\nentry %1 %2 @ %3 ms")
+                        .arg(m.Labels(i).Action, m.Labels(i).PhonogramFile)
+                        .arg(m.Labels(i).Offset);
+        }
+        return text.toStdString();
+    }
+
     // Runs the recording child until it has autosaved its entries, then kills it (SIGKILL).
     void RecordAndKill() {
         QProcess child;
@@ -35,8 +51,8 @@ protected:
         const bool running = child.state() == QProcess::Running;
         child.kill();
         child.waitForFinished(30'000);
-        ASSERT_TRUE(autosaved && running)
-            << "the child ended before it autosaved: " << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(autosaved && running) << "the child ended before it autosaved: "
+                                          << child.readAllStandardError().toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     }
 
@@ -47,18 +63,19 @@ protected:
         const qint32 position = m.LabelPosition(row);
         const TTimeLabel& entry = m.Labels(row);
         const auto place = m.PositionToPhonogram(position);
-        ASSERT_TRUE(place);
+        ASSERT_TRUE(place) << Describe(m);
         EXPECT_EQ(place->FileName, entry.PhonogramFile);
         EXPECT_EQ(place->Offset, entry.Offset);
+        if (entry.IsEndLabel()) {
+            return;  // the end of the sound: nothing plays after it
+        }
 
         testsupport::TMessageBoxAnswer missing(QMessageBox::Ok, 20'000);
         form.acStop->trigger();
         const QRect cell = form.lvLog->visualItemRect(form.lvLog->item(row, 0));
         QTest::mouseClick(form.lvLog->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(form.lvLog->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        // The end marker lies at the end of the sound: playback reaches it at once.
-        const qint32 until = std::min<qint32>(position + 100, m.TotalDuration() - 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.tbPlay->value() >= until; }, 20'000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.tbPlay->value() >= position + 100; }, 20'000))
             << "playback did not reach " << position;
         EXPECT_LE(form.tbPlay->value(), position + 2500);
         EXPECT_FALSE(missing.Shown().Shown) << missing.Shown().Text.toStdString();

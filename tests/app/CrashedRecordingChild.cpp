@@ -2,7 +2,8 @@
 // own windows, starts a new session of today (never saved), records it from the test sound
 // server with phonograms rolling over every `rollover` milliseconds, clicks an action into the
 // journal in three phonograms, and prints "autosaved" once the temporary copy holds all three
-// entries. It then goes on recording until it is killed.
+// entries and the sound on disk has passed the last of them. It then goes on recording until it
+// is killed.
 //
 // Usage: CrashedRecordingChild CASE-NUMBER ROLLOVER-MS
 #include <QAction>
@@ -13,11 +14,13 @@
 #include "app/AppMessageBox.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "audio/wave/WaveReader.h"
 #include "core/DateTime.h"
 #include "session/Meeting.h"
 #include "session/Setting.h"
 #include "session/Util.h"
 #include "support/TestApplication.h"
+#include "templates/TemplateList.h"
 
 namespace {
 
@@ -37,6 +40,18 @@ int EntriesInCopy(const TMeeting& meeting) {
     }
 }
 
+// True when the sound on disk reaches half a second past the last journal entry: the sound
+// source hands over its sound in bursts, so a phonogram's file may lag behind the clock.
+bool SoundPassedLastEntry(const TMeeting& meeting) {
+    const TTimeLabel& last = meeting.Labels(meeting.LabelCount() - 1);
+    try {
+        const TWaveReader segment(meeting.FolderPath() + last.PhonogramFile);
+        return segment.Info().DurationMs >= last.Offset + 500;
+    } catch (...) {
+        return false;
+    }
+}
+
 void ClickFirstAction(TMainForm& main) {
     const QRect line = main.lbAction->visualItemRect(main.lbAction->item(0));
     QTest::mouseClick(main.lbAction->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
@@ -53,9 +68,10 @@ int main(int argc, char** argv) {
     TProgramWindows windows([](const QString&) { return qint64(1) << 40; });
     TMainForm& main = *windows.MainForm;
     main.SetRolloverMinute(QString::fromLocal8Bit(argv[2]).toInt());
-    main.LoadMeeting(TUtil::NewSession(windows.StartForm->Settings().DocumentsDir(),
-                                       QString::fromLocal8Bit(argv[1]), {}, {}, {},
-                                       datetime::Now()));
+    auto session = TUtil::NewSession(windows.StartForm->Settings().DocumentsDir(),
+                                     QString::fromLocal8Bit(argv[1]), {}, {}, {}, datetime::Now());
+    session->CourtTrialTypeId = main.Templates().Items(0).Id;
+    main.LoadMeeting(std::move(session));
     main.show();
     TMeeting& meeting = *main.Meeting();
     if (main.lbAction->count() == 0) {
@@ -82,6 +98,9 @@ int main(int argc, char** argv) {
     }
     if (!QTest::qWaitFor([&] { return EntriesInCopy(meeting) == 4; }, kWaitMs)) {
         return Fail("the autosave did not come");
+    }
+    if (!QTest::qWaitFor([&] { return SoundPassedLastEntry(meeting); }, kWaitMs)) {
+        return Fail("the sound did not reach the last entry");
     }
     std::printf("autosaved\n");
     std::fflush(stdout);

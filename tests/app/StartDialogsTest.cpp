@@ -61,8 +61,7 @@ TEST_F(StartDialogs, FreeSpaceBelowTheMinimumIsWarnedAtEachShowing) {
         SCOPED_TRACE(showing);
         testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, kWarningWaitMs);
         Start().show();
-        QTest::qWaitFor([&answer] { return answer.Shown().Shown; }, kWarningWaitMs);
-        ASSERT_TRUE(answer.Shown().Shown);
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Shown().Shown; }, kWarningWaitMs));
         EXPECT_EQ(
             answer.Shown().Text,
             QStringLiteral("Кількість вільного місця на диску менше мінімально допустимого!"));

@@ -55,8 +55,8 @@ protected:
 
     // Where entry i plays: the phonogram and offset of its track position.
     TMeeting::PhonogramOffset PlaceOf(int i) const {
-        return FMeeting.PositionToPhonogram(FMeeting.LabelPosition(i)).value_or(
-            TMeeting::PhonogramOffset{QStringLiteral("nowhere"), -1});
+        return FMeeting.PositionToPhonogram(FMeeting.LabelPosition(i))
+            .value_or(TMeeting::PhonogramOffset{QStringLiteral("nowhere"), -1});
     }
 
     QTemporaryDir FDir;
@@ -116,8 +116,8 @@ TEST_F(RecordingRecovery, SegmentsAfterTheLastRecordAreAddedInOrderAndOlderFiles
     Add(TTimeLabel::CreateStartLabel(b, 0, At(10, 0, 0)));
     FMeeting.AddPhonogram({b, 2000, At(10, 0, 2)});
     Add(Note(At(10, 0, 4, 600), d, 500));
-    for (const auto& [name, ms] : {std::pair{earlier, 2000}, {leftOver, 2000}, {b, 2000},
-                                   {c, 2000}, {d, 1000}}) {
+    for (const auto& [name, ms] :
+         {std::pair{earlier, 2000}, {leftOver, 2000}, {b, 2000}, {c, 2000}, {d, 1000}}) {
         WriteSegment(InFolder(name), ms);
     }
     QFile damaged(InFolder(e));
