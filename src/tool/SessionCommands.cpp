@@ -281,9 +281,12 @@ int Locate(ToolArgs& args) {
     if (int(time.has_value()) + int(position.has_value()) + int(entry.has_value()) != 1) {
         throw EUsage(QStringLiteral("give exactly one of --time, --position, --entry"));
     }
-    const auto t = time ? datetime::ParseTime(*time) : std::nullopt;
-    if (time && !t) {
-        throw EUsage(QStringLiteral("--time takes HH:MM:SS or HH:MM:SS.zzz"));
+    std::optional<TDateTime> t;
+    if (time) {
+        t = datetime::ParseTime(*time);
+        if (!t) {
+            throw EUsage(QStringLiteral("--time takes HH:MM:SS or HH:MM:SS.zzz"));
+        }
     }
     const LoadedSession session = LoadSession(args.Positional(1).at(0));
     const TMeeting* meeting = session.Meeting.get();
@@ -291,8 +294,9 @@ int Locate(ToolArgs& args) {
     QJsonObject asked;
     Located found;
     if (t) {
-        asked = {{QStringLiteral("time"), TimeJson(*t, false)}};
-        const qint32 p = meeting->TimeToPosition(*t);
+        const TDateTime askedTime = t.value();
+        asked = {{QStringLiteral("time"), TimeJson(askedTime, false)}};
+        const qint32 p = meeting->TimeToPosition(askedTime);
         found = p < 0 ? Located{} : LocatePosition(*meeting, p);
         found.position = p;
     } else if (position) {
