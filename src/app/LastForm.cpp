@@ -17,6 +17,7 @@
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
 #include "session/Setting.h"
+#include "session/UnsavedSessions.h"
 #include "session/Util.h"
 
 namespace {
@@ -140,6 +141,13 @@ void TLastFrm::FillFolder(const QString& folder) {
     try {
         for (const QFileInfo& file : files) {
             FSessions.push_back(TUtil::LoadSession(file.filePath()));
+        }
+        // A hearing that was never saved is there only as its temporary copy, which opening
+        // it offers. A disc copy needs a session file, so copying lists none of them.
+        if (FMode == TMode::Open) {
+            for (const QString& sessionFile : unsavedsessions::SessionFilesOfCopies(folder)) {
+                FSessions.push_back(unsavedsessions::LoadHeader(sessionFile));
+            }
         }
     } catch (const EError&) {
         // The rows made so far stay, in the order the folder gave them.

@@ -34,8 +34,9 @@ public:
     // is a CD drive, else DocumentsDir; without a trailing separator.
     QString StartFolder() const;
 
-    // Lists the sessions of folder: one row per session file, sorted by date, newest first, and
-    // the first row selected (every row in copy mode). A file that cannot be read stops the
+    // Lists the sessions of folder: one row per session file, and in open mode one per session
+    // that exists only as its temporary copy; sorted by date, newest first, and the first row
+    // selected (every row in copy mode). A file that cannot be read stops the
     // listing: its error is shown and the rows made so far stay, unsorted.
     void FillFolder(const QString& folder);
 

@@ -48,6 +48,7 @@
 #include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
+#include "session/RecordingRecovery.h"
 #include "session/Setting.h"
 #include "session/Util.h"
 #include "templates/ListFile.h"
@@ -649,11 +650,12 @@ bool TMainForm::Recording() const {
 }
 
 void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
-    // A session opened write-protected stays so when its temporary copy is taken instead.
-    const bool locked = meeting->Locked;
-    std::unique_ptr<TMeeting> current = TUtil::RecoverTemp(std::move(meeting));
-    current->Locked = locked;
-    FMeeting = std::move(current);
+    // A temporary copy taken in the session's place is a new object, and so not locked.
+    FMeeting = TUtil::RecoverTemp(std::move(meeting));
+    const bool recovered = recordingrecovery::Recover(*FMeeting, FMeeting->FolderPath());
+    if (recovered) {
+        FMeeting->SetModified(true);
+    }
     FJournal.SetMeeting(FMeeting.get());
 
     for (int i = 0; i < cbCourtTrialTypeList->count(); ++i) {
@@ -681,6 +683,9 @@ void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
                                                 : QTime(0, 0));
     ClearJournalSelection();
     UpdateActions();
+    if (recovered) {
+        TUtil::ShowWarning(recordingrecovery::RecoveredNotice);
+    }
 }
 
 void TMainForm::FillJournal() {
@@ -824,12 +829,18 @@ std::unique_ptr<TMeeting> TMainForm::AskNewSession() {
     }
     FSettings.SetRoomNo(FNewFrm.RoomNumber());
     const QString folder = FSettings.DocumentsDir();
+    const bool replacing = QFileInfo::exists(
+        TUtil::SessionFileName(folder, FNewFrm.CaseNumber(), FNewFrm.HearingDate()));
     if (!TUtil::ConfirmNewSession(folder, FNewFrm.CaseNumber(), FNewFrm.HearingDate())) {
         return nullptr;
     }
     auto meeting =
         TUtil::NewSession(folder, FNewFrm.CaseNumber(), FNewFrm.RoomNumber(),
                           FNewFrm.ArchiveSerial(), FNewFrm.Description(), FNewFrm.HearingDate());
+    // The replaced hearing's unsaved copy goes with it, or it would be offered as this one's.
+    if (replacing) {
+        meeting->DeleteTemp();
+    }
     const int type = FSettings.CourtTrialType();
     if (type >= 0 && type < FTemplates->Count()) {
         meeting->CourtTrialTypeId = FTemplates->Items(type).Id;
@@ -899,6 +910,9 @@ void TMainForm::OptionsCommand() {
     FDeviceId = FOptions->DeviceId();
     FFormat = FOptions->Format();
     ApplyAutoSave();
+    // Written at once, so that a crash does not lose the choices (the input among them).
+    FSettings.Save();
+    FOptions->SaveAudioSettings();
 }
 
 void TMainForm::PropertyCommand() {

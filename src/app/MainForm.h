@@ -53,7 +53,8 @@ public:
               TEditActorForm& actorForm, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Makes a session current: its temporary copy is offered, then the window shows it.
+    // Makes a session current: its temporary copy is offered, an interrupted last recording is
+    // completed from the session folder (and the user told), then the window shows it.
     void LoadMeeting(std::unique_ptr<TMeeting> meeting);
     TMeeting* Meeting() const { return FMeeting.get(); }
     // The caption (and the application's title) from the current session.

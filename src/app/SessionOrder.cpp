@@ -3,21 +3,33 @@
 #include <QString>
 #include <cmath>
 
+#include "platform/text/CodePage.h"
 #include "session/Meeting.h"
 
 namespace sessionorder {
 
 namespace {
 
-char16_t FoldLatin(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+// A character's place in the order: its Windows-1251 code, the session file's encoding, with
+// the Latin lower-case letters folded to upper case. A character the code page lacks (only a
+// session made in memory holds one) comes after all others, by its Unicode value.
+int SortCode(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z') {
+        return u - u'a' + u'A';
+    }
+    const QStringView text(&c, 1);
+    if (!codepage::CanEncode(codepage::CodePage::Windows1251, text)) {
+        return 0x100 + u;
+    }
+    return static_cast<unsigned char>(codepage::ToAnsi(text).at(0));
 }
 
 int CompareText(const QString& a, const QString& b) {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = FoldLatin(a[i].unicode());
-        const char16_t y = FoldLatin(b[i].unicode());
+        const int x = SortCode(a[i]);
+        const int y = SortCode(b[i]);
         if (x != y) {
             return x < y ? -1 : 1;
         }

@@ -107,8 +107,10 @@ std::unique_ptr<TMeeting> TUtil::LoadSession(const QString& path) {
 }
 
 std::unique_ptr<TMeeting> TUtil::RecoverTemp(std::unique_ptr<TMeeting> meeting) {
-    // A disc cannot lose its copy, and nothing on it may change: no question, no deletion.
-    if (IsOnCdRom(meeting->FileName)) {
+    // A disc cannot lose its copy, and nothing on it may change: no question, no deletion. Its
+    // copy is only read for a session that exists there as nothing else.
+    const bool onDisc = IsOnCdRom(meeting->FileName);
+    if (onDisc && QFileInfo::exists(meeting->FileName)) {
         return meeting;
     }
     std::unique_ptr<TMeeting> copy;
@@ -121,12 +123,14 @@ std::unique_ptr<TMeeting> TUtil::RecoverTemp(std::unique_ptr<TMeeting> meeting) 
     if (!copy) {
         return meeting;
     }
-    if (!AskOpenTemp()) {
-        meeting->DeleteTemp();
-        return meeting;
+    if (!onDisc) {
+        if (!AskOpenTemp()) {
+            meeting->DeleteTemp();
+            return meeting;
+        }
+        copy->SetModified(true);
     }
     copy->FileName = meeting->FileName;
-    copy->SetModified(true);
     return copy;
 }
 

@@ -55,8 +55,9 @@ public:
     // The temporary copy's recovery when a just created or loaded session becomes current: the
     // session to make current, which is the copy (taking the session's file name, modified)
     // when it is newer and the user wants it. A session on a CD keeps its copy without a
-    // question; a declined copy is deleted. A copy that cannot be read is shown as a warning
-    // and left on disk, and the session opens from its own file.
+    // question, unless the copy is all there is of it; a declined copy is deleted. A copy that
+    // cannot be read is shown as a warning and left on disk, and the session opens from its
+    // own file.
     static std::unique_ptr<TMeeting> RecoverTemp(std::unique_ptr<TMeeting> meeting);
 
     // Prompts: standard message boxes through the installed TMessageBox. Questions have the

@@ -8,16 +8,32 @@
 
 #include "core/DateTime.h"
 #include "session/Meeting.h"
+#include "session/RecordingRecovery.h"
 #include "session/SessionFile.h"
 #include "tool/Command.h"
 
 namespace {
 
-std::unique_ptr<TMeeting> LoadSession(const QString& path) {
+struct LoadedSession {
+    std::unique_ptr<TMeeting> Meeting;
+    bool Recovered = false;  // an interrupted last recording was completed in memory
+};
+
+// A session file as the program opens it: an interrupted last recording is completed from the
+// segment folder, nothing being written.
+LoadedSession LoadSession(const QString& path) {
     auto meeting = std::make_unique<TMeeting>();
     meeting->FileName = path;
     meeting->Load();
-    return meeting;
+    const bool recovered =
+        recordingrecovery::Recover(*meeting, recordingrecovery::SegmentFolderOf(*meeting));
+    return {std::move(meeting), recovered};
+}
+
+void PrintRecovered(const LoadedSession& session) {
+    if (session.Recovered) {
+        PrintLine(QStringLiteral("recovered: %1").arg(recordingrecovery::RecoveredNotice));
+    }
 }
 
 // A stored time as both a readable text and the exact double.
@@ -215,11 +231,14 @@ void PrintSession(const TMeeting& m) {
 
 int Show(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
-    const auto meeting = LoadSession(args.Positional(1).at(0));
+    const LoadedSession session = LoadSession(args.Positional(1).at(0));
     if (json) {
-        PrintJson(QJsonDocument(SessionJson(*meeting)));
+        QJsonObject out = SessionJson(*session.Meeting);
+        out.insert(QStringLiteral("recovered"), session.Recovered);
+        PrintJson(QJsonDocument(out));
     } else {
-        PrintSession(*meeting);
+        PrintRecovered(session);
+        PrintSession(*session.Meeting);
     }
     return 0;
 }
@@ -262,17 +281,22 @@ int Locate(ToolArgs& args) {
     if (int(time.has_value()) + int(position.has_value()) + int(entry.has_value()) != 1) {
         throw EUsage(QStringLiteral("give exactly one of --time, --position, --entry"));
     }
-    const auto t = time ? datetime::ParseTime(*time) : std::nullopt;
-    if (time && !t) {
-        throw EUsage(QStringLiteral("--time takes HH:MM:SS or HH:MM:SS.zzz"));
+    std::optional<TDateTime> t;
+    if (time) {
+        t = datetime::ParseTime(*time);
+        if (!t) {
+            throw EUsage(QStringLiteral("--time takes HH:MM:SS or HH:MM:SS.zzz"));
+        }
     }
-    const auto meeting = LoadSession(args.Positional(1).at(0));
+    const LoadedSession session = LoadSession(args.Positional(1).at(0));
+    const TMeeting* meeting = session.Meeting.get();
 
     QJsonObject asked;
     Located found;
     if (t) {
-        asked = {{QStringLiteral("time"), TimeJson(*t, false)}};
-        const qint32 p = meeting->TimeToPosition(*t);
+        const TDateTime askedTime = t.value();
+        asked = {{QStringLiteral("time"), TimeJson(askedTime, false)}};
+        const qint32 p = meeting->TimeToPosition(askedTime);
         found = p < 0 ? Located{} : LocatePosition(*meeting, p);
         found.position = p;
     } else if (position) {
@@ -298,7 +322,8 @@ int Locate(ToolArgs& args) {
     }
 
     QJsonObject result{{QStringLiteral("asked"), asked},
-                       {QStringLiteral("position"), found.position ? *found.position : -1}};
+                       {QStringLiteral("position"), found.position ? *found.position : -1},
+                       {QStringLiteral("recovered"), session.Recovered}};
     if (found.place) {
         result.insert(QStringLiteral("phonogram"), found.place->FileName);
         result.insert(QStringLiteral("offset"), found.place->Offset);
@@ -310,6 +335,7 @@ int Locate(ToolArgs& args) {
         PrintJson(QJsonDocument(result));
         return 0;
     }
+    PrintRecovered(session);
     PrintLine(QStringLiteral("position: %1").arg(found.position ? *found.position : -1));
     PrintLine(found.place ? QStringLiteral("phonogram: %1 @ %2 ms")
                                 .arg(found.place->FileName)
@@ -322,7 +348,9 @@ int Locate(ToolArgs& args) {
 
 const RegisterToolCommand show{
     {QStringLiteral("session show"), QStringLiteral("FILE.tvr [--json]"),
-     QStringLiteral("every stored field of a session file"), Show}};
+     QStringLiteral("every stored field of a session file, with an interrupted last recording "
+                    "completed from the segment folder as the program opens it"),
+     Show}};
 const RegisterToolCommand write{
     {QStringLiteral("session write"), QStringLiteral("JSON-FILE OUT.tvr"),
      QStringLiteral("writes a session file from the JSON form that 'session show --json' prints"),

@@ -6,14 +6,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolBar>
 
 #include "AppFixture.h"
+#include "SoundSession.h"
+#include "audio/settings/AudioSetting.h"
 #include "core/SystemFormats.h"
 #include "platform/registry/Registry.h"
+#include "session/RecordingRecovery.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
@@ -286,6 +290,49 @@ TEST_F(MainForm, OptionsConfirmedTakeEffectAtOnce) {
     EXPECT_EQ(Settings().AutoSaveDocumentsDuration(), 15);
     EXPECT_TRUE(Main().tAutoSave.isActive());
     EXPECT_EQ(Main().tAutoSave.interval(), 15000);
+}
+
+TEST_F(MainForm, OptionsConfirmedAreWrittenAtOnceSoThatACrashKeepsThem) {
+    MakeWindows();
+    LoadSaved();
+    Main().show();
+    testsupport::TModalAction confirm(QStringLiteral("TOptionsForm"), [](QWidget& w) {
+        auto* interval = w.findChild<QComboBox*>(QStringLiteral("cbAutoSave"));
+        interval->setCurrentIndex(interval->findText(QStringLiteral("60 секунд")));
+        w.findChild<QSpinBox*>(QStringLiteral("udMaxDuration"))->setValue(7);
+        w.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    Main().acOptions->trigger();
+    ASSERT_TRUE(confirm.Done());
+    // Read back from the hives while the main window is still open.
+    TSetting stored;
+    stored.Load(false);
+    EXPECT_EQ(stored.AutoSaveDocumentsDuration(), 60);
+    EXPECT_EQ(TAudioSetting().ReadSettings().MaxDuration, 7);
+}
+
+TEST_F(MainForm, AnInterruptedRecordingIsRecoveredWhenTheSessionOpens) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("7");
+    meeting.HearingDate = Day(2005, 2, 1);
+    meeting.FileName = Docs + QStringLiteral("/crashed.tvr");
+    apptest::WriteTwoRecordings(meeting, true);
+    testsupport::TMessageBoxAnswer notice(QMessageBox::Ok);
+    Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
+    ASSERT_TRUE(notice.Shown().Shown);
+    EXPECT_EQ(notice.Shown().Text, recordingrecovery::RecoveredNotice);
+    EXPECT_EQ(notice.Shown().Caption, QStringLiteral("Попередження"));
+    TMeeting& current = *Main().Meeting();
+    EXPECT_TRUE(current.Modified());
+    ASSERT_EQ(current.PhonogramCount(), 2);
+    EXPECT_EQ(current.Phonograms(1).FileName, QStringLiteral("B.wav"));
+    EXPECT_EQ(current.Phonograms(1).Duration, 3000);
+    ASSERT_EQ(Main().lvLog->rowCount(), 6);
+    EXPECT_EQ(Main().lvLog->item(5, 1)->text(), TTimeLabel::EndMarkerText);
+    // B's note plays 1 s into B.
+    EXPECT_EQ(current.LabelPosition(4), 4000);
+    EXPECT_EQ(Main().tbPlay->maximum(), 6000);
 }
 
 TEST_F(MainForm, OptionsCancelledChangeNothing) {

@@ -249,6 +249,26 @@ TEST(SessionOrder, ComparesByColumnAndDirection) {
     }
 }
 
+TEST(SessionOrder, OtherCharactersCompareByTheirWindows1251Codes) {
+    // Each pair in the order of its codes, most of them against the Unicode order: є BA, і B3,
+    // ї BF, ґ B4, Є AA, І B2, № B9, ў A2 before А C0; € 88 before я FF; Я DF before а E0. A
+    // character the code page lacks (ā) comes after all of them.
+    const struct {
+        const char *First, *Second;
+    } cases[] = {{"є", "А"}, {"і", "А"}, {"ї", "Б"}, {"ґ", "А"}, {"Є", "А"}, {"І", "Я"},
+                 {"№", "А"}, {"ў", "А"}, {"€", "я"}, {"Я", "а"}, {"z", "є"}, {"я", "ā"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.First) + " < " + c.Second);
+        std::vector<std::unique_ptr<TMeeting>> s;
+        const TMeeting& first = Session(s, c.First, Day(2005, 3, 1), c.First);
+        const TMeeting& second = Session(s, c.Second, Day(2005, 3, 1), c.Second);
+        for (int column : {0, 2}) {
+            EXPECT_LT(sessionorder::Compare(first, second, column, 1), 0) << column;
+            EXPECT_GT(sessionorder::Compare(second, first, column, 1), 0) << column;
+        }
+    }
+}
+
 TEST(SessionOrder, HeaderClicksReverseTheSameColumnAndStartANewOneNewestFirst) {
     sessionorder::TSortState sort;
     EXPECT_EQ(sort.Column, 1);

@@ -124,6 +124,31 @@ TEST_F(ReaderEdition, StartDialogOpensAPastSessionAtOnceAndCancelEndsTheProgram)
     EXPECT_FALSE(warning.Shown().Shown);
 }
 
+TEST_F(ReaderEdition, AnInterruptedRecordingIsShownRecoveredAndNothingIsWritten) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("7");
+    meeting.HearingDate = Day(2005, 2, 1);
+    meeting.FileName = Docs + QStringLiteral("/crashed.tvr");
+    apptest::WriteTwoRecordings(meeting, true);
+    const auto contents = [&meeting] {
+        QDir folder(meeting.FolderPath());
+        QStringList files = folder.entryList(QDir::Files, QDir::Name);
+        QFile file(meeting.FileName);
+        return std::pair(files, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    };
+    const auto before = contents();
+    testsupport::TMessageBoxAnswer notice(QMessageBox::Ok);
+    Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
+    ASSERT_TRUE(notice.Shown().Shown);
+    EXPECT_EQ(Main().Meeting()->PhonogramCount(), 2);
+    EXPECT_TRUE(Main().Meeting()->Labels(5).IsEndLabel());
+    Main().show();
+    Main().AutoSaveTick();
+    Main().close();
+    EXPECT_EQ(contents(), before);
+}
+
 TEST_F(ReaderEdition, PlaysARecordedSessionAndCannotRecord) {
     MakeWindows();
     TMeeting meeting;

@@ -31,8 +31,10 @@ inline void WriteTone(const QString& path, int ms) {
 
 // Two recordings of 3 s with a pause, their files in the session folder: A from 10:00:00 with a
 // note at 1.5 s, B from 10:05:00 with a note at 1 s. Journal rows: 0 start A, 1 note, 2 end A,
-// 3 start B, 4 note, 5 end B; track positions 0, 1500, 3000, 3000, 4000, 6000.
-inline void WriteTwoRecordings(TMeeting& meeting) {
+// 3 start B, 4 note, 5 end B; track positions 0, 1500, 3000, 3000, 4000, 6000. When
+// `interrupted`, the program died while recording B: the session holds neither B's record nor
+// its end marker, and B's file is on disk.
+inline void WriteTwoRecordings(TMeeting& meeting, bool interrupted = false) {
     const auto add = [&meeting](TTimeLabel label) {
         meeting.AddLabel(std::make_unique<TTimeLabel>(std::move(label)));
     };
@@ -45,13 +47,17 @@ inline void WriteTwoRecordings(TMeeting& meeting) {
         return label;
     };
     meeting.AddPhonogram({QStringLiteral("A.wav"), 3000, ClockTime(10, 0, 3)});
-    meeting.AddPhonogram({QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)});
+    if (!interrupted) {
+        meeting.AddPhonogram({QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)});
+    }
     add(TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, ClockTime(10, 0, 0)));
     add(note(ClockTime(10, 0, 1, 500), "A.wav", 1500));
     add(TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 3000, ClockTime(10, 0, 3)));
     add(TTimeLabel::CreateStartLabel(QStringLiteral("B.wav"), 0, ClockTime(10, 5, 0)));
     add(note(ClockTime(10, 5, 1), "B.wav", 1000));
-    add(TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)));
+    if (!interrupted) {
+        add(TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)));
+    }
     meeting.WriteTo(meeting.FileName);
     TWaveFile::CreateSegmentFolder(meeting.FolderPath());
     WriteTone(meeting.FolderPath() + QStringLiteral("A.wav"), 3000);

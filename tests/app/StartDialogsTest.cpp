@@ -51,17 +51,17 @@ TEST_F(StartDialogs, StartDialogShowsItsButtonsAndTheFreeSpace) {
               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
+// How long the start dialog's warnings may take to appear after it is shown.
+constexpr int kWarningWaitMs = 3000;
+
 TEST_F(StartDialogs, FreeSpaceBelowTheMinimumIsWarnedAtEachShowing) {
     MakeWindows(149 * kMegabyte);
     ASSERT_EQ(Settings().MinFreeSpace(), 150);
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing);
-        testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+        testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, kWarningWaitMs);
         Start().show();
-        for (int i = 0; i < 50 && !answer.Shown().Shown; ++i) {
-            Settle(20);
-        }
-        ASSERT_TRUE(answer.Shown().Shown);
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Shown().Shown; }, kWarningWaitMs));
         EXPECT_EQ(
             answer.Shown().Text,
             QStringLiteral("Кількість вільного місця на диску менше мінімально допустимого!"));
@@ -73,9 +73,10 @@ TEST_F(StartDialogs, FreeSpaceBelowTheMinimumIsWarnedAtEachShowing) {
 
 TEST_F(StartDialogs, FreeSpaceAtTheMinimumIsNotWarned) {
     MakeWindows(150 * kMegabyte);
-    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 500);
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, kWarningWaitMs);
     Start().show();
-    Settle(600);
+    // As long as a warning may take to appear.
+    QTest::qWait(kWarningWaitMs);
     EXPECT_FALSE(answer.Shown().Shown);
 }
 
@@ -391,6 +392,90 @@ TEST_F(StartDialogs, ALockedSessionShowsTheWriteProtectionNotice) {
     EXPECT_EQ(text, QStringLiteral("Фонограмма захищена від зміни. Для редагування зніміть "
                                    "\"Захист фонограми\".\n(кнопка  на панелi iнструментiв)."));
     EXPECT_FALSE(TUtil::CheckLocked(false));
+}
+
+}  // namespace
+
+namespace {
+
+// A session that was recorded and autosaved but never saved: only its folder with the copy.
+QString WriteUnsavedSession(const QString& folder, const QString& caseNumber, TDateTime date) {
+    auto meeting =
+        TUtil::NewSession(folder, caseNumber, {}, {}, QStringLiteral("незбережене"), date);
+    meeting->AddLabel(std::make_unique<TTimeLabel>());
+    EXPECT_TRUE(QDir().mkpath(meeting->FolderPath()));
+    meeting->SaveTemp();
+    return meeting->FileName;
+}
+
+TEST_F(StartDialogs, ANeverSavedSessionIsListedAndOpeningItTakesItsCopyUnlocked) {
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1), 2);
+    const QString unsaved = WriteUnsavedSession(Docs, QStringLiteral("9"), Day(2005, 3, 9));
+    MakeWindows();
+    Last().SetMode(TLastFrm::TMode::Copy);
+    Last().FillFolder(Docs);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("1")});  // a disc copy needs a session file
+
+    Start().show();
+    Settle();
+    QStringList listed;
+    testsupport::TModalAction open(QStringLiteral("LastFrm"), [&](QWidget& w) {
+        auto& form = static_cast<TLastFrm&>(w);
+        listed = Rows();
+        form.btnOk->click();  // the newest, the unsaved one, is selected
+    });
+    testsupport::TMessageBoxAnswer takeCopy(QMessageBox::Yes);
+    bool locked = true;
+    int entries = -1;
+    testsupport::TModalAction inMain(QStringLiteral("MainForm"), [&](QWidget& w) {
+        auto& form = static_cast<TMainForm&>(w);
+        locked = form.Meeting()->Locked;
+        entries = form.Meeting()->LabelCount();
+        form.Meeting()->SetModified(false);  // closing asks nothing
+        form.close();
+    });
+    Start().btnLast->click();
+    ASSERT_TRUE(open.Done());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("9"), QStringLiteral("1")}));
+    EXPECT_EQ(takeCopy.Shown().Text,
+              QStringLiteral("Засідання має тимчасовий незбережений файл. Відкрити?"));
+    ASSERT_TRUE(inMain.Done());
+    EXPECT_EQ(Main().Meeting()->FileName, unsaved);
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(locked);  // a copy taken in the session's place is not write-protected
+}
+
+TEST_F(StartDialogs, ANewSessionReplacingAnOldOneIsNotOfferedTheOldCopy) {
+    WriteUnsavedSession(Docs, QStringLiteral("5"), Day(2005, 3, 5));
+    const QString existing = TUtil::SessionFileName(Docs, QStringLiteral("5"), Day(2005, 3, 5));
+    ASSERT_TRUE(QFile::rename(WriteSession(QStringLiteral("5"), Day(2005, 3, 5)), existing));
+    TMeeting named;
+    named.FileName = existing;
+    // The old hearing's copy is newer than its file.
+    QFile copy(named.TempFileName());
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(10),
+                                 QFileDevice::FileModificationTime));
+    copy.close();
+    MakeWindows();
+    testsupport::TModalAction fill(QStringLiteral("NewFrm"), [](QWidget& w) {
+        auto& form = static_cast<TNewFrm&>(w);
+        form.edNumDela->setText(QStringLiteral("5"));
+        form.dtpDate->setDate(QDate(2005, 3, 5));
+        form.btnOk->click();
+    });
+    testsupport::TMessageBoxAnswer overwrite(QMessageBox::Yes);
+    std::unique_ptr<TMeeting> meeting = Main().AskNewSession();
+    ASSERT_TRUE(fill.Done());
+    ASSERT_EQ(overwrite.Shown().Text,
+              QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"));
+    ASSERT_TRUE(meeting);
+    EXPECT_FALSE(QFile::exists(named.TempFileName()));
+    testsupport::TMessageBoxAnswer none(QMessageBox::Yes, 1000);
+    Main().LoadMeeting(std::move(meeting));
+    EXPECT_FALSE(none.Shown().Shown) << none.Shown().Text.toStdString();
+    EXPECT_EQ(Main().Meeting()->LabelCount(), 0);
+    EXPECT_EQ(Main().Meeting()->CaseDescription, QString());
 }
 
 }  // namespace

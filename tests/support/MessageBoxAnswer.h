@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 namespace testsupport {
 
@@ -37,6 +38,27 @@ private:
     int FPollsLeft;
     QTimer FTimer;
     TShownMessageBox FShown;
+};
+
+// Answers the next message boxes one after the other, each with its button of the list, and
+// records what each showed; for a command that asks several questions in turn.
+class TMessageBoxAnswers {
+public:
+    explicit TMessageBoxAnswers(std::vector<QMessageBox::StandardButton> buttons,
+                                int timeoutMs = 10'000);
+    TMessageBoxAnswers(const TMessageBoxAnswers&) = delete;
+    TMessageBoxAnswers& operator=(const TMessageBoxAnswers&) = delete;
+
+    // The boxes answered so far, in order.
+    const std::vector<TShownMessageBox>& Shown() const { return FShown; }
+
+private:
+    void Poll();
+
+    std::vector<QMessageBox::StandardButton> FButtons;
+    int FPollsLeft;
+    QTimer FTimer;
+    std::vector<TShownMessageBox> FShown;
 };
 
 }  // namespace testsupport

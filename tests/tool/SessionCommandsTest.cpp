@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ToolRunner.h"
+#include "audio/wave/WaveFile.h"
+#include "core/DateTime.h"
 #include "session/Meeting.h"
 
 namespace {
@@ -140,6 +142,60 @@ TEST_F(ToolSession, ErrorsGoToStandardErrorWithANonZeroExit) {
                                  foreign.fileName()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Невідомий формат файла протоколу")));
+}
+
+}  // namespace
+
+namespace {
+
+// A session the program died recording: a start marker and a note in segment A, which is on
+// disk, but neither A's record nor an end marker; the same in its temporary copy.
+TEST(ToolInterruptedSession, LocateAndShowSeeTheRecoveredRecording) {
+    QTemporaryDir dir;
+    TMeeting meeting;
+    meeting.FileName = dir.filePath(QStringLiteral("S.tvr"));
+    const QString a = QStringLiteral("channel 01 2005_03_14 10-00-00.wav");
+    meeting.AddLabel(std::make_unique<TTimeLabel>(
+        TTimeLabel::CreateStartLabel(a, 0, datetime::FromMs(36'000'000))));
+    auto note = std::make_unique<TTimeLabel>();
+    note->SetTime(datetime::FromMs(36'001'500));
+    note->Action = QStringLiteral("Допит свідка");
+    note->PhonogramFile = a;
+    note->Offset = 1500;
+    meeting.AddLabel(std::move(note));
+    meeting.WriteTo(meeting.FileName);
+    TWaveFile::CreateSegmentFolder(meeting.FolderPath());
+    meeting.SaveTemp();
+    {
+        TWaveFile segment(meeting.FolderPath() + a, TWaveFormat::Pcm(8000, 1, 16));
+        const QByteArray sound(3000 * 16, '\x10');
+        segment.Append(sound.constData(), sound.size());
+        segment.UpdateSizes(sound.size());
+    }
+    QFile file(meeting.FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+
+    for (const QString& path : {meeting.FileName, meeting.TempFileName()}) {
+        SCOPED_TRACE(path.toStdString());
+        const ToolRun located = RunTool({QStringLiteral("session"), QStringLiteral("locate"), path,
+                                         QStringLiteral("--entry"), QStringLiteral("1")});
+        ASSERT_EQ(located.exitCode, 0) << located.err.toStdString();
+        EXPECT_TRUE(located.out.contains(QStringLiteral("phonogram: %1 @ 1500 ms").arg(a)))
+            << located.out.toStdString();
+        EXPECT_TRUE(located.out.startsWith(QStringLiteral("recovered: ")));
+    }
+    const ToolRun shown = RunTool({QStringLiteral("session"), QStringLiteral("show"),
+                                   meeting.FileName, QStringLiteral("--json")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonObject json = shown.Json().object();
+    EXPECT_TRUE(json.value(u"recovered").toBool());
+    EXPECT_EQ(json.value(u"phonograms").toArray().size(), 1);
+    EXPECT_EQ(json.value(u"labels").toArray().size(), 3);
+    // Nothing was written.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
 }
 
 }  // namespace
