@@ -13,7 +13,7 @@ constexpr qint64 BufferSize = 4096;
 // Deeper groups than any word processor writes are skipped whole, so hostile input cannot make
 // the reader hold a context per byte.
 constexpr size_t MaxGroupDepth = 512;
-constexpr int MaxObjectDepth = 16;
+constexpr size_t MaxObjectDepth = 16;
 constexpr int MaxTableNumber = 32767;  // font, colour and style numbers beyond are ignored
 
 bool IsLetter(char c) {
@@ -939,14 +939,18 @@ void TMvRTFReader::CreateRow() {
 }
 
 // Whether the row is the next row of the current table: the previous row ended, its last right
-// edge is this row's, and nothing but the empty paragraph after the table came since.
+// edge is this row's, and nothing but the empty paragraph after the table came since. An object
+// that starts in that paragraph keeps it, so the object does not start inside the table.
 bool TMvRTFReader::ContinuesTable(const TRTFTableRow& row) const {
     if (!FTable || FCell >= 0 || !FPreviousRow || FPreviousRow->cells.empty() ||
         FPreviousRow->cells.back().rightEdge != row.cells.back().rightEdge) {
         return false;
     }
+    const bool objectStartsHere =
+        std::any_of(FObjectStarts.begin(), FObjectStarts.end(),
+                    [this](const TMvBookmark* start) { return start->Paragraph() == FParagraph; });
     return FParagraph->Prior() == FTable && FParagraph->Flow() == FTable->Flow() &&
-           FParagraph->ParagraphMarkOffset() == 0 && FParagraph->Bookmarks().Count() == 0;
+           FParagraph->ParagraphMarkOffset() == 0 && !objectStartsHere;
 }
 
 void TMvRTFReader::EndTable() {
@@ -1064,21 +1068,21 @@ QByteArray TMvRTFReader::ReadPayload() {
 }
 
 void TMvRTFReader::ReadObject() {
-    if (FObjectDepth >= MaxObjectDepth) {
+    if (FObjectStarts.size() >= MaxObjectDepth) {
         SkipRestOfGroup();
         return;
     }
-    ++FObjectDepth;
     PrepareParagraph();
     // Text read into the object goes after the start, so the start stays before it.
     TMvBookmark start(true);
     start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
+    FObjectStarts.push_back(&start);
     const size_t objectDepth = FStack.size();
     auto finish = [&] {
         while (FStack.size() >= objectDepth) {
             SkipRestOfGroup();
         }
-        --FObjectDepth;
+        FObjectStarts.pop_back();
     };
     // {\*\mvclass Name}
     if (!ExpectGroupStart()) {

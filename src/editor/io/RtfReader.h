@@ -211,5 +211,5 @@ private:
     std::unique_ptr<TRTFTableRow> FPreviousRow;
     bool FRowDefinitionStarted = false;
 
-    int FObjectDepth = 0;
+    std::vector<const TMvBookmark*> FObjectStarts;  // of the objects being read, outermost first
 };
