@@ -13,7 +13,7 @@ constexpr qint64 BufferSize = 4096;
 // Deeper groups than any word processor writes are skipped whole, so hostile input cannot make
 // the reader hold a context per byte.
 constexpr size_t MaxGroupDepth = 512;
-constexpr size_t MaxObjectDepth = 16;
+constexpr int MaxObjectDepth = 16;
 constexpr int MaxTableNumber = 32767;  // font, colour and style numbers beyond are ignored
 
 bool IsLetter(char c) {
@@ -696,9 +696,7 @@ void TMvRTFReader::PrepareParagraph() {
 // The paragraph ends and the next one, which receives the text that follows, starts a section
 // with the page setup in force.
 void TMvRTFReader::BreakSection() {
-    if (FTable) {
-        EndTable();
-    }
+    EndTable();  // also a row being defined: its cells would not be in the section
     if (!(FParagraphStartPending && FNewParagraphNeeded)) {
         EndParagraph();  // not yet ended by a \par of its own
         FParagraphStartPending = true;
@@ -939,18 +937,14 @@ void TMvRTFReader::CreateRow() {
 }
 
 // Whether the row is the next row of the current table: the previous row ended, its last right
-// edge is this row's, and nothing but the empty paragraph after the table came since. An object
-// that starts in that paragraph keeps it, so the object does not start inside the table.
+// edge is this row's, and nothing but the empty paragraph after the table came since.
 bool TMvRTFReader::ContinuesTable(const TRTFTableRow& row) const {
     if (!FTable || FCell >= 0 || !FPreviousRow || FPreviousRow->cells.empty() ||
         FPreviousRow->cells.back().rightEdge != row.cells.back().rightEdge) {
         return false;
     }
-    const bool objectStartsHere =
-        std::any_of(FObjectStarts.begin(), FObjectStarts.end(),
-                    [this](const TMvBookmark* start) { return start->Paragraph() == FParagraph; });
     return FParagraph->Prior() == FTable && FParagraph->Flow() == FTable->Flow() &&
-           FParagraph->ParagraphMarkOffset() == 0 && !objectStartsHere;
+           FParagraph->ParagraphMarkOffset() == 0;
 }
 
 void TMvRTFReader::EndTable() {
@@ -1068,21 +1062,21 @@ QByteArray TMvRTFReader::ReadPayload() {
 }
 
 void TMvRTFReader::ReadObject() {
-    if (FObjectStarts.size() >= MaxObjectDepth) {
+    if (FObjectDepth >= MaxObjectDepth) {
         SkipRestOfGroup();
         return;
     }
+    ++FObjectDepth;
     PrepareParagraph();
     // Text read into the object goes after the start, so the start stays before it.
     TMvBookmark start(true);
     start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
-    FObjectStarts.push_back(&start);
     const size_t objectDepth = FStack.size();
     auto finish = [&] {
         while (FStack.size() >= objectDepth) {
             SkipRestOfGroup();
         }
-        FObjectStarts.pop_back();
+        --FObjectDepth;
     };
     // {\*\mvclass Name}
     if (!ExpectGroupStart()) {

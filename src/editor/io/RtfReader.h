@@ -211,5 +211,5 @@ private:
     std::unique_ptr<TRTFTableRow> FPreviousRow;
     bool FRowDefinitionStarted = false;
 
-    std::vector<const TMvBookmark*> FObjectStarts;  // of the objects being read, outermost first
+    int FObjectDepth = 0;
 };
