@@ -145,7 +145,8 @@ TEST(RtfFixtureStructure, AbiWordPageBreaksAndNestedCells) {
             breaks << Chars(*document, i - 1);
         }
     }
-    EXPECT_EQ(breaks, QStringList({QStringLiteral("Перед розривом"), QStringLiteral("Після розриву")}));
+    EXPECT_EQ(breaks,
+              QStringList({QStringLiteral("Перед розривом"), QStringLiteral("Після розриву")}));
     // The nested table's cells are paragraphs of their outer cell.
     const TMvTableParagraph* outer = document->Tables(document->TableCount() - 1);
     ASSERT_EQ(outer->CellCount(), 2);
@@ -154,7 +155,8 @@ TEST(RtfFixtureStructure, AbiWordPageBreaksAndNestedCells) {
         paragraphs << Chars(*document, p->Index());
     }
     EXPECT_EQ(paragraphs.mid(0, 3),
-              QStringList({QStringLiteral("Зовнішня 1"), QStringLiteral("Внутрішня А"), QStringLiteral("Внутрішня Б")}));
+              QStringList({QStringLiteral("Зовнішня 1"), QStringLiteral("Внутрішня А"),
+                           QStringLiteral("Внутрішня Б")}));
     EXPECT_EQ(Chars(*document, outer->Cells(1)->First()->Index()), u"Зовнішня 2");
 }
 

@@ -209,14 +209,15 @@ TEST(RtfReaderPage, SectionBreaksAfterParagraphsAndTables) {
         const char* rtf;
         const char* text;  // main text, "#" where a section starts
     };
-    for (const Case& c : {
-             Case{R"({\rtf1 a\sect b\sect c})", "a|#b|#c"},
-             Case{R"({\rtf1 a\par\sect b})", "a|#b"},
-             // The paragraph after a table stays with it.
-             Case{R"({\rtf1 a\par\trowd\cellx1000\pard\intbl x\cell\row\sect b})", "a|<table>||#b"},
-             // Inside a cell the word has no meaning.
-             Case{R"({\rtf1\trowd\cellx1000\pard\intbl x\sect y\cell\row\pard b})", "|<table>|b"},
-         }) {
+    const Case cases[] = {
+        Case{R"({\rtf1 a\sect b\sect c})", "a|#b|#c"},
+        Case{R"({\rtf1 a\par\sect b})", "a|#b"},
+        // The paragraph after a table stays with it.
+        Case{R"({\rtf1 a\par\trowd\cellx1000\pard\intbl x\cell\row\sect b})", "a|<table>||#b"},
+        // Inside a cell the word has no meaning.
+        Case{R"({\rtf1\trowd\cellx1000\pard\intbl x\sect y\cell\row\pard b})", "|<table>|b"},
+    };
+    for (const Case& c : cases) {
         const auto document = Read(c.rtf);
         QStringList parts;
         for (int i = 0; i < document->MainCount(); ++i) {
@@ -282,24 +283,26 @@ TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
         const char* cells;  // the text paragraphs of each table's cells: "/" between paragraphs
                             // of a cell, "," between cells, ";" between tables
     };
-    for (const Case& c : {
-             Case{"fewer \\cell than \\cellx",
-                  R"({\rtf1\trowd\cellx1000\cellx2000\cellx3000\pard\intbl a\cell b\cell\row)"
-                  R"(\pard after})",
-                  "a,b,"},
-             Case{"a row definition in a group closed before its cells",
-                  R"({\rtf1{\trowd\cellx1000\cellx2000}\pard\intbl a\cell b\cell\row\pard after})",
-                  "a,b"},
-             Case{"a whole row in a group",
-                  R"({\rtf1{\trowd\cellx1000\intbl{{\pard\intbl a\par}\cell}\intbl\row})"
-                  R"({\trowd\cellx1000\intbl{{\pard\intbl b\par}\cell}\intbl\row}{\pard after\par}})",
-                  "a/;b/"},
-             Case{"a nested table",
-                  R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl outer\par\pard\intbl\itap2 in1\nestcell)"
-                  R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
-                  R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
-                  "outer/in1/in2/,right"},
-         }) {
+    const Case cases[] = {
+        Case{"fewer \\cell than \\cellx",
+             R"({\rtf1\trowd\cellx1000\cellx2000\cellx3000\pard\intbl a\cell b\cell\row)"
+             R"(\pard after})",
+             "a,b,"},
+        Case{"a row definition in a group closed before its cells",
+             R"({\rtf1{\trowd\cellx1000\cellx2000}\pard\intbl a\cell b\cell\row\pard after})",
+             "a,b"},
+        Case{"a whole row in a group",
+             R"({\rtf1{\trowd\cellx1000\intbl{{\pard\intbl a\par}\cell}\intbl\row})"
+             R"({\trowd\cellx1000\intbl{{\pard\intbl b\par}\cell}\intbl\row}{\pard after\par}})",
+             "a/;b/"},
+        Case{
+            "a nested table",
+            R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl outer\par\pard\intbl\itap2 in1\nestcell)"
+            R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
+            R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
+            "outer/in1/in2/,right"},
+    };
+    for (const Case& c : cases) {
         const auto document = Read(c.rtf);
         QStringList tables;
         for (int t = 0; t < document->TableCount(); ++t) {
