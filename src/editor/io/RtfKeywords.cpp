@@ -23,6 +23,7 @@ const std::vector<Keyword>& Table() {
             {"_", A::Symbol, -1, 0, 0x001E},
             {"tab", A::Symbol, -1, 0, 0x0009},
             {"line", A::Symbol, -1, 0, 0x000B},
+            {"page", A::Symbol, -1, 0, 0x000C},
             {"bullet", A::Symbol, -1, 0, 0x2022},
             {"enspace", A::Symbol, -1, 0, 0x2002},
             {"emspace", A::Symbol, -1, 0, 0x2003},
@@ -69,6 +70,10 @@ const std::vector<Keyword>& Table() {
             {"lang", A::Property, spLanguage, 0},
             // own handlers
             {"par", A::Par},
+            // Cells of a nested table become paragraphs of the enclosing cell; the plain text
+            // written for readers without nested tables would repeat them.
+            {"nestcell", A::Par},
+            {"nonesttables", A::SkipGroup},
             {"sect", A::Sect},
             {"sectd", A::Sectd},
             {"pard", A::Pard},
@@ -126,6 +131,8 @@ const std::vector<Keyword>& Table() {
             {"pict", A::SkipGroup},
             {"nonshppict", A::SkipGroup},
             {"footnote", A::SkipGroup},
+            {"fldinst", A::SkipGroup},
+            {"fldrslt", A::FieldResult},
             {"paperw", A::PaperWidth},
             {"pgwsxn", A::PaperWidth},
             {"paperh", A::PaperHeight},

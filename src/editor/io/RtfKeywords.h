@@ -72,6 +72,7 @@ enum class Action : quint8 {
     CellRight,
     Cell,
     Row,
+    FieldResult,
     UnicodeSkip,
     Unicode,
     Binary,

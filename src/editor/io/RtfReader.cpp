@@ -113,8 +113,6 @@ TRTFContext::TRTFContext(const TRTFContext& o)
       tabLeader(o.tabLeader),
       borderTarget(o.borderTarget),
       borderSide(o.borderSide),
-      rowDef(o.rowDef ? std::make_unique<TRTFTableRow>(*o.rowDef) : nullptr),
-      cellDef(o.cellDef ? std::make_unique<TRTFTableCell>(*o.cellDef) : nullptr),
       codePage(o.codePage),
       unicodeSkip(o.unicodeSkip) {}
 
@@ -433,7 +431,12 @@ void TMvRTFReader::Pop() {
         !c.styleName.trimmed().isEmpty()) {
         ConcludeStyleEntry();
     }
+    const bool fontTableEnds = c.destination == TRTFDestination::FontTable && c.tableLevel == 0;
     FStack.pop_back();
+    if (fontTableEnds && !FStack.empty() && Top().destination != TRTFDestination::FontTable) {
+        // Text that names no font is in the default font.
+        ApplyDefaultFont(Top(), false);
+    }
 }
 
 void TMvRTFReader::ParseUntil(size_t depth) {
@@ -542,7 +545,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
         HandleWord(token);
         return true;
     }
-    return false;
+    // A field's result is the text a reader sees, also where it is written as a destination.
+    return token.keyword && token.keyword->action == Action::FieldResult;
 }
 
 // ---- text ----
@@ -664,7 +668,7 @@ void TMvRTFReader::NewParagraphAfterCurrent(TMvParagraphStyle* style) {
 void TMvRTFReader::PrepareParagraph() {
     TRTFContext& c = Top();
     // The row is made at its first text or paragraph end, also when no \pard came before.
-    if (c.inTable && FRowDefinitionStarted && c.rowDef) {
+    if (c.inTable && FRowDefinitionStarted && FRowDef) {
         CreateRow();
         FRowDefinitionStarted = false;
     }
@@ -687,6 +691,19 @@ void TMvRTFReader::PrepareParagraph() {
                             FParagraph->Length());
         c.paraChanged = false;
     }
+}
+
+// The paragraph ends and the next one, which receives the text that follows, starts a section
+// with the page setup in force.
+void TMvRTFReader::BreakSection() {
+    EndTable();  // also a row being defined: its cells would not be in the section
+    if (!(FParagraphStartPending && FNewParagraphNeeded)) {
+        EndParagraph();  // not yet ended by a \par of its own
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+    }
+    PrepareParagraph();
+    FDocument.SplitSection(*FParagraph);
 }
 
 void TMvRTFReader::EndParagraph() {
@@ -719,11 +736,29 @@ void TMvRTFReader::ResetCharFormatting() {
     c.charFormat->SetFontName(QStringLiteral("Times New Roman"));
     c.namedChar = -1;
     c.codePage = 0;
-    if (FDefaultFont >= 0 && FDefaultFont < static_cast<int>(FFonts.size()) &&
-        FFonts[static_cast<size_t>(FDefaultFont)]) {
-        const TRTFFontDef& font = *FFonts[static_cast<size_t>(FDefaultFont)];
-        c.codePage = font.codePage > 0 ? font.codePage : rtfcodepage::FromCharSet(font.charSet);
+    ApplyDefaultFont(c, true);
+}
+
+const TRTFFontDef* TMvRTFReader::FontOfNumber(int number) const {
+    if (number < 0 || number >= static_cast<int>(FFonts.size())) {
+        return nullptr;
     }
+    return FFonts[static_cast<size_t>(number)].get();
+}
+
+int TMvRTFReader::CodePageOf(const TRTFFontDef& font) {
+    return font.codePage > 0 ? font.codePage : rtfcodepage::FromCharSet(font.charSet);
+}
+
+void TMvRTFReader::ApplyDefaultFont(TRTFContext& c, bool replaceFace) {
+    const TRTFFontDef* font = FontOfNumber(FDefaultFont);
+    if (!font) {
+        return;
+    }
+    if (!font->faceName.isEmpty() && (replaceFace || !c.charFormat->IsDefined(spFontName))) {
+        c.charFormat->SetFontName(font->faceName);
+    }
+    c.codePage = CodePageOf(*font);
 }
 
 void TMvRTFReader::SetCharProperty(int, const std::function<void(TMvCharStyle&)>& set) {
@@ -862,29 +897,37 @@ TMvSection& TMvRTFReader::LastSection() const {
 // ---- tables ----
 
 void TMvRTFReader::CreateRow() {
-    TRTFContext& c = Top();
-    c.cellDef.reset();
-    const TRTFTableRow& row = *c.rowDef;
+    FCellDef = TRTFTableCell();
+    const TRTFTableRow& row = *FRowDef;
     if (row.cells.empty() || FParagraph->Flow() == nullptr) {
         return;
     }
+    const bool continues = ContinuesTable(row);
     // The table goes after the current paragraph; a paragraph holding text is split at its end,
     // so the text stays before the table and its mark follows it.
-    const int columns = std::min(static_cast<int>(row.cells.size()), 63);
-    // The table takes the row's width in equal columns: the grid has no width per column yet.
-    const int width = std::max(row.cells[static_cast<size_t>(columns - 1)].rightEdge / columns, 1);
+    TMvParagraph* before = FParagraph;
+    const int columns = static_cast<int>(row.cells.size());
     TMvTableParagraph* table = FDocument.InsertTable(
-        TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), columns, width, 1);
+        TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), columns, 1, 1);
+    if (continues) {
+        // The empty paragraph that the previous row left for the text after its table goes, so
+        // the rows of one table follow each other.
+        FDocument.DeleteParagraph(before->Index());
+    }
     table->SetLeftIndent(row.leftIndent);
     table->SetAlignment(static_cast<TMvTableRowsAlignment>(std::clamp(row.alignment, 0, 2)));
-    table->SetDefaultRowHeight(row.height);
-    for (int i = 0; i < table->CellCount(); ++i) {
-        TMvTableCell* cell = table->Cells(i);
-        TMvCellBorders borders(*cell);
-        TRTFTableCell definition = row.cells[static_cast<size_t>(std::min(i, columns - 1))];
+    table->SetRowHeight(0, row.height);
+    int left = 0;
+    for (int i = 0; i < columns; ++i) {
+        const TRTFTableCell& definition = row.cells[static_cast<size_t>(i)];
+        // Right edges that do not grow (damaged input) still leave every column a width.
+        table->SetColumnWidth(i, std::max(definition.rightEdge - left, 1));
+        left = std::max(left, definition.rightEdge);
+        TMvCellBorders borders(*table->Cells(i));
+        TMvBorders definedBorders = definition.borders;
         for (int side = 0; side < 4; ++side) {
             if (definition.sides >> side & 1) {
-                borders.Side(side)->Assign(*definition.borders.Side(side));
+                borders.Side(side)->Assign(*definedBorders.Side(side));
             }
         }
     }
@@ -893,15 +936,26 @@ void TMvRTFReader::CreateRow() {
     FParagraph = static_cast<TMvTextParagraph*>(table->Cells(0)->First());
 }
 
+// Whether the row is the next row of the current table: the previous row ended, its last right
+// edge is this row's, and nothing but the empty paragraph after the table came since.
+bool TMvRTFReader::ContinuesTable(const TRTFTableRow& row) const {
+    if (!FTable || FCell >= 0 || !FPreviousRow || FPreviousRow->cells.empty() ||
+        FPreviousRow->cells.back().rightEdge != row.cells.back().rightEdge) {
+        return false;
+    }
+    return FParagraph->Prior() == FTable && FParagraph->Flow() == FTable->Flow() &&
+           FParagraph->ParagraphMarkOffset() == 0;
+}
+
 void TMvRTFReader::EndTable() {
     // A row left before its last cell: the text goes on after the table, not in its cells.
     if (FTable && FCell >= 0) {
         FParagraph = ParagraphAfterTable();
     }
     FPreviousRow.reset();
-    TRTFContext& c = Top();
-    c.rowDef.reset();
-    c.cellDef.reset();
+    FRowDef.reset();
+    FCellDef = TRTFTableCell();
+    FRowDefinitionStarted = false;
     FTable = nullptr;
     FCell = -1;
 }
@@ -929,20 +983,26 @@ void TMvRTFReader::EndCell() {
         FParagraph = static_cast<TMvTextParagraph*>(FTable->Cells(FCell)->First());
         return;
     }
-    // After the row's last cell the text goes on after the table.
+    EndRow();
+}
+
+// The row ends, also before its last cell: the text goes on after the table.
+void TMvRTFReader::EndRow() {
+    if (!FTable || FCell < 0) {
+        return;
+    }
     FParagraph = ParagraphAfterTable();
     FCell = -1;
-    TRTFContext& c = Top();
-    FPreviousRow = c.rowDef ? std::make_unique<TRTFTableRow>(*c.rowDef) : nullptr;
+    FPreviousRow = FRowDef ? std::make_unique<TRTFTableRow>(*FRowDef) : nullptr;
 }
 
 TMvCustomBorder* TMvRTFReader::TargetBorder() {
     TRTFContext& c = Top();
-    if (c.borderTarget == TRTFContext::BorderTarget::Row && c.rowDef) {
-        return c.rowDef->borders.Side(c.borderSide);
+    if (c.borderTarget == TRTFContext::BorderTarget::Row && FRowDef) {
+        return FRowDef->borders.Side(c.borderSide);
     }
-    if (c.borderTarget == TRTFContext::BorderTarget::Cell && c.cellDef) {
-        return c.cellDef->borders.Side(c.borderSide);
+    if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
+        return FCellDef.borders.Side(c.borderSide);
     }
     return nullptr;
 }
@@ -1116,7 +1176,14 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::Binary:
         case Action::Ignored:
         case Action::Sectd:
+        case Action::FieldResult:
+            break;
         case Action::Row:
+            // A row with fewer cells than its definition ends here all the same.
+            if (c.destination == TRTFDestination::Normal ||
+                c.destination == TRTFDestination::ObjectText) {
+                EndRow();
+            }
             break;
         case Action::Property: {
             // An enumerated property takes only a value of its enumeration (\qc7 is \qc).
@@ -1135,16 +1202,10 @@ void TMvRTFReader::HandleWord(const Token& token) {
             FNewParagraphNeeded = true;
             break;
         case Action::Sect:
-            if (c.destination != TRTFDestination::Normal || FTable ||
-                !FParagraph->Flow()->IsSection()) {
-                break;
+            if (c.destination == TRTFDestination::Normal && FCell < 0 &&
+                FParagraph->Flow()->IsSection()) {
+                BreakSection();
             }
-            EndParagraph();
-            FDocument.AddSection();
-            FParagraph = static_cast<TMvTextParagraph*>(LastSection().First());
-            FParagraphStartPending = true;
-            FNewParagraphNeeded = false;
-            c.paraChanged = true;
             break;
         case Action::Pard:
             ResetParagraphFormatting();
@@ -1197,15 +1258,12 @@ void TMvRTFReader::HandleWord(const Token& token) {
             if (inFontTable) {
                 c.font.number = has ? n : 0;
                 c.font.pending = true;
-            } else if (has && n >= 0 && n < static_cast<int>(FFonts.size()) &&
-                       FFonts[static_cast<size_t>(n)]) {
-                const TRTFFontDef& font = *FFonts[static_cast<size_t>(n)];
-                if (!font.faceName.isEmpty()) {
+            } else if (const TRTFFontDef* font = has ? FontOfNumber(n) : nullptr) {
+                if (!font->faceName.isEmpty()) {
                     SetCharProperty(spFontName,
-                                    [&](TMvCharStyle& s) { s.SetFontName(font.faceName); });
+                                    [&](TMvCharStyle& s) { s.SetFontName(font->faceName); });
                 }
-                c.codePage =
-                    font.codePage > 0 ? font.codePage : rtfcodepage::FromCharSet(font.charSet);
+                c.codePage = CodePageOf(*font);
             }
             break;
         case Action::FontFamily:
@@ -1375,10 +1433,7 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.inTable = true;
             break;
         case Action::RowDefinition:
-            c.rowDef = std::make_unique<TRTFTableRow>();
-            if (!c.cellDef) {
-                c.cellDef = std::make_unique<TRTFTableCell>();
-            }
+            FRowDef = std::make_unique<TRTFTableRow>();
             c.borderTarget = TRTFContext::BorderTarget::None;
             FRowDefinitionStarted = true;
             FNewParagraphNeeded = false;
@@ -1389,27 +1444,27 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::RowHeader:
         case Action::RowKeep:
         case Action::RowAlign:
-            if (!c.rowDef) {
+            if (!FRowDef) {
                 break;
             }
             switch (k.action) {
                 case Action::RowGap:
-                    c.rowDef->gap = n;
+                    FRowDef->gap = n;
                     break;
                 case Action::RowLeft:
-                    c.rowDef->leftIndent = n;
+                    FRowDef->leftIndent = n;
                     break;
                 case Action::RowHeight:
-                    c.rowDef->height = std::abs(n);
+                    FRowDef->height = std::abs(n);
                     break;
                 case Action::RowHeader:
-                    c.rowDef->header = true;
+                    FRowDef->header = true;
                     break;
                 case Action::RowKeep:
-                    c.rowDef->keep = true;
+                    FRowDef->keep = true;
                     break;
                 default:
-                    c.rowDef->alignment = k.value;
+                    FRowDef->alignment = k.value;
             }
             break;
         case Action::RowBorder:
@@ -1417,10 +1472,7 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.borderSide = k.value;
             break;
         case Action::CellBorder:
-            if (!c.cellDef) {
-                c.cellDef = std::make_unique<TRTFTableCell>();
-            }
-            c.cellDef->sides |= static_cast<quint8>(1 << k.value);
+            FCellDef.sides |= static_cast<quint8>(1 << k.value);
             c.borderTarget = TRTFContext::BorderTarget::Cell;
             c.borderSide = k.value;
             break;
@@ -1430,10 +1482,10 @@ void TMvRTFReader::HandleWord(const Token& token) {
             }
             break;
         case Action::BorderShadow:
-            if (c.borderTarget == TRTFContext::BorderTarget::Row && c.rowDef) {
-                c.rowDef->borders.SetShadowed(true);
-            } else if (c.borderTarget == TRTFContext::BorderTarget::Cell && c.cellDef) {
-                c.cellDef->borders.SetShadowed(true);
+            if (c.borderTarget == TRTFContext::BorderTarget::Row && FRowDef) {
+                FRowDef->borders.SetShadowed(true);
+            } else if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
+                FCellDef.borders.SetShadowed(true);
             }
             break;
         case Action::BorderWidth:
@@ -1455,17 +1507,14 @@ void TMvRTFReader::HandleWord(const Token& token) {
             }
             break;
         case Action::CellRight:
-            if (!c.rowDef) {
+            if (!FRowDef) {
                 break;
             }
-            if (!c.cellDef) {
-                c.cellDef = std::make_unique<TRTFTableCell>();
+            FCellDef.rightEdge = n;
+            if (FRowDef->cells.size() < 63) {
+                FRowDef->cells.push_back(FCellDef);
             }
-            c.cellDef->rightEdge = n;
-            if (c.rowDef->cells.size() < 63) {
-                c.rowDef->cells.push_back(*c.cellDef);
-            }
-            c.cellDef = std::make_unique<TRTFTableCell>();
+            FCellDef = TRTFTableCell();
             if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
                 c.borderTarget = TRTFContext::BorderTarget::None;
             }

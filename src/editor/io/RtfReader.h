@@ -41,7 +41,9 @@ struct TRTFTableRow {
 
 enum class TRTFDestination { Normal, FontTable, ColorTable, StyleSheet, IgnoredText, ObjectText };
 
-// The state of one group; a nested group starts as a copy of its enclosing group.
+// The state of one group; a nested group starts as a copy of its enclosing group. The row and
+// cell definitions are not part of it: word processors close groups between a row's definition
+// and its cells, so a definition holds until the next \trowd or the end of the table.
 struct TRTFContext {
     enum class StyleClass { None, Paragraph, Character };
     enum class BorderTarget { None, Row, Cell };
@@ -70,8 +72,6 @@ struct TRTFContext {
     QChar tabLeader = u' ';
     BorderTarget borderTarget = BorderTarget::None;
     int borderSide = 0;
-    std::unique_ptr<TRTFTableRow> rowDef;
-    std::unique_ptr<TRTFTableCell> cellDef;
     int codePage = 0;  // 0: the document's
     int unicodeSkip = 1;
 };
@@ -145,9 +145,15 @@ private:
     TMvCharStyle* ChooseCharStyle();
     void PrepareParagraph();
     void EndParagraph();
+    void BreakSection();
     void NewParagraphAfterCurrent(TMvParagraphStyle* style);
     void ResetParagraphFormatting();
     void ResetCharFormatting();
+    const TRTFFontDef* FontOfNumber(int number) const;
+    static int CodePageOf(const TRTFFontDef& font);
+    // The default font's code page, and its face (when replaceFace, or when the formatting
+    // names no font yet).
+    void ApplyDefaultFont(TRTFContext& context, bool replaceFace);
     void SetProperty(int property, int value);
     void ApplyStyleCharacters(const TMvParagraphStyle& style);
     void SetCharProperty(int property, const std::function<void(TMvCharStyle&)>& set);
@@ -163,8 +169,10 @@ private:
 
     // ---- tables ----
     void CreateRow();
+    bool ContinuesTable(const TRTFTableRow& row) const;
     void EndTable();
     void EndCell();
+    void EndRow();
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
 
@@ -190,7 +198,6 @@ private:
     int FAnsiCodePage = 0;
 
     QByteArray FBytes;
-    int FBytesCodePage = 0;
     QString FRun;
 
     TMvTextParagraph* FParagraph = nullptr;
@@ -198,7 +205,9 @@ private:
     bool FNewParagraphNeeded = false;
 
     TMvTableParagraph* FTable = nullptr;
-    int FCell = -1;
+    int FCell = -1;  // the current cell of the table's row; -1 once the row has ended
+    std::unique_ptr<TRTFTableRow> FRowDef;
+    TRTFTableCell FCellDef;
     std::unique_ptr<TRTFTableRow> FPreviousRow;
     bool FRowDefinitionStarted = false;
 

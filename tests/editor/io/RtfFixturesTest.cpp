@@ -95,6 +95,71 @@ TEST(RtfFixtureStructure, LibreOfficeTableWithMergedCells) {
     EXPECT_EQ(Chars(*document, document->MainCount() - 1), u"Після таблиці");
 }
 
+// journal.fodt (sources/) saved as RTF by LibreOffice, and that file's ODT form by AbiWord: a
+// journal table of 3, 5 and 8 cm columns, lists, a merged and a nested table, a page break and a
+// landscape section.
+TEST(RtfFixtureStructure, JournalTableKeepsItsColumnsAndRows) {
+    struct Case {
+        const char* file;
+        std::vector<int> widths;
+    };
+    for (const Case& c : {Case{"libreoffice_journal.rtf", {1701, 2835, 4535}},
+                          Case{"abiword_journal.rtf", {1737, 2835, 4535}}}) {
+        SCOPED_TRACE(c.file);
+        const auto document = Read(Fixture(QString::fromLatin1(c.file)));
+        ASSERT_GE(document->TableCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const TMvTableParagraph* table = document->Tables(row);
+            EXPECT_EQ(table->Index(), document->Tables(0)->Index() + row);
+            ASSERT_EQ(table->ColumnCount(), 3);
+            for (int column = 0; column < 3; ++column) {
+                EXPECT_EQ(table->Column(column).defined, c.widths[static_cast<size_t>(column)]);
+            }
+        }
+        EXPECT_EQ(Chars(*document, document->Tables(2)->Cells(2)->First()->Index()),
+                  u"Суддя Іваненко");
+    }
+}
+
+TEST(RtfFixtureStructure, LibreOfficeLandscapeSection) {
+    const auto document = Read(Fixture("libreoffice_journal.rtf"));
+    ASSERT_EQ(document->SectionCount(), 2);
+    const TMvSection* first = document->Sections(0);
+    EXPECT_EQ(first->PaperWidth(), 11906);
+    EXPECT_EQ(first->LeftMargin(), 1701);
+    const TMvSection* second = document->Sections(1);
+    EXPECT_EQ(second->PaperWidth(), 16838);
+    EXPECT_EQ(second->PaperHeight(), 11906);
+    EXPECT_EQ(second->LeftMargin(), 1134);
+    EXPECT_EQ(second->TopMargin(), 850);
+    EXPECT_EQ(Chars(*document, second->First()->Index()), u"Альбомний розділ");
+    EXPECT_EQ(Chars(*document, first->Last()->Index()), u"Після розриву");
+    EXPECT_TRUE(ParagraphStyleOf(*document, u"Після розриву")->GetFlag(spPageBreakBefore));
+}
+
+TEST(RtfFixtureStructure, AbiWordPageBreaksAndNestedCells) {
+    const auto document = Read(Fixture("abiword_journal.rtf"));
+    QStringList breaks;
+    for (int i = 0; i < document->MainCount(); ++i) {
+        if (Chars(*document, i).contains(u'\f')) {
+            breaks << Chars(*document, i - 1);
+        }
+    }
+    EXPECT_EQ(breaks,
+              QStringList({QStringLiteral("Перед розривом"), QStringLiteral("Після розриву")}));
+    // The nested table's cells are paragraphs of their outer cell.
+    const TMvTableParagraph* outer = document->Tables(document->TableCount() - 1);
+    ASSERT_EQ(outer->CellCount(), 2);
+    QStringList paragraphs;
+    for (const TMvParagraph* p = outer->Cells(0)->First(); p; p = p->Next()) {
+        paragraphs << Chars(*document, p->Index());
+    }
+    EXPECT_EQ(paragraphs.mid(0, 3),
+              QStringList({QStringLiteral("Зовнішня 1"), QStringLiteral("Внутрішня А"),
+                           QStringLiteral("Внутрішня Б")}));
+    EXPECT_EQ(Chars(*document, outer->Cells(1)->First()->Index()), u"Зовнішня 2");
+}
+
 TEST(RtfFixtureStructure, AbiWordPageSizeAndMargins) {
     const auto document = Read(Fixture("abiword_page.rtf"));
     const TMvSection* section = document->Sections(0);

@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{R"({\rtf1 a{\pict\pngblip 89504e470d0a}b})", u"ab"},
         TextCase{R"({\rtf1 a\bin2 {}b})", u"ab"},
         TextCase{R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}}})", u"7"},
+        // A field's result is what a reader sees, also written as a destination; its
+        // instruction is not.
+        TextCase{R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\*\fldrslt {\ul the site}}} now})",
+                 u"see the site now"},
+        TextCase{R"({\rtf1 {\field{\fldinst PAGE}{\fldrslt 7}}})", u"7"},
+        // A page break is a character of its own: the words around it stay apart.
+        TextCase{R"({\rtf1 before\page after})", u"before\fafter"},
         TextCase{R"({\rtf1 \mvobjbeg x\mvobjend})", u"\u0013x\u0015"},
         // Damaged or truncated input keeps what was read.
         TextCase{R"({\rtf1 {\b bold {\i both)", u"bold both"}, TextCase{R"({\rtf1 abc\)", u"abc"},
@@ -105,6 +112,16 @@ TEST(RtfReaderFormatting, SizesColoursAndFonts) {
     EXPECT_EQ(StyleOf(*document, "g")->FontName(), "Times New Roman");
     EXPECT_EQ(StyleOf(*document, "h")->FontName(), "Times New Roman");
     EXPECT_EQ(StyleOf(*document, "i")->FontName(), "Times New Roman");  // no font 9
+}
+
+TEST(RtfReaderFormatting, DefaultFontHoldsForTextThatNamesNone) {
+    const auto document =
+        Read(R"({\rtf1\ansi\ansicpg1252\deff1{\fonttbl{\f0 Courier New;}{\f1\fcharset204 Arial;}})"
+             R"(\'cf\'f0 {\f0 c}{\plain \'e8})");
+    EXPECT_EQ(MainText(*document), u"Пр cи");
+    EXPECT_EQ(StyleOf(*document, u"Пр")->FontName(), "Arial");
+    EXPECT_EQ(StyleOf(*document, "c")->FontName(), "Courier New");
+    EXPECT_EQ(StyleOf(*document, u"и")->FontName(), "Arial");  // \plain: the default font
 }
 
 TEST(RtfReaderFormatting, ParagraphProperties) {
@@ -175,22 +192,55 @@ TEST(RtfReaderPage, PageSetupGoesToTheSection) {
     EXPECT_TRUE(section->TitlePage());
 }
 
-TEST(RtfReaderPage, SectionBreakStartsASection) {
-    const auto document = Read(R"({\rtf1 first\sect\pgwsxn12240 second})");
+TEST(RtfReaderPage, SectionBreakStartsASectionWithThePageSetupInForce) {
+    const auto document =
+        Read(R"({\rtf1\paperw16838\paperh11906\margl1000 first\sect\sectd\pgwsxn12240 second})");
     ASSERT_EQ(document->SectionCount(), 2);
-    EXPECT_EQ(document->Sections(1)->PaperWidth(), 12240);
-    EXPECT_EQ(document->Sections(0)->PaperWidth(), 11906);
-    EXPECT_EQ(MainText(*document), "first|second");
+    EXPECT_EQ(document->Sections(0)->PaperWidth(), 16838);
+    const TMvSection* second = document->Sections(1);
+    EXPECT_EQ(second->PaperWidth(), 12240);
+    EXPECT_EQ(second->PaperHeight(), 11906);
+    EXPECT_EQ(second->LeftMargin(), 1000);
+    EXPECT_EQ(Chars(*document, second->First()->Index()), "second");
+}
+
+TEST(RtfReaderPage, SectionBreaksAfterParagraphsAndTables) {
+    struct Case {
+        const char* rtf;
+        const char* text;  // main text, "#" where a section starts
+    };
+    const Case cases[] = {
+        Case{R"({\rtf1 a\sect b\sect c})", "a|#b|#c"},
+        Case{R"({\rtf1 a\par\sect b})", "a|#b"},
+        // The paragraph after a table stays with it.
+        Case{R"({\rtf1 a\par\trowd\cellx1000\pard\intbl x\cell\row\sect b})", "a|<table>||#b"},
+        // Inside a cell the word has no meaning.
+        Case{R"({\rtf1\trowd\cellx1000\pard\intbl x\sect y\cell\row\pard b})", "|<table>|b"},
+    };
+    for (const Case& c : cases) {
+        const auto document = Read(c.rtf);
+        QStringList parts;
+        for (int i = 0; i < document->MainCount(); ++i) {
+            const TMvParagraph* p = document->Paragraphs(i);
+            const bool starts = i > 0 && p->Flow()->First() == p;
+            parts << (starts ? QStringLiteral("#") : QString()) +
+                         (p->IsTable() ? QStringLiteral("<table>") : Chars(*document, i));
+        }
+        EXPECT_EQ(parts.join(u'|'), QString::fromUtf8(c.text)) << c.rtf;
+    }
 }
 
 TEST(RtfReaderTables, RowsBecomeTables) {
-    const auto document =
-        Read(R"({\rtf1 before\par\trowd\trleft100\trqc\clbrdrb\brdrdb\brdrw30\cellx2000\cellx5000)"
-             R"(\pard\intbl A1\cell B1\par B1b\cell\row\pard after})");
+    const auto document = Read(
+        R"({\rtf1 before\par\trowd\trleft100\trqc\trrh-400\clbrdrb\brdrdb\brdrw30\cellx2000\cellx5000)"
+        R"(\pard\intbl A1\cell B1\par B1b\cell\row\pard after})");
     ASSERT_EQ(document->TableCount(), 1);
     const TMvTableParagraph* table = document->Tables(0);
     EXPECT_EQ(table->ColumnCount(), 2);
     EXPECT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->Column(0).defined, 2000);
+    EXPECT_EQ(table->Column(1).defined, 3000);
+    EXPECT_EQ(table->Row(0).defined, 400);
     EXPECT_EQ(table->LeftIndent(), 100);
     EXPECT_EQ(table->Alignment(), raCenter);
     ASSERT_EQ(table->CellCount(), 2);
@@ -207,12 +257,69 @@ TEST(RtfReaderTables, RowsBecomeTables) {
 
 TEST(RtfReaderTables, RowWithAnotherGridEndsTheParagraphFirst) {
     const auto document = Read(R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl a\cell b\cell\row)"
-                               R"(\trowd\cellx6000\pard\intbl c\cell\row\pard end})");
+                               R"(\trowd\cellx5000\pard\intbl c\cell\row\pard end})");
     ASSERT_EQ(document->TableCount(), 2);
     EXPECT_EQ(document->Tables(0)->ColumnCount(), 2);
     EXPECT_EQ(document->Tables(1)->ColumnCount(), 1);
     EXPECT_EQ(document->Tables(1)->Index() - document->Tables(0)->Index(), 2);
     EXPECT_EQ(Chars(*document, document->Tables(1)->Cells(0)->First()->Index()), "c");
+}
+
+TEST(RtfReaderTables, RowsOfOneGridFollowEachOther) {
+    // The second row's cells differ (a merged cell), its last edge is the first row's.
+    const auto document =
+        Read(R"({\rtf1 before\par\trowd\cellx1000\cellx3000\pard\intbl a\cell b\cell\row)"
+             R"(\trowd\cellx3000\pard\intbl c\cell\row\pard after})");
+    EXPECT_EQ(MainText(*document), "before|<table>|<table>|after");
+    ASSERT_EQ(document->TableCount(), 2);
+    EXPECT_EQ(document->Tables(1)->Column(0).defined, 3000);
+    EXPECT_EQ(Chars(*document, document->Tables(1)->Cells(0)->First()->Index()), "c");
+}
+
+TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
+    struct Case {
+        const char* what;
+        const char* rtf;
+        const char* cells;  // the text paragraphs of each table's cells: "/" between paragraphs
+                            // of a cell, "," between cells, ";" between tables
+    };
+    const Case cases[] = {
+        Case{"fewer \\cell than \\cellx",
+             R"({\rtf1\trowd\cellx1000\cellx2000\cellx3000\pard\intbl a\cell b\cell\row)"
+             R"(\pard after})",
+             "a,b,"},
+        Case{"a row definition in a group closed before its cells",
+             R"({\rtf1{\trowd\cellx1000\cellx2000}\pard\intbl a\cell b\cell\row\pard after})",
+             "a,b"},
+        Case{"a whole row in a group",
+             R"({\rtf1{\trowd\cellx1000\intbl{{\pard\intbl a\par}\cell}\intbl\row})"
+             R"({\trowd\cellx1000\intbl{{\pard\intbl b\par}\cell}\intbl\row}{\pard after\par}})",
+             "a/;b/"},
+        Case{
+            "a nested table",
+            R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl outer\par\pard\intbl\itap2 in1\nestcell)"
+            R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
+            R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
+            "outer/in1/in2/,right"},
+    };
+    for (const Case& c : cases) {
+        const auto document = Read(c.rtf);
+        QStringList tables;
+        for (int t = 0; t < document->TableCount(); ++t) {
+            QStringList cells;
+            const TMvTableParagraph* table = document->Tables(t);
+            for (int i = 0; i < table->CellCount(); ++i) {
+                QStringList paragraphs;
+                for (const TMvParagraph* p = table->Cells(i)->First(); p; p = p->Next()) {
+                    paragraphs << Chars(*document, p->Index());
+                }
+                cells << paragraphs.join(u'/');
+            }
+            tables << cells.join(u',');
+        }
+        EXPECT_EQ(tables.join(u';'), QString::fromUtf8(c.cells)) << c.what;
+        EXPECT_EQ(Chars(*document, document->MainCount() - 1), "after") << c.what;
+    }
 }
 
 TEST(RtfReaderTables, RowLeftBeforeItsLastCellContinuesAfterTheTable) {

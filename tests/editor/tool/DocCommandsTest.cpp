@@ -1,10 +1,13 @@
 // tavrin-tool doc dump: the stored sample document as text and JSON, and refused files.
+// tavrin-tool doc text: RTF files written by word processors give the words of LibreOffice's
+// own text export of the same files, in the same order.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../../tool/ToolRunner.h"
@@ -87,6 +90,31 @@ TEST(DocDump, RefusesWhatIsNotASoundDocument) {
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_EQ(RunTool({QStringLiteral("doc"), QStringLiteral("dump")}).exitCode, 2);
+}
+
+QStringList Words(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
+}
+
+// Each FILE.rtf beside FILE.txt, the text LibreOffice exports from it (soffice --convert-to
+// txt:Text). The reader leaves footnotes out, so the footnote's reference number that the
+// export shows is not in the expected texts. LibreOffice drops from AbiWord's file the list
+// items (AbiWord writes them inside the list-number group) and the merged table (its row
+// definition stands in a group that closes before the cells); they are in the file and in its
+// expected text.
+TEST(DocText, WordProcessorFilesGiveTheWordsInOrder) {
+    for (const char* name : {"libreoffice_journal", "abiword_journal", "pandoc_journal"}) {
+        const QString base = QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/") + QLatin1String(name);
+        QFile expected(base + QStringLiteral(".txt"));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << name;
+        const ToolRun run =
+            RunTool({QStringLiteral("doc"), QStringLiteral("text"), base + QStringLiteral(".rtf")});
+        ASSERT_EQ(run.exitCode, 0) << name << run.err.toStdString();
+        EXPECT_EQ(Words(run.out).join(u' ').toStdString(),
+                  Words(QString::fromUtf8(expected.readAll())).join(u' ').toStdString())
+            << name;
+    }
 }
 
 }  // namespace

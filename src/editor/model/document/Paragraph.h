@@ -192,6 +192,9 @@ public:
     void CopyGrid(const TMvTableParagraph& other);
     const Size& Column(int c) const { return FColumns.at(static_cast<size_t>(c)); }
     const Size& Row(int r) const { return FRows.at(static_cast<size_t>(r)); }
+    // Gives a column its width (a row its height), current and defined alike.
+    void SetColumnWidth(int c, int width) { FColumns.at(static_cast<size_t>(c)) = {width, width}; }
+    void SetRowHeight(int r, int height) { FRows.at(static_cast<size_t>(r)) = {height, height}; }
     int TotalWidth() const;
     // The cell at a grid position (none where a spanning cell covers it).
     TMvTableCell* CellAt(int row, int column) const;
