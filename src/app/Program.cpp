@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
+#include "core/QtTranslation.h"
 #include "session/Util.h"
 #include "templates/participants/EditActorForm.h"
 
@@ -40,6 +41,8 @@ int RunProgram(int argc, char** argv) {
                                                         : QStringLiteral("TavrinR"));
     application.setWindowIcon(appicons::ProgramIcon());
     application.setQuitOnLastWindowClosed(false);
+    // Without it Qt's standard buttons and dialogs would be English; the program goes on.
+    qttranslation::InstallQtUkrainian(application);
     TMessageBox::Install(std::make_unique<TAppMessageBox>());
     apphelp::SetHelpFile(apphelp::DefaultHelpFile);
 

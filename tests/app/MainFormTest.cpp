@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
 
@@ -442,9 +443,10 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     Main().Meeting()->SetModified(true);
     Settle();
     EXPECT_TRUE(Main().acSave->isEnabled());
+    // A change that no command made shows when the program is next idle, after an event.
     Main().Meeting()->Locked = true;
-    Settle();
-    EXPECT_TRUE(Main().acLock->isChecked());
+    QCoreApplication::postEvent(&Main(), new QEvent(QEvent::User));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Main().acLock->isChecked(); }, 5000));
     Main().acLock->trigger();
     EXPECT_FALSE(Main().Meeting()->Locked);
     EXPECT_FALSE(Main().acLock->isChecked());

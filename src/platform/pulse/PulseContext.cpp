@@ -5,9 +5,43 @@
 #include "core/Error.h"
 
 namespace pulse {
+namespace {
+
+// What the common failures mean to the person at the desk, and what to check.
+struct TErrorAdvice {
+    int Error;
+    const char* Text;
+};
+
+constexpr TErrorAdvice ErrorAdvice[] = {
+    {PA_ERR_CONNECTIONREFUSED,
+     "звуковий сервер не приймає з'єднання; перевірте, чи запущено звуковий сервер "
+     "PulseAudio або PipeWire"},
+    {PA_ERR_CONNECTIONTERMINATED,
+     "з'єднання зі звуковим сервером обірвалося; перевірте, чи звуковий сервер працює"},
+    {PA_ERR_TIMEOUT, "звуковий сервер не відповідає; перевірте, чи звуковий сервер працює"},
+    {PA_ERR_INVALIDSERVER,
+     "звуковий сервер вказано неправильно; перевірте адресу сервера (PULSE_SERVER)"},
+    {PA_ERR_ACCESS,
+     "звуковий сервер відмовив у доступі; перевірте, чи програма працює від імені користувача "
+     "цього сервера"},
+    {PA_ERR_NOENTITY,
+     "звуковий пристрій не знайдено; перевірте, чи підключено вхід (мікрофон, лінійний вхід)"},
+    {PA_ERR_KILLED,
+     "звуковий пристрій зник; перевірте, чи підключено вхід (мікрофон, лінійний вхід)"},
+    {PA_ERR_BUSY, "звуковий пристрій зайнятий; закрийте інші програми, що ним користуються"},
+};
+
+}  // namespace
 
 QString ErrorText(int error) {
-    return QString::fromUtf8(pa_strerror(error));
+    const QString serverText = QString::fromUtf8(pa_strerror(error));
+    for (const TErrorAdvice& advice : ErrorAdvice) {
+        if (advice.Error == error) {
+            return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(advice.Text), serverText);
+        }
+    }
+    return serverText;
 }
 
 void Fail(const QString& what, int error) {

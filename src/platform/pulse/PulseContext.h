@@ -18,7 +18,9 @@ struct TPulseDevice {
 
 namespace pulse {
 
-// The server's own text for a libpulse error code.
+// The text of a libpulse error code for the user: for the common failures, what happened and
+// what to check in Ukrainian, with the server's own words in brackets after it; otherwise the
+// server's own words.
 QString ErrorText(int error);
 
 // The error "what: <the server's text for error>".
