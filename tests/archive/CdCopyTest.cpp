@@ -102,9 +102,10 @@ TEST_F(CopySessionsToCd, FailedBurnWritesNoMarker) {
     // The staged files stay for another try, and the message says where.
     EXPECT_TRUE(ui.Warnings.first().contains(BurnArea())) << ui.Warnings.first().toStdString();
     EXPECT_EQ(Entries(BurnArea()),
-              QStringList({QStringLiteral("TavrinR"), Name(session),
+              QStringList({QStringLiteral("TavrinR"),
                            Name(cdcopy::ChangeExt(session, QStringLiteral(".dir"))),
-                           Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf")))}));
+                           Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf"))),
+                           Name(session)}));
 }
 
 TEST_F(CopySessionsToCd, WithoutTheReaderProgramCopiesNothing) {
