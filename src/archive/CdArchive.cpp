@@ -28,15 +28,17 @@ void RequireReaderProgram(const QString& exeDir) {
 }
 
 QString LongNamesWarning(const QStringList& names) {
-    return QStringLiteral("Назви цих файлів довші за %1 символи і в Windows будуть на диску "
-                          "обрізані:\n%2")
+    return QStringLiteral(
+               "Назви цих файлів довші за %1 символи і в Windows будуть на диску "
+               "обрізані:\n%2")
         .arg(TDiscBurner::kJolietNameLength)
         .arg(names.join(u'\n'));
 }
 
 QString BurnFailedWarning(const QString& failure, const QString& burnArea) {
-    return failure + QStringLiteral("\n\nПідготовлені для запису файли залишено в теці «%1», "
-                                    "щоб запис можна було повторити.")
+    return failure + QStringLiteral(
+                         "\n\nПідготовлені для запису файли залишено в теці «%1», "
+                         "щоб запис можна було повторити.")
                          .arg(QDir::toNativeSeparators(burnArea));
 }
 

@@ -55,9 +55,9 @@ TEST_F(InstalledTree, HasTheLayoutTheProgramsLookFor) {
     EXPECT_TRUE(QFileInfo(ProgramFolder() + QStringLiteral("/autorun.sh")).isExecutable());
 
     // Started through its link on PATH, the tool finds the catalogue beside itself.
-    const ToolRun list = RunProgram(Command(QStringLiteral("tavrin-tool")),
-                                    {QStringLiteral("templates"), QStringLiteral("list"),
-                                     QStringLiteral("--json")});
+    const ToolRun list =
+        RunProgram(Command(QStringLiteral("tavrin-tool")),
+                   {QStringLiteral("templates"), QStringLiteral("list"), QStringLiteral("--json")});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
     const QJsonObject catalogue = list.Json().object();
     EXPECT_EQ(QFileInfo(catalogue.value(QStringLiteral("index")).toString()).canonicalFilePath(),
@@ -68,11 +68,10 @@ TEST_F(InstalledTree, HasTheLayoutTheProgramsLookFor) {
 
 TEST_F(InstalledTree, ArchiveCopyBurnsTheInstalledReaderAndAutorunFiles) {
     const QString session = MakeSession(Documents(), QStringLiteral("12"), true);
-    const ToolRun run =
-        RunProgram(Command(QStringLiteral("tavrin-tool")),
-                   {QStringLiteral("archive"), QStringLiteral("copy"), session,
-                    QStringLiteral("--drive"), QStringLiteral("stdio:") + Image(),
-                    QStringLiteral("--autorun")});
+    const ToolRun run = RunProgram(
+        Command(QStringLiteral("tavrin-tool")),
+        {QStringLiteral("archive"), QStringLiteral("copy"), session, QStringLiteral("--drive"),
+         QStringLiteral("stdio:") + Image(), QStringLiteral("--autorun")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QString out = Path(QStringLiteral("read back"));

@@ -49,6 +49,28 @@ TEST_F(ArchiveTool, CopyBurnsToAPseudoDriveWithAutorunAndMarks) {
     EXPECT_TRUE(QFileInfo::exists(archivemarker::MarkerFile(second)));
 }
 
+// The tool of the build takes the reader program of the build; without a reader beside it, it
+// refuses to make a disc.
+TEST_F(ArchiveTool, CopyTakesTheReaderBesideTheToolOrRefuses) {
+    const QString session = MakeSession(Documents(), QStringLiteral("11"), false);
+    const QStringList burn = {QStringLiteral("archive"), QStringLiteral("copy"), session,
+                              QStringLiteral("--drive"), QStringLiteral("stdio:") + Image()};
+    ASSERT_TRUE(QFile::remove(ProgramDir() + QStringLiteral("/TavrinR")));
+    const ToolRun refused = RunTool(burn);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("«TavrinR»"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Image()));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+
+    qunsetenv("TAVRIN_EXE_DIR");
+    const ToolRun run = RunTool(burn);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString out = Path(QStringLiteral("read back"));
+    ASSERT_EQ(discimage::Extract(Image(), out), 0);
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/TavrinR")), ReadFile(TAVRIN_READER));
+    EXPECT_TRUE(archivemarker::IsArchived(session));
+}
+
 TEST_F(ArchiveTool, QuestionsAreAnsweredByFlagsAndCancelledWithoutThem) {
     const QString session = MakeSession(Documents(), QStringLiteral("3"), true);
     const QString cdDir = Path(QStringLiteral("packet disc"));
@@ -148,8 +170,8 @@ TEST_F(ArchiveTool, CleanKeepsASessionChangedAfterItsCopy) {
         ASSERT_EQ(copy.exitCode, 0) << c.name << copy.err.toStdString();
         ASSERT_TRUE(QFileInfo::exists(archivemarker::MarkerFile(session))) << c.name;
         // Everything as it was at the copy, nine days ago; then the change, an hour later.
-        const QStringList copiedParts =
-            cdcopy::SessionParts(session) << archivemarker::MarkerFile(session);
+        const QStringList copiedParts = cdcopy::SessionParts(session)
+                                        << archivemarker::MarkerFile(session);
         for (const QString& part : copiedParts) {
             SetModifiedAll(part, copied);
         }

@@ -101,11 +101,11 @@ TEST_F(CopySessionsToCd, FailedBurnWritesNoMarker) {
     EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
     // The staged files stay for another try, and the message says where.
     EXPECT_TRUE(ui.Warnings.first().contains(BurnArea())) << ui.Warnings.first().toStdString();
-    EXPECT_EQ(Entries(BurnArea()),
-              QStringList({QStringLiteral("TavrinR"),
-                           Name(cdcopy::ChangeExt(session, QStringLiteral(".dir"))),
-                           Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf"))),
-                           Name(session)}));
+    EXPECT_EQ(
+        Entries(BurnArea()),
+        QStringList({QStringLiteral("TavrinR"),
+                     Name(cdcopy::ChangeExt(session, QStringLiteral(".dir"))),
+                     Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf"))), Name(session)}));
 }
 
 TEST_F(CopySessionsToCd, WithoutTheReaderProgramCopiesNothing) {

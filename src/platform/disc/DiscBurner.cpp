@@ -77,19 +77,14 @@ TBurnResult TDiscBurner::StartBurn(const QString& folder, TBurnObserver& observe
     // -dev reads what the disc holds and adds a session to it; Rock Ridge keeps the reader
     // program executable, Joliet gives other systems the names, whole up to
     // kJolietNameLength characters with long Joliet names rather than the standard 64.
-    const QStringList arguments = {QStringLiteral("-dev"),
-                                   FDrive,
-                                   QStringLiteral("-joliet"),
-                                   QStringLiteral("on"),
-                                   QStringLiteral("-compliance"),
-                                   QStringLiteral("joliet_long_names"),
-                                   QStringLiteral("-volid"),
-                                   QStringLiteral("TAVRIN"),
-                                   QStringLiteral("-map"),
-                                   QDir(folder).absolutePath(),
-                                   QStringLiteral("/"),
-                                   QStringLiteral("-commit"),
-                                   QStringLiteral("-end")};
+    const QStringList arguments = {
+        QStringLiteral("-dev"),        FDrive,
+        QStringLiteral("-joliet"),     QStringLiteral("on"),
+        QStringLiteral("-compliance"), QStringLiteral("joliet_long_names"),
+        QStringLiteral("-volid"),      QStringLiteral("TAVRIN"),
+        QStringLiteral("-map"),        QDir(folder).absolutePath(),
+        QStringLiteral("/"),           QStringLiteral("-commit"),
+        QStringLiteral("-end")};
     const xorriso::TRunResult run = xorriso::Run(
         arguments,
         [&observer](const QString& line) {

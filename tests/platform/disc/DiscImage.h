@@ -16,8 +16,7 @@ namespace discimage {
 enum class TNames { RockRidge, JolietOnly };
 
 // Extracts the whole image into folder; xorriso's exit code (0 on success).
-inline int Extract(const QString& image, const QString& folder,
-                   TNames names = TNames::RockRidge) {
+inline int Extract(const QString& image, const QString& folder, TNames names = TNames::RockRidge) {
     QProcess process;
     process.start(
         QStringLiteral("xorriso"),
