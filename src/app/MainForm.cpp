@@ -39,6 +39,7 @@
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
 #include "app/PressList.h"
+#include "archive/ArchiveMarker.h"
 #include "archive/ui/ArchiveWindowUi.h"
 #include "archive/ui/SaveCdForm.h"
 #include "audio/capture/Recorder.h"
@@ -783,6 +784,8 @@ void TMainForm::SaveMeeting() {
     // A fresh installation has no archive folder until its first session is saved.
     QDir().mkpath(QFileInfo(FMeeting->FileName).absolutePath());
     FMeeting->Save();
+    // A changed session is no longer the one on its archive disc.
+    archivemarker::Unmark(FMeeting->FileName);
     FMeeting->DeleteTemp();
     const TTemplate* entry = FTemplates->FindById(FMeeting->CourtTrialTypeId);
     if (!entry || entry->TemplateFile.isEmpty()) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "archive/CdArchive.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
+#include "platform/disc/DiscBurner.h"
 #include "session/Meeting.h"
 #include "session/Setting.h"
 #include "session/Util.h"
@@ -27,11 +27,6 @@
 namespace {
 
 constexpr qint64 kMegabyte = 1024 * 1024;
-
-// The system CD-burning function is there when the burning program is installed.
-bool SystemCopyCdAvailable() {
-    return !QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty();
-}
 
 QLabel* ValueLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -80,7 +75,7 @@ TStartForm::TStartForm(TFreeSpaceSource freeSpace, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     try {
-        FSettings->Load(SystemCopyCdAvailable());
+        FSettings->Load(TDiscBurner::BurningInstalled());
     } catch (const EError&) {
         // The values read before the faulty one stand; the program goes on starting.
         generalerror::ShowCurrent();

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "archive/ArchiveMarker.h"
 #include "archive/CdArchive.h"
 #include "archive/CdCopyRules.h"
 
@@ -23,15 +24,17 @@ bool TCdArchive::CleanArchive(const QString& folder, int storagePeriodDays,
     const QFileInfoList markers = QDir(folder).entryInfoList(
         {markerPattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& marker : markers) {
-        // Only a marker with its session is an archived session; a stray marker stays.
+        // Only a marker with its session is an archived session; a stray marker stays. A
+        // session changed after its copy to disc holds what no disc has, and is kept.
         const QString session = cdcopy::ChangeExt(marker.filePath(), QStringLiteral(".tvr"));
         const QFileInfo sessionInfo(session);
-        if (!sessionInfo.exists() || AgeInDays(sessionInfo, now) <= storagePeriodDays) {
+        if (!sessionInfo.exists() || AgeInDays(sessionInfo, now) <= storagePeriodDays ||
+            !archivemarker::IsArchived(session)) {
             continue;
         }
-        for (const QString& path :
-             {session, marker.filePath(), cdcopy::ChangeExt(session, QStringLiteral(".rtf")),
-              cdcopy::ChangeExt(session, QStringLiteral(".dir"))}) {
+        QStringList parts = cdcopy::SessionParts(session);
+        parts.insert(1, marker.filePath());
+        for (const QString& path : parts) {
             if (QFileInfo::exists(path)) {
                 remove.Add(path);
             }

@@ -1,9 +1,9 @@
 #include "archive/CdArchive.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "archive/ArchiveMarker.h"
 #include "archive/CdCopyRules.h"
 #include "core/Error.h"
 #include "session/Util.h"
@@ -16,10 +16,37 @@ const QString kInsertNewDisc = QStringLiteral("Для продовження в�
 const QString kNoDisc = QStringLiteral("Диск відсутній. Вставте диск.");
 const QString kNoRoom = QStringLiteral("Недостатньо місця на диску. Вставте інший диск.");
 
+// A disc without the reader program cannot be played where it is read: the copy is refused
+// before anything is staged or written.
+void RequireReaderProgram(const QString& exeDir) {
+    const QString reader = cdcopy::Join(exeDir, cdcopy::kReaderProgram);
+    if (!QFileInfo(reader).isFile()) {
+        throw EError(QStringLiteral("Не знайдено програму перегляду «%1» у теці програми «%2»; "
+                                    "без неї архівний диск не записується")
+                         .arg(cdcopy::kReaderProgram, QDir::toNativeSeparators(exeDir)));
+    }
+}
+
+QString LongNamesWarning(const QStringList& names) {
+    return QStringLiteral(
+               "Назви цих файлів довші за %1 символи і в Windows будуть на диску "
+               "обрізані:\n%2")
+        .arg(TDiscBurner::kJolietNameLength)
+        .arg(names.join(u'\n'));
+}
+
+QString BurnFailedWarning(const QString& failure, const QString& burnArea) {
+    return failure + QStringLiteral(
+                         "\n\nПідготовлені для запису файли залишено в теці «%1», "
+                         "щоб запис можна було повторити.")
+                         .arg(QDir::toNativeSeparators(burnArea));
+}
+
 }  // namespace
 
 bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
                                   const TCdCopySettings& settings) {
+    RequireReaderProgram(settings.ExeDir);
     QString target;
     if (settings.SystemCopyCd) {
         if (!settings.Burner.Equipped()) {
@@ -52,6 +79,10 @@ bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
         return true;
     }
 
+    if (const QStringList tooLong = TDiscBurner::NamesTooLongForJoliet(target);
+        !tooLong.isEmpty()) {
+        FUi.ShowWarning(LongNamesWarning(tooLong));
+    }
     // Copying from one disc to another: the source disc has been read, the blank one goes in.
     if (!sessionFiles.isEmpty() && TUtil::IsOnCdRom(sessionFiles.first()) &&
         !FUi.Confirm(kInsertNewDisc)) {
@@ -62,10 +93,12 @@ bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
     }
     const TBurnResult burned = settings.Burner.StartBurn(target, FUi.BurnProgress());
     if (!burned.Succeeded()) {
-        FUi.ShowWarning(burned.Message);
+        FUi.ShowWarning(BurnFailedWarning(burned.Message, target));
         return false;
     }
     WriteMarkers(sessionFiles);
+    // The sessions are on the disc now; their copy in the burn area is not left on the computer.
+    EmptyBurnArea(target);
     return true;
 }
 
@@ -104,13 +137,8 @@ bool TCdArchive::DiscHasRoom(const TDiscBurner& burner, qint64 neededBytes) {
 // whose file was not there to be copied.
 void TCdArchive::WriteMarkers(const QStringList& sessionFiles) {
     for (const QString& session : sessionFiles) {
-        if (!QFileInfo(session).isFile() || TUtil::IsOnCdRom(session)) {
-            continue;
-        }
-        QFile marker(cdcopy::MarkerFile(session));
-        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw EError(QStringLiteral("Не вдалося створити файл «%1»: %2")
-                             .arg(marker.fileName(), marker.errorString()));
+        if (QFileInfo(session).isFile() && !TUtil::IsOnCdRom(session)) {
+            archivemarker::Mark(session);
         }
     }
 }

@@ -25,15 +25,18 @@ public:
 
     // Copies the sessions (session file paths, in order) with their protocols and segment folders
     // and the reader program to disc; a session that does not lie on a CD gets its ".cd" marker
-    // once the copy succeeded. False when the procedure stopped (a warning was shown, the user
-    // cancelled, the copy or the burn failed); no marker is written then.
+    // once the copy succeeded, and the burn area is emptied after a disc was written. False when
+    // the procedure stopped (a warning was shown, the user cancelled, the copy or the burn
+    // failed); no marker is written then, and what was staged for burning stays. EError when the
+    // reader program is not in settings.ExeDir: nothing is copied then.
     bool CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
                           const TCdCopySettings& settings);
 
     // Offers the sessions in folder that carry a marker (markerPattern, "*.cd") and were last
     // changed more than storagePeriodDays ago (fractions of days count) for deletion, with their
-    // markers, protocols and segment folders. True when they were deleted; false when there were
-    // none, the user kept them or the delete failed.
+    // markers, protocols and segment folders. A session changed after its marker was written is
+    // not archived and never offered. True when they were deleted; false when there were none,
+    // the user kept them or the delete failed.
     bool CleanArchive(const QString& folder, int storagePeriodDays,
                       const QString& markerPattern = QStringLiteral("*.cd"));
 

@@ -17,8 +17,9 @@ QString ChangeExt(const QString& path, const QString& extension) {
     return path.left(path.size() - name.size()) + stem + extension;
 }
 
-QString MarkerFile(const QString& sessionFile) {
-    return ChangeExt(sessionFile, QStringLiteral(".cd"));
+QStringList SessionParts(const QString& sessionFile) {
+    return {sessionFile, ChangeExt(sessionFile, QStringLiteral(".rtf")),
+            ChangeExt(sessionFile, QStringLiteral(".dir"))};
 }
 
 std::vector<TFilePair> CopyPairs(const QStringList& sessionFiles, bool autorun,
@@ -36,9 +37,9 @@ std::vector<TFilePair> CopyPairs(const QStringList& sessionFiles, bool autorun,
         }
     }
     for (const QString& session : sessionFiles) {
-        add(session);
-        add(ChangeExt(session, QStringLiteral(".rtf")));
-        add(ChangeExt(session, QStringLiteral(".dir")));
+        for (const QString& part : SessionParts(session)) {
+            add(part);
+        }
     }
     return pairs;
 }

@@ -25,8 +25,9 @@ constexpr qint64 kSpareBytes = 6291456;
 QString Join(const QString& folder, const QString& name);
 // path with its last extension replaced by extension (".rtf"), or extension added.
 QString ChangeExt(const QString& path, const QString& extension);
-// The empty file that says a session was archived: the session file with ".cd".
-QString MarkerFile(const QString& sessionFile);
+// What of a session goes to a disc, whether it exists or not: the session file, its ".rtf"
+// protocol document and its ".dir" segment folder.
+QStringList SessionParts(const QString& sessionFile);
 
 // The copies, in order: the reader program, the autorun files (when asked), then for each session
 // its file, its ".rtf" protocol and its ".dir" segment folder. A pair is there only when its

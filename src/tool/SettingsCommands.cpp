@@ -3,21 +3,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <optional>
 
+#include "platform/disc/DiscBurner.h"
 #include "platform/registry/Hive.h"
 #include "session/Setting.h"
 #include "session/Util.h"
 #include "tool/Command.h"
 
 namespace {
-
-// Whether the system CD-burning function is available, the default of SystemCopyCd: the
-// xorriso program on PATH. (The disc component answers this once it is built.)
-bool SystemCopyCdAvailable() {
-    return !QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty();
-}
 
 QString TypeName(const QVariant& value) {
     switch (value.typeId()) {
@@ -99,7 +93,7 @@ int Show(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
     args.Positional(0);
 
-    const bool available = SystemCopyCdAvailable();
+    const bool available = TDiscBurner::BurningInstalled();
     TSetting setting;
     std::optional<QString> error;
     try {

@@ -463,6 +463,9 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
 TEST_F(MainForm, SaveToCdSavesFirstThenCopiesIntoTheCdFolderAndMarksTheSession) {
     const QString cd = FRoot.filePath(QStringLiteral("cd folder"));
     ASSERT_TRUE(QDir().mkpath(cd));
+    QFile reader(ExeDir + QStringLiteral("/TavrinR"));
+    ASSERT_TRUE(reader.open(QIODevice::WriteOnly));
+    reader.close();
     WriteMachineHive({QStringLiteral("\"SystemCopyCd\"=dword:00000000"),
                       QStringLiteral("\"CdDir\"=\"%1\"").arg(cd)});
     MakeWindows();
@@ -500,6 +503,14 @@ TEST_F(MainForm, SaveToCdSavesFirstThenCopiesIntoTheCdFolderAndMarksTheSession) 
     EXPECT_FALSE(Main().Meeting()->Modified());
     EXPECT_TRUE(QFileInfo::exists(copied));
     EXPECT_TRUE(QFileInfo::exists(marker));
+
+    // Changed and saved again, the session is no longer the one on the disc.
+    Main().Meeting()->ArchiveSerial = QStringLiteral("CD-8");
+    Main().Meeting()->SetModified(true);
+    Main().UpdateActions();
+    Main().acSave->trigger();
+    EXPECT_FALSE(Main().Meeting()->Modified());
+    EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
 TEST_F(MainForm, PropertiesEditTheDescriptionSerialAndHallButNotTheCase) {

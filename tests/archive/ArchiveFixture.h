@@ -4,11 +4,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <deque>
+#include <filesystem>
 
+#include "archive/ArchiveMarker.h"
 #include "archive/ArchiveUi.h"
 #include "archive/CdArchive.h"
 #include "archive/CdCopyRules.h"
@@ -63,10 +67,24 @@ inline QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Sets the modification time of a file or a folder.
 inline void SetModified(const QString& path, const QDateTime& time) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    const std::chrono::system_clock::time_point at{
+        std::chrono::milliseconds(time.toMSecsSinceEpoch())};
+    std::error_code error;
+    std::filesystem::last_write_time(QFile::encodeName(path).toStdString(),
+                                     std::chrono::file_clock::from_sys(at), error);
+    ASSERT_FALSE(error) << path.toStdString() << ": " << error.message();
+}
+
+// Sets the modification time of a file, or of a folder and everything in it.
+inline void SetModifiedAll(const QString& path, const QDateTime& time) {
+    SetModified(path, time);
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        SetModified(it.next(), time);
+    }
 }
 
 inline QStringList Entries(const QString& folder) {

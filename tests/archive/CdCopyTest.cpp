@@ -56,10 +56,12 @@ TEST_F(CopySessionsToCd, BurnsReaderSessionsProtocolsAndSegmentsAndMarksTheSessi
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/TavrinR")).isExecutable());
 
     for (const QString& session : {first, second}) {
-        const QFileInfo marker(cdcopy::MarkerFile(session));
+        const QFileInfo marker(archivemarker::MarkerFile(session));
         EXPECT_TRUE(marker.isFile()) << marker.filePath().toStdString();
         EXPECT_EQ(marker.size(), 0);
     }
+    // The recordings are on the disc; no copy of them stays behind in the burn area.
+    EXPECT_EQ(Entries(BurnArea()), QStringList());
 }
 
 TEST_F(CopySessionsToCd, FolderCopyTakesTheAutorunFilesOnlyWhenAsked) {
@@ -76,8 +78,8 @@ TEST_F(CopySessionsToCd, FolderCopyTakesTheAutorunFilesOnlyWhenAsked) {
         }
         expected.sort();
         EXPECT_EQ(Entries(cdDir), expected) << autorun;
-        EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(session)));
-        QFile::remove(cdcopy::MarkerFile(session));
+        EXPECT_TRUE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+        QFile::remove(archivemarker::MarkerFile(session));
     }
 }
 
@@ -96,7 +98,70 @@ TEST_F(CopySessionsToCd, FailedBurnWritesNoMarker) {
         << ui.Warnings.first().toStdString();
     EXPECT_TRUE(ui.Warnings.first().contains(QStringLiteral("Cannot acquire drive")))
         << ui.Warnings.first().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+    // The staged files stay for another try, and the message says where.
+    EXPECT_TRUE(ui.Warnings.first().contains(BurnArea())) << ui.Warnings.first().toStdString();
+    EXPECT_EQ(
+        Entries(BurnArea()),
+        QStringList({QStringLiteral("TavrinR"),
+                     Name(cdcopy::ChangeExt(session, QStringLiteral(".dir"))),
+                     Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf"))), Name(session)}));
+}
+
+TEST_F(CopySessionsToCd, WithoutTheReaderProgramCopiesNothing) {
+    const QString session = MakeSession(Documents(), QStringLiteral("9"), true);
+    WriteFile(BurnArea() + QStringLiteral("/staged.tvr"), "left from before");
+    ASSERT_TRUE(QFile::remove(ProgramDir() + QStringLiteral("/TavrinR")));
+    const QString cdDir = Path(QStringLiteral("packet disc"));
+    for (const TCdCopySettings& settings : {SystemCopy(), FolderCopy(cdDir)}) {
+        TScriptedUi ui;
+        try {
+            TCdArchive(ui).CopySessionsToCd({session}, true, settings);
+            ADD_FAILURE() << "copied without the reader, system copy " << settings.SystemCopyCd;
+        } catch (const EError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("«TavrinR»")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(ProgramDir())) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ui.Burns, 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Image()));
+    EXPECT_FALSE(QFileInfo::exists(cdDir));
+    EXPECT_EQ(Entries(BurnArea()), QStringList{QStringLiteral("staged.tvr")});
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+}
+
+// "Справа №" + case number + " вiд 01-02-2026" + ".tvr": a case number of 76 characters makes
+// names of 103, the longest that Joliet-only readers see whole.
+TEST_F(CopySessionsToCd, LongSessionNamesPairOnADiscReadByJolietNamesOnly) {
+    for (const int caseLength : {76, 77}) {
+        const QString session =
+            MakeSession(Documents() + QString::number(caseLength),
+                        QString(caseLength - 1, QChar(u'Ж')) + QStringLiteral("1"), true);
+        const QString tvr = Name(session);
+        const QString dir = Name(cdcopy::ChangeExt(session, QStringLiteral(".dir")));
+        const QString rtf = Name(cdcopy::ChangeExt(session, QStringLiteral(".rtf")));
+        ASSERT_EQ(tvr.size(), caseLength + 27);
+        QFile::remove(Image());
+        TScriptedUi ui;
+
+        ASSERT_TRUE(TCdArchive(ui).CopySessionsToCd({session}, false, SystemCopy()));
+        const QString out = Path(QStringLiteral("joliet %1").arg(caseLength));
+        ASSERT_EQ(discimage::Extract(Image(), out, discimage::TNames::JolietOnly), 0);
+        const auto files = discimage::Files(out);
+        if (caseLength == 76) {
+            EXPECT_TRUE(ui.Warnings.isEmpty()) << ui.Warnings.join(u'\n').toStdString();
+            EXPECT_EQ(files.keys(),
+                      QStringList({QStringLiteral("TavrinR"), dir + QStringLiteral("/10-00-00.wav"),
+                                   dir + QStringLiteral("/10-01-00.wav"), rtf, tvr}));
+        } else {
+            // Too long to fit: the names are told before the disc is written.
+            ASSERT_EQ(ui.Warnings.size(), 1);
+            EXPECT_TRUE(ui.Warnings.first().endsWith(QStringList({dir, rtf, tvr}).join(u'\n')))
+                << ui.Warnings.first().toStdString();
+            EXPECT_FALSE(files.contains(dir + QStringLiteral("/10-00-00.wav")));
+        }
+    }
 }
 
 TEST_F(CopySessionsToCd, WithoutBurningEquipmentWarnsAndTouchesNothing) {
@@ -109,7 +174,7 @@ TEST_F(CopySessionsToCd, WithoutBurningEquipmentWarnsAndTouchesNothing) {
     EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
     EXPECT_EQ(ui.Warnings, QStringList{kNotEquipped});
     EXPECT_EQ(Entries(BurnArea()), QStringList{QStringLiteral("staged.tvr")});
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
 }
 
 TEST_F(CopySessionsToCd, SessionFromACdAsksForTheNewDiscAndGetsNoMarker) {
@@ -122,14 +187,14 @@ TEST_F(CopySessionsToCd, SessionFromACdAsksForTheNewDiscAndGetsNoMarker) {
     EXPECT_EQ(cancelled.Questions, QStringList{kInsertNewDisc});
     EXPECT_EQ(cancelled.Burns, 0);
     EXPECT_TRUE(Entries(BurnArea()).contains(Name(fromCd)));  // staged files stay
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(fromDisk)));
 
     TScriptedUi confirmed;
     ASSERT_TRUE(TCdArchive(confirmed).CopySessionsToCd({fromCd, fromDisk}, false, SystemCopy()));
     EXPECT_EQ(confirmed.Questions, QStringList{kInsertNewDisc});
     EXPECT_EQ(confirmed.Burns, 1);
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromCd)));
-    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(fromCd)));
+    EXPECT_TRUE(QFileInfo::exists(archivemarker::MarkerFile(fromDisk)));
 }
 
 TEST_F(CopySessionsToCd, OnlyAFirstSessionOnACdAsksForANewDisc) {
@@ -138,8 +203,8 @@ TEST_F(CopySessionsToCd, OnlyAFirstSessionOnACdAsksForANewDisc) {
     TScriptedUi ui;
     ASSERT_TRUE(TCdArchive(ui).CopySessionsToCd({fromDisk, fromCd}, false, SystemCopy()));
     EXPECT_TRUE(ui.Questions.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(cdcopy::MarkerFile(fromDisk)));
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(fromCd)));
+    EXPECT_TRUE(QFileInfo::exists(archivemarker::MarkerFile(fromDisk)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(fromCd)));
 }
 
 // A pseudo-disc of 4000 blocks holds 8192000 bytes; 6 MiB must stay free, so 1900544 bytes of
@@ -163,7 +228,7 @@ TEST_F(CopySessionsToCd, ChecksTheDiscSpaceToTheByte) {
         EXPECT_EQ(copied, needed == kFits) << needed;
         EXPECT_EQ(ui.Warnings, needed == kFits ? QStringList() : QStringList{kNoRoom}) << needed;
         EXPECT_EQ(QFileInfo::exists(Image()), needed == kFits) << needed;
-        EXPECT_EQ(QFileInfo::exists(cdcopy::MarkerFile(session)), needed == kFits) << needed;
+        EXPECT_EQ(QFileInfo::exists(archivemarker::MarkerFile(session)), needed == kFits) << needed;
     }
 }
 
@@ -187,7 +252,7 @@ TEST_F(CopySessionsToCd, FailedOrCancelledCopyWritesNoMarker) {
         EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, FolderCopy(c.cdDir)))
             << c.name;
         EXPECT_EQ(ui.FileErrors.size(), c.errorShown ? 1 : 0) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session))) << c.name;
     }
     EXPECT_EQ(ReadFile(Path(QStringLiteral("full disc/TavrinR"))), "older reader");
 }
@@ -197,7 +262,7 @@ TEST_F(CopySessionsToCd, FolderCopyWithoutAFolderIsAnError) {
     TScriptedUi ui;
     EXPECT_THROW(TCdArchive(ui).CopySessionsToCd({session}, false, FolderCopy(QStringLiteral(" "))),
                  EError);
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
 }
 
 TEST(CdCopyRules, LeaveSixMebibytesFreeOfTheAssumedSixHundred) {
@@ -296,7 +361,7 @@ TEST_F(CopySessionsToRealDrive, EmptyTrayOrClosedDiscStopsBeforeTheBurn) {
         EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, Drive())) << c.report;
         EXPECT_EQ(ui.Warnings, c.warnings) << c.report;
         EXPECT_EQ(ui.Burns, 0) << c.report;
-        EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+        EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
     }
 }
 
@@ -312,7 +377,7 @@ TEST_F(CopySessionsToRealDrive, AFailingQueryIsAnError) {
                   QStringLiteral("Не вдалося опитати пристрій /dev/sr0:\n"
                                  "libburn : FAILURE : Drive does not support data discs"));
     }
-    EXPECT_FALSE(QFileInfo::exists(cdcopy::MarkerFile(session)));
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
 }
 
 }  // namespace

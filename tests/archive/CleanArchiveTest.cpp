@@ -25,13 +25,13 @@ protected:
         const QString session = MakeSession(Documents(), caseNumber, true);
         SetModified(session, QDateTime::currentDateTime().addSecs(-ageSecs));
         if (marked) {
-            WriteFile(cdcopy::MarkerFile(session), QByteArray());
+            WriteFile(archivemarker::MarkerFile(session), QByteArray());
         }
         return session;
     }
 
     static QStringList PartsOf(const QString& session) {
-        return {session, cdcopy::MarkerFile(session), cdcopy::ChangeExt(session, ".rtf"),
+        return {session, archivemarker::MarkerFile(session), cdcopy::ChangeExt(session, ".rtf"),
                 cdcopy::ChangeExt(session, ".dir")};
     }
 };
@@ -85,7 +85,7 @@ TEST_F(CleanArchive, AsksNothingWhenNothingIsDue) {
     // A marker of a session in a folder inside the archive is not the archive's.
     const QString nested = MakeSession(Documents() + QStringLiteral("/inner"), "n", false);
     SetModified(nested, QDateTime::currentDateTime().addDays(-400));
-    WriteFile(cdcopy::MarkerFile(nested), QByteArray());
+    WriteFile(archivemarker::MarkerFile(nested), QByteArray());
     TScriptedUi ui;
 
     EXPECT_FALSE(TCdArchive(ui).CleanArchive(Documents(), 5));

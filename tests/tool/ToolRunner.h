@@ -13,11 +13,19 @@ struct ToolRun {
     QJsonDocument Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 };
 
-inline ToolRun RunTool(const QStringList& args) {
+// Runs program (a tavrin-tool of an installed tree) with args.
+inline ToolRun RunProgram(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral(TAVRIN_TOOL), args);
+    process.start(program, args);
     process.waitForFinished(60'000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+#ifdef TAVRIN_TOOL
+// Runs the tavrin-tool of the build.
+inline ToolRun RunTool(const QStringList& args) {
+    return RunProgram(QStringLiteral(TAVRIN_TOOL), args);
+}
+#endif

@@ -1,6 +1,7 @@
 #include "platform/disc/DiscBurner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QStandardPaths>
 
 #include "core/Error.h"
@@ -27,8 +28,28 @@ QString TDiscBurner::BurnArea() {
            QStringLiteral("/tavrin/burn");
 }
 
+bool TDiscBurner::BurningInstalled() {
+    return !xorriso::Program().isEmpty();
+}
+
+QStringList TDiscBurner::NamesTooLongForJoliet(const QString& folder) {
+    // Joliet counts UTF-16 code units, as QString does.
+    QStringList tooLong;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().size() > kJolietNameLength) {
+            tooLong << root.relativeFilePath(it.filePath());
+        }
+    }
+    tooLong.sort();
+    return tooLong;
+}
+
 bool TDiscBurner::Equipped() const {
-    return !FDrive.isEmpty() && !xorriso::Program().isEmpty();
+    return !FDrive.isEmpty() && BurningInstalled();
 }
 
 std::optional<TDiscMedia> TDiscBurner::QueryMedia() const {
@@ -54,13 +75,16 @@ TBurnResult TDiscBurner::StartBurn(const QString& folder, TBurnObserver& observe
     }
     observer.BurnStarted(FDrive);
     // -dev reads what the disc holds and adds a session to it; Rock Ridge keeps the reader
-    // program executable, Joliet gives other systems the full names.
-    const QStringList arguments = {QStringLiteral("-dev"),    FDrive,
-                                   QStringLiteral("-joliet"), QStringLiteral("on"),
-                                   QStringLiteral("-volid"),  QStringLiteral("TAVRIN"),
-                                   QStringLiteral("-map"),    QDir(folder).absolutePath(),
-                                   QStringLiteral("/"),       QStringLiteral("-commit"),
-                                   QStringLiteral("-end")};
+    // program executable, Joliet gives other systems the names, whole up to
+    // kJolietNameLength characters with long Joliet names rather than the standard 64.
+    const QStringList arguments = {
+        QStringLiteral("-dev"),        FDrive,
+        QStringLiteral("-joliet"),     QStringLiteral("on"),
+        QStringLiteral("-compliance"), QStringLiteral("joliet_long_names"),
+        QStringLiteral("-volid"),      QStringLiteral("TAVRIN"),
+        QStringLiteral("-map"),        QDir(folder).absolutePath(),
+        QStringLiteral("/"),           QStringLiteral("-commit"),
+        QStringLiteral("-end")};
     const xorriso::TRunResult run = xorriso::Run(
         arguments,
         [&observer](const QString& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/disc/DiscMedia.h"
@@ -31,6 +32,9 @@ class TDiscBurner {
 public:
     // The capacity assumed for a pseudo-drive: an 80-minute CD-R.
     static constexpr qint64 kCdBlocks = 360000;
+    // The longest name a disc keeps whole for systems that read only its Joliet names (Windows):
+    // longer names are cut there, so that "S.tvr" and its folder "S.dir" no longer pair.
+    static constexpr int kJolietNameLength = 103;
 
     explicit TDiscBurner(QString drive = QString(), qint64 pseudoDiscBlocks = kCdBlocks)
         : FDrive(std::move(drive)), FPseudoDiscBlocks(pseudoDiscBlocks) {}
@@ -46,6 +50,12 @@ public:
     // The folder whose contents are burned: TAVRIN_BURN_AREA, else "tavrin/burn" in the user's
     // data folder. Not created here.
     static QString BurnArea();
+
+    // This computer can write discs at all: xorriso is installed. The default of the setting
+    // that chooses burning over copying to a folder.
+    static bool BurningInstalled();
+    // The names in folder, as paths relative to it, that are longer than kJolietNameLength.
+    static QStringList NamesTooLongForJoliet(const QString& folder);
 
     // Burning is possible: xorriso is installed and a drive is set.
     bool Equipped() const;

@@ -11,14 +11,20 @@
 // out to a folder, and the tree is compared by relative name and bytes.
 namespace discimage {
 
+// How a reader sees the disc: by its Rock Ridge names (as Linux does), or by its Joliet names
+// only (as Windows does).
+enum class TNames { RockRidge, JolietOnly };
+
 // Extracts the whole image into folder; xorriso's exit code (0 on success).
-inline int Extract(const QString& image, const QString& folder) {
+inline int Extract(const QString& image, const QString& folder, TNames names = TNames::RockRidge) {
     QProcess process;
     process.start(
         QStringLiteral("xorriso"),
-        {QStringLiteral("-local_charset"), QStringLiteral("UTF-8"), QStringLiteral("-osirrox"),
-         QStringLiteral("on"), QStringLiteral("-indev"), QStringLiteral("stdio:") + image,
-         QStringLiteral("-extract"), QStringLiteral("/"), folder});
+        {QStringLiteral("-local_charset"), QStringLiteral("UTF-8"), QStringLiteral("-read_fs"),
+         names == TNames::RockRidge ? QStringLiteral("any") : QStringLiteral("norock"),
+         QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
+         QStringLiteral("stdio:") + image, QStringLiteral("-extract"), QStringLiteral("/"),
+         folder});
     process.waitForFinished(120'000);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
