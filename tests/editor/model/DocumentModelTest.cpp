@@ -344,8 +344,7 @@ TEST(DocumentModel, IndicesAndTableIndexFollowEditsAroundTables) {
     paragraph(0)->InsertChars(0, QStringLiteral("abcdef"));
     TMvTableParagraph* later = doc.InsertTable(TMvPosition(paragraph(0), 4), 2, 0, 2);
     TMvTableParagraph* earlier = doc.InsertTable(TMvPosition(paragraph(0), 2), 1, 0, 1);
-    TMvTableParagraph* nested = doc.InsertTable(
-        TMvPosition(later->Cells(1)->First(), 0), 1, 0, 1);
+    TMvTableParagraph* nested = doc.InsertTable(TMvPosition(later->Cells(1)->First(), 0), 1, 0, 1);
     doc.InsertParagraph(0);
     doc.InsertParagraph(doc.MainCount());
     doc.DeleteParagraph(1);

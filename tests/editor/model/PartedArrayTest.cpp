@@ -241,8 +241,8 @@ TEST_F(PartedArray, EditsInPlaceKeepTheRunsAndTheCursorRight) {
     }
     for (int i = static_cast<int>(plain.size()) - 1; i >= 0; --i) {
         EXPECT_EQ(array.ItemAt(i), plain[static_cast<size_t>(i)]);
-        EXPECT_EQ(array.RunStartsAt(i), i == 0 || plain[static_cast<size_t>(i - 1)] !=
-                                                      plain[static_cast<size_t>(i)]);
+        EXPECT_EQ(array.RunStartsAt(i),
+                  i == 0 || plain[static_cast<size_t>(i - 1)] != plain[static_cast<size_t>(i)]);
     }
 }
 

@@ -69,8 +69,7 @@ TEST(ContentsChange, ABulkEditIsToldOnceAsTheRangeItTouched) {
     TListener listener(document);
     // Pieces, splits and new paragraphs: many recorded changes, one range from the insertion
     // point to the end of the paragraph that took the old rest. "z" is not in it.
-    document.InsertText(TMvPosition(document.Paragraphs(1), 0),
-                        QStringLiteral("a\r\nb\r\nc"));
+    document.InsertText(TMvPosition(document.Paragraphs(1), 0), QStringLiteral("a\r\nb\r\nc"));
     ASSERT_EQ(Lines(document), QStringLiteral("x|a|b|cy|z"));
     EXPECT_EQ(listener.told, (std::vector<Told>{{1, 0, 3, 3, TMvTextChange::cfText}}));
 }
@@ -139,8 +138,9 @@ TEST(ContentsChange, WithoutListenersChangesWaitAndARemovedListenerHearsNothing)
     EXPECT_EQ(document.Changes().Count(), 1);
 
     std::vector<Told> heard;
-    const int key = document.AddContentsListener(
-        [&heard](const TMvContentsChange& c) { heard.push_back({0, 0, 0, 0, c.Flags}); });
+    const int key = document.AddContentsListener([&heard](const TMvContentsChange& c) {
+        heard.push_back({0, 0, 0, 0, c.Flags});
+    });
     document.RemoveContentsListener(key);
     Text(document, 0)->InsertChars(0, QStringLiteral("2"));
     EXPECT_TRUE(heard.empty());

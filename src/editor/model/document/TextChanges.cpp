@@ -25,7 +25,8 @@ bool SameFlow(const TMvPosition& a, const TMvPosition& b) {
 // of the next paragraph: the ranges join without a character between them.
 bool Adjoin(const TMvPosition& end, const TMvPosition& start) {
     return end.IsPlaced() && start.IsPlaced() && start.Offset() == 0 &&
-           end.Offset() == end.Paragraph()->Length() && end.Paragraph()->Next() == start.Paragraph();
+           end.Offset() == end.Paragraph()->Length() &&
+           end.Paragraph()->Next() == start.Paragraph();
 }
 
 // Two ranges overlap when neither ends before the other starts; adjoining ranges count too,
