@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "editor/io/RtfReader.h"
+#include "editor/model/document/Brackets.h"
 #include "editor/model/operations/Clipboard.h"
 
 int TMvRTFFilter::Detect(QByteArrayView leading) {
@@ -19,7 +20,11 @@ const TMvFilterClass& TMvRTFFilter::Class() {
 
 void TMvRTFFilter::LoadFromStream(QIODevice& stream) {
     TMvTextStorage& document = Text();
+    // One bracket and one change over the whole text: the listeners are told the load once,
+    // and the many edits that build the text cost nothing to record.
+    TMvUpdateBracket update(document);
     document.Reset();
+    document.NoteWholeTextChanged(TMvTextChange::cfText | TMvTextChange::cfFormat);
     TMvRTFReader reader(stream, document);
     reader.Read();
     // The last paragraph mark takes the character style in force at the end, which enters it

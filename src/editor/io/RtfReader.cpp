@@ -65,8 +65,10 @@ bool AddsNothingToBase(const TMvCustomStyle& style) {
     return true;
 }
 
-// Every attribute not yet defined is defined at the value the style holds.
+// Every attribute not yet defined is defined at the value the style holds. One style update:
+// the style and the styles based on it are told once, not once per attribute.
 void DefineEveryAttribute(TMvCustomStyle& style) {
+    TMvStyleUpdate update(style);
     for (int a = 0; a < style.AttributeCount(); ++a) {
         if (style.IsDefined(a)) {
             continue;

@@ -332,3 +332,42 @@ TEST(DocumentModel, PendingChangesMergeOverlappingRangesOfOneFlow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main text grows and shrinks in front of the cells' paragraphs, tables come and go out
+// of order: every paragraph's Index stays its place, cells' paragraphs stay after the main
+// text, and the table index stays in text order.
+TEST(DocumentModel, IndicesAndTableIndexFollowEditsAroundTables) {
+    TMvTextStorage doc;
+    auto paragraph = [&doc](int i) { return static_cast<TMvTextParagraph*>(doc.Paragraphs(i)); };
+    paragraph(0)->InsertChars(0, QStringLiteral("abcdef"));
+    TMvTableParagraph* later = doc.InsertTable(TMvPosition(paragraph(0), 4), 2, 0, 2);
+    TMvTableParagraph* earlier = doc.InsertTable(TMvPosition(paragraph(0), 2), 1, 0, 1);
+    TMvTableParagraph* nested = doc.InsertTable(TMvPosition(later->Cells(1)->First(), 0), 1, 0, 1);
+    doc.InsertParagraph(0);
+    doc.InsertParagraph(doc.MainCount());
+    doc.DeleteParagraph(1);
+
+    auto check = [&doc] {
+        for (int i = 0; i < doc.ParagraphCount(); ++i) {
+            ASSERT_EQ(doc.Paragraphs(i)->Index(), i);
+            ASSERT_EQ(doc.Paragraphs(i)->Flow()->IsSection(), i < doc.MainCount());
+        }
+        for (int i = 1; i < doc.TableCount(); ++i) {
+            ASSERT_LT(doc.Tables(i - 1)->Index(), doc.Tables(i)->Index());
+        }
+    };
+    check();
+    ASSERT_EQ(doc.TableCount(), 3);
+    EXPECT_EQ(doc.Tables(0), earlier);
+    EXPECT_EQ(doc.Tables(1), later);
+    EXPECT_EQ(doc.Tables(2), nested);
+
+    doc.DeleteParagraph(earlier->Index());
+    check();
+    EXPECT_EQ(doc.TableCount(), 2);
+    EXPECT_EQ(doc.Tables(0), later);
+}
+
+}  // namespace

@@ -135,3 +135,59 @@ TEST(ObjectsArray, SortedLocateWithoutOwnershipFindsAmongEquals) {
 }
 
 }  // namespace
+
+namespace {
+
+// An owning array that puts odd keys into its tail, as the document's paragraphs put the
+// cells' paragraphs after the main text.
+class TTwoPartArray : public TMvObjectsArray {
+public:
+    TTwoPartArray() : TMvObjectsArray(Owning) {}
+    void InsertAt(int index, TMvArrayItem* item) override {
+        if (static_cast<TKeyed*>(item)->FKey % 2 != 0) {
+            InsertIntoTail(std::max(index - HeadCount(), 0), item);
+        } else {
+            TMvObjectsArray::InsertAt(std::min(index, HeadCount()), item);
+        }
+    }
+};
+
+void ExpectNumbered(const TMvObjectsArray& array) {
+    for (int i = 0; i < array.Count(); ++i) {
+        EXPECT_EQ(array.Item(i)->Index(), i);
+        EXPECT_EQ(array.Locate(array.Item(i)), i);
+        EXPECT_EQ(array.Find(array.Item(i)), std::make_pair(true, i));
+    }
+}
+
+TEST(ObjectsArray, TailItemsCountOnFromTheHead) {
+    std::vector<int> freed;
+    auto array = std::make_unique<TTwoPartArray>();
+    for (int key : {1, 0, 3, 2, 5, 4}) {
+        array->InsertAt(array->Count(), new TKeyed(key, &freed));
+    }
+    EXPECT_EQ(Keys(*array), (std::vector<int>{0, 2, 4, 1, 3, 5}));
+    EXPECT_EQ(array->HeadCount(), 3);
+    ExpectNumbered(*array);
+
+    TMvArrayItem* tailFirst = array->Item(3);
+    array->InsertAt(0, new TKeyed(6, &freed));  // the head grows: the tail moves on
+    EXPECT_EQ(tailFirst->Index(), 4);
+    array->InsertAt(5, new TKeyed(7, &freed));  // between the tail's first two
+    EXPECT_EQ(Keys(*array), (std::vector<int>{6, 0, 2, 4, 1, 7, 3, 5}));
+    ExpectNumbered(*array);
+
+    array->Delete(1);  // from the head
+    array->Delete(5);  // from the tail: key 3
+    EXPECT_EQ(Keys(*array), (std::vector<int>{6, 2, 4, 1, 7, 5}));
+    EXPECT_EQ(freed, (std::vector<int>{0, 3}));
+    ExpectNumbered(*array);
+    delete array->Item(3);  // an item freed elsewhere leaves its part
+    EXPECT_EQ(Keys(*array), (std::vector<int>{6, 2, 4, 7, 5}));
+    ExpectNumbered(*array);
+
+    array.reset();  // frees the rest, tail first, each from the back
+    EXPECT_EQ(freed, (std::vector<int>{0, 3, 1, 5, 7, 4, 2, 6}));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Printers.h"
 
 #include "editor/model/containers/PartedArray.h"
@@ -176,6 +178,71 @@ TEST_F(PartedArray, DamagedRunsAreRefused) {
         TMvReader reader(bytes);
         EXPECT_THROW(mvstream::ReadProperties(reader, read), EMvReadError)
             << bytes.toHex(' ').data();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Edits at every place of the runs, checked against a plain sequence of the same elements:
+// after each edit the runs spell the sequence, no two neighbours hold the same item, the use
+// counts match, and reads at any place (which move the cursor) agree.
+TEST_F(PartedArray, EditsInPlaceKeepTheRunsAndTheCursorRight) {
+    std::vector<TTag*> tags{&A, &B, &C};
+    std::vector<TTag*> plain;
+    unsigned seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(bound));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int count = static_cast<int>(plain.size());
+        const int at = next(count + 1);
+        const int n = 1 + next(4);
+        TTag* tag = tags[static_cast<size_t>(next(3))];
+        switch (next(3)) {
+            case 0:
+                array.Insert(at, n, tag);
+                plain.insert(plain.begin() + at, static_cast<size_t>(n), tag);
+                break;
+            case 1: {
+                array.Delete(at, n);
+                const int gone = std::min(n, count - at);
+                plain.erase(plain.begin() + at, plain.begin() + at + gone);
+                break;
+            }
+            default: {
+                array.SetRange(at, n, tag);
+                const int set = std::min(n, count - at);
+                std::fill(plain.begin() + at, plain.begin() + at + set, tag);
+            }
+        }
+        // Reads at a random place leave the cursor there for the next edit.
+        if (!plain.empty()) {
+            const int probe = next(static_cast<int>(plain.size()));
+            ASSERT_EQ(array.ItemAt(probe), plain[static_cast<size_t>(probe)]) << "step " << step;
+        }
+        ASSERT_EQ(array.Count(), static_cast<int>(plain.size())) << "step " << step;
+        std::vector<TTag*> spelled;
+        for (int r = 0; r < array.RunCount(); ++r) {
+            const auto& run = array.RunAt(r);
+            ASSERT_GT(run.length, 0) << "step " << step;
+            if (r > 0) {
+                ASSERT_NE(run.item, array.RunAt(r - 1).item) << "step " << step;
+            }
+            spelled.insert(spelled.end(), static_cast<size_t>(run.length),
+                           static_cast<TTag*>(run.item));
+        }
+        ASSERT_EQ(spelled, plain) << "step " << step;
+    }
+    for (TTag* tag : tags) {
+        EXPECT_EQ(array.FUses[tag->FId], std::count(plain.begin(), plain.end(), tag));
+    }
+    for (int i = static_cast<int>(plain.size()) - 1; i >= 0; --i) {
+        EXPECT_EQ(array.ItemAt(i), plain[static_cast<size_t>(i)]);
+        EXPECT_EQ(array.RunStartsAt(i),
+                  i == 0 || plain[static_cast<size_t>(i - 1)] != plain[static_cast<size_t>(i)]);
     }
 }
 

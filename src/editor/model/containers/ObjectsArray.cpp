@@ -3,13 +3,13 @@
 TMvArrayItem::~TMvArrayItem() {
     // An item freed by someone else leaves its array first, so the array never holds it freed.
     if (FList) {
-        FList->Remove(FIndex);
+        FList->Remove(Index());
     }
 }
 
 void TMvArrayItem::Changed() {
     if (FList) {
-        FList->Resort(FIndex);
+        FList->Resort(Index());
     }
 }
 
@@ -17,13 +17,16 @@ TMvObjectsArray::TMvObjectsArray(quint8 flags) : FFlags(flags) {}
 
 TMvObjectsArray::~TMvObjectsArray() {
     // Cannot call the virtual ClearAll here; owning arrays free their items last to first.
-    while (!FItems.empty()) {
-        TMvArrayItem* item = FItems.back();
-        FItems.pop_back();
-        if (IsOwning()) {
-            item->FList = nullptr;
-            item->FIndex = -1;
-            delete item;
+    for (std::vector<TMvArrayItem*>* part : {&FTail, &FHead}) {
+        while (!part->empty()) {
+            TMvArrayItem* item = part->back();
+            part->pop_back();
+            if (IsOwning()) {
+                item->FList = nullptr;
+                item->FIndex = -1;
+                item->FInTail = false;
+                delete item;
+            }
         }
     }
 }
@@ -32,15 +35,16 @@ TMvArrayItem* TMvObjectsArray::Item(int i) const {
     if (i < 0 || i >= Count()) {
         throw EError(QStringLiteral("List index out of bounds (%1)").arg(i));
     }
-    return FItems[static_cast<size_t>(i)];
+    return i < HeadCount() ? FHead[static_cast<size_t>(i)]
+                           : FTail[static_cast<size_t>(i - HeadCount())];
 }
 
-void TMvObjectsArray::Renumber(int from) {
+void TMvObjectsArray::Renumber(std::vector<TMvArrayItem*>& part, int from) {
     if (!IsOwning()) {
         return;
     }
-    for (int i = std::max(from, 0); i < Count(); ++i) {
-        FItems[static_cast<size_t>(i)]->FIndex = i;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < part.size(); ++i) {
+        part[i]->FIndex = static_cast<int>(i);
     }
 }
 
@@ -50,7 +54,7 @@ std::pair<bool, int> TMvObjectsArray::SearchPlace(const TMvArrayItem& item) cons
     bool found = false;
     while (hi >= lo) {
         const int mid = (lo + hi) / 2;
-        const TMvArrayItem* probe = FItems[static_cast<size_t>(mid)];
+        const TMvArrayItem* probe = Item(mid);
         const int c = probe == &item ? 0 : probe->Compare(item);
         if (c < 0) {
             lo = mid + 1;
@@ -64,27 +68,49 @@ std::pair<bool, int> TMvObjectsArray::SearchPlace(const TMvArrayItem& item) cons
     return {found, lo};
 }
 
-void TMvObjectsArray::InsertAt(int index, TMvArrayItem* item) {
-    if (index < 0 || index > Count()) {
-        throw EError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    }
+void TMvObjectsArray::Claim(TMvArrayItem* item, bool inTail) {
     if (IsOwning()) {
         if (item->FList) {
             throw EObjectAlreadyInArray();
         }
         item->FList = this;
+        item->FInTail = inTail;
     }
-    FItems.insert(FItems.begin() + index, item);
-    Renumber(index);
+}
+
+void TMvObjectsArray::InsertAt(int index, TMvArrayItem* item) {
+    if (index < 0 || index > Count()) {
+        throw EError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    }
+    if (index > HeadCount()) {
+        InsertIntoTail(index - HeadCount(), item);
+        return;
+    }
+    Claim(item, false);
+    FHead.insert(FHead.begin() + index, item);
+    Renumber(FHead, index);
+}
+
+void TMvObjectsArray::InsertIntoTail(int tailIndex, TMvArrayItem* item) {
+    if (tailIndex < 0 || tailIndex > static_cast<int>(FTail.size()) || IsSorted()) {
+        throw EError(QStringLiteral("List index out of bounds (%1)").arg(HeadCount() + tailIndex));
+    }
+    Claim(item, true);
+    FTail.insert(FTail.begin() + tailIndex, item);
+    Renumber(FTail, tailIndex);
 }
 
 void TMvObjectsArray::RemoveAt(int index, bool free) {
     TMvArrayItem* item = Item(index);
-    FItems.erase(FItems.begin() + index);
+    const bool inTail = index >= HeadCount();
+    std::vector<TMvArrayItem*>& part = inTail ? FTail : FHead;
+    const int place = inTail ? index - HeadCount() : index;
+    part.erase(part.begin() + place);
     if (IsOwning()) {
         item->FList = nullptr;
         item->FIndex = -1;
-        Renumber(index);
+        item->FInTail = false;
+        Renumber(part, place);
         if (free) {
             delete item;
         }
@@ -116,9 +142,9 @@ void TMvObjectsArray::Insert(int index, TMvArrayItem* item) {
 }
 
 std::pair<bool, int> TMvObjectsArray::Find(const TMvArrayItem* item) const {
-    if (item->FList == this && item->FIndex >= 0 && item->FIndex < Count() &&
-        FItems[static_cast<size_t>(item->FIndex)] == item) {
-        return {true, item->FIndex};
+    if (item->FList == this && item->FIndex >= 0 && item->Index() < Count() &&
+        Item(item->Index()) == item) {
+        return {true, item->Index()};
     }
     if (!IsSorted()) {
         const int i = Locate(item);
@@ -129,20 +155,24 @@ std::pair<bool, int> TMvObjectsArray::Find(const TMvArrayItem* item) const {
 
 int TMvObjectsArray::Locate(const TMvArrayItem* item) const {
     if (IsOwning()) {
-        return item->FList == this ? item->FIndex : -1;
+        return item->FList == this ? item->Index() : -1;
     }
     if (IsSorted()) {
         auto [found, i] = SearchPlace(*item);
         // Equal items may stand side by side; the sought one is among them.
-        for (; found && i < Count() && FItems[static_cast<size_t>(i)]->Compare(*item) == 0; ++i) {
-            if (FItems[static_cast<size_t>(i)] == item) {
+        for (; found && i < Count() && Item(i)->Compare(*item) == 0; ++i) {
+            if (Item(i) == item) {
                 return i;
             }
         }
         return -1;
     }
-    const auto it = std::find(FItems.begin(), FItems.end(), item);
-    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+    for (int i = 0; i < Count(); ++i) {
+        if (Item(i) == item) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 TMvArrayItem* TMvObjectsArray::Remove(int index) {
@@ -159,12 +189,13 @@ void TMvObjectsArray::Resort(int index) {
     if (!IsSorted()) {
         return;
     }
+    // Sorted arrays keep all their items in the head.
     TMvArrayItem* item = Item(index);
-    FItems.erase(FItems.begin() + index);
+    FHead.erase(FHead.begin() + index);
     const auto [found, lo] = SearchPlace(*item);
     const int place = found ? lo + 1 : lo;
-    FItems.insert(FItems.begin() + place, item);
-    Renumber(std::min(index, place));
+    FHead.insert(FHead.begin() + place, item);
+    Renumber(FHead, std::min(index, place));
 }
 
 void TMvObjectsArray::WriteItem(TMvWriter& writer, const TMvArrayItem& item) const {
@@ -177,8 +208,8 @@ std::unique_ptr<TMvArrayItem> TMvObjectsArray::ReadItem(TMvReader& reader) {
 
 void TMvObjectsArray::WriteItems(TMvWriter& writer) const {
     writer.WriteListBegin();
-    for (const TMvArrayItem* item : FItems) {
-        WriteItem(writer, *item);
+    for (int i = 0; i < Count(); ++i) {
+        WriteItem(writer, *Item(i));
     }
     writer.WriteListEnd();
 }

@@ -28,7 +28,7 @@ public:
     ~TMvArrayItem() override;
 
     TMvObjectsArray* List() const { return FList; }
-    int Index() const { return FIndex; }
+    int Index() const;
 
     // Asks the owning array to move the item to its sorted place.
     virtual void Changed();
@@ -38,11 +38,17 @@ public:
 private:
     friend class TMvObjectsArray;
     TMvObjectsArray* FList = nullptr;
-    int FIndex = -1;
+    int FIndex = -1;       // within the part of the array that holds the item
+    bool FInTail = false;  // in the array's tail part
 };
 
 // A list of items, optionally kept sorted by Compare and optionally owning them. An owning
 // array sets its items' List and Index, renumbers them after every change and frees them.
+//
+// An unsorted owning array may hold its items in two parts, a head and a tail after it (see
+// InsertIntoTail). The tail's items count their Index on from the head's end, so inserting into
+// or removing from the head renumbers the head's items after the place only, and moves none
+// of the tail's.
 class TMvObjectsArray : public TMvStreamable {
     TMV_CLASS(TMvObjectsArray)
 public:
@@ -55,8 +61,9 @@ public:
 
     bool IsSorted() const { return (FFlags & Sorted) != 0; }
     bool IsOwning() const { return (FFlags & Owning) != 0; }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(FHead.size() + FTail.size()); }
     TMvArrayItem* Item(int i) const;
+    int HeadCount() const { return static_cast<int>(FHead.size()); }
 
     // Moves the item at index to its sorted place.
     virtual void Resort(int index);
@@ -65,7 +72,8 @@ public:
     virtual void WriteItem(TMvWriter& writer, const TMvArrayItem& item) const;
     virtual std::unique_ptr<TMvArrayItem> ReadItem(TMvReader& reader);
     virtual bool HasItems() const { return Count() > 0; }
-    // The raw insertion: no sorting. An owning array takes ownership.
+    // The raw insertion: no sorting. An owning array takes ownership. An index up to the
+    // head's end goes into the head, a later one into the tail.
     virtual void InsertAt(int index, TMvArrayItem* item);
     // Takes the item out; frees it when asked and the array owns it.
     virtual void RemoveAt(int index, bool free);
@@ -96,13 +104,23 @@ public:
 protected:
     // The insertion place for item in a sorted array: (found an equal item, index).
     std::pair<bool, int> SearchPlace(const TMvArrayItem& item) const;
+    // The raw insertion into the tail, at its index within the tail (0: right after the head).
+    void InsertIntoTail(int tailIndex, TMvArrayItem* item);
 
 private:
-    void Renumber(int from);
+    // An owning array marks the item as its own (refusing one of another array).
+    void Claim(TMvArrayItem* item, bool inTail);
+    // Renumbers the items of one part from its index `from` on.
+    void Renumber(std::vector<TMvArrayItem*>& part, int from);
 
-    std::vector<TMvArrayItem*> FItems;
+    std::vector<TMvArrayItem*> FHead;
+    std::vector<TMvArrayItem*> FTail;
     quint8 FFlags;
 };
+
+inline int TMvArrayItem::Index() const {
+    return FInTail ? FList->HeadCount() + FIndex : FIndex;
+}
 
 // An objects array whose items are all of one class.
 template <class T>

@@ -91,7 +91,6 @@ void TMvPartedArray::Rebuild(int at, const std::vector<Run>& inserted) {
     if (!placed) {
         place();
     }
-    runs.shrink_to_fit();
     FRuns = std::move(runs);
     FCount = 0;
     for (const Run& run : FRuns) {
@@ -102,7 +101,15 @@ void TMvPartedArray::Rebuild(int at, const std::vector<Run>& inserted) {
 
 void TMvPartedArray::InsertRuns(int at, const std::vector<Run>& runs) {
     at = std::clamp(at, 0, FCount);
-    Rebuild(at, runs);
+    if (at == FCount) {
+        // Appending leaves the runs before in place, and the cursor with them.
+        for (const Run& run : runs) {
+            PushMerged(FRuns, run);
+            FCount += std::max(run.length, 0);
+        }
+    } else {
+        Rebuild(at, runs);
+    }
     for (const Run& run : runs) {
         if (run.length > 0) {
             RefChanged(run.item, run.length);
@@ -115,18 +122,31 @@ void TMvPartedArray::Insert(int i, int n, TMvArrayItem* item) {
         return;
     }
     i = std::clamp(i, 0, FCount);
-    if (!FRuns.empty()) {
+    if (FRuns.empty()) {
+        FRuns.push_back({n, item});
+    } else {
+        // Only the run holding i and its neighbours change; the cursor stays on its run.
         Locate(i);
-        Run& run = FRuns[static_cast<size_t>(FCurRun)];
+        const auto r = static_cast<size_t>(FCurRun);
+        const int start = FCurStart;
+        Run& run = FRuns[r];
         if (run.item == item) {
             run.length += n;
-            FCount += n;
-            ResetCursor();
-            RefChanged(item, n);
-            return;
+        } else if (i == start && r > 0 && FRuns[r - 1].item == item) {
+            FRuns[r - 1].length += n;
+            FCurStart += n;  // the cursor's run now starts n later
+        } else if (i == start) {
+            FRuns.insert(FRuns.begin() + FCurRun, Run{n, item});
+        } else if (i == start + run.length) {
+            FRuns.insert(FRuns.begin() + FCurRun + 1, Run{n, item});  // at the very end
+        } else {
+            const Run tail{start + run.length - i, run.item};
+            run.length = i - start;
+            FRuns.insert(FRuns.begin() + FCurRun + 1, {Run{n, item}, tail});
         }
     }
-    InsertRuns(i, {{n, item}});
+    FCount += n;
+    RefChanged(item, n);
 }
 
 void TMvPartedArray::Delete(int i, int n) {
@@ -137,8 +157,13 @@ void TMvPartedArray::Delete(int i, int n) {
     }
     std::vector<Run> released;
     Locate(i);
+    const int first = FCurRun;
     int start = FCurStart;
-    for (int r = FCurRun; r < RunCount() && start < i + n; ++r) {
+    // The run before the first one touched keeps its start: the cursor goes there afterwards.
+    const int before = first > 0 ? first - 1 : 0;
+    const int beforeStart = first > 0 ? start - FRuns[static_cast<size_t>(before)].length : 0;
+    int r = first;
+    for (; r < RunCount() && start < i + n; ++r) {
         Run& run = FRuns[static_cast<size_t>(r)];
         const int from = std::max(i, start);
         const int to = std::min(i + n, start + run.length);
@@ -148,7 +173,23 @@ void TMvPartedArray::Delete(int i, int n) {
             released.push_back({to - from, run.item});
         }
     }
-    Rebuild(FCount, {});
+    // The emptied runs go and the runs meeting where they were merge; the runs elsewhere stay.
+    const auto emptied = std::remove_if(FRuns.begin() + first, FRuns.begin() + r,
+                                        [](const Run& run) { return run.length == 0; });
+    FRuns.erase(emptied, FRuns.begin() + r);
+    for (int k = std::max(first - 1, 0); k + 1 < RunCount() && k <= first + 1;) {
+        Run& here = FRuns[static_cast<size_t>(k)];
+        const Run& after = FRuns[static_cast<size_t>(k + 1)];
+        if (here.item == after.item) {
+            here.length += after.length;
+            FRuns.erase(FRuns.begin() + k + 1);
+        } else {
+            ++k;
+        }
+    }
+    FCount -= n;
+    FCurRun = before;
+    FCurStart = beforeStart;
     // Announced after the runs are consistent again: a release may free the item.
     for (const Run& run : released) {
         RefChanged(run.item, -run.length);

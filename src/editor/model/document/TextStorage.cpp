@@ -91,6 +91,15 @@ QString TMvTextStorage::TableKey(const TMvTableParagraph& table) {
     return QStringLiteral("%1").arg(table.Index(), 5, 10, QChar(u'0'));
 }
 
+void TMvParagraphsArray::InsertAt(int index, TMvArrayItem* item) {
+    const TMvFlow* flow = static_cast<TMvParagraph*>(item)->Flow();
+    if (flow && !flow->IsSection()) {
+        InsertIntoTail(std::clamp(index - HeadCount(), 0, Count() - HeadCount()), item);
+    } else {
+        TMvObjectsArray::InsertAt(std::clamp(index, 0, HeadCount()), item);
+    }
+}
+
 void TMvTextStorage::RebuildTableIndex() {
     FTables.clear();
     for (int i = 0; i < ParagraphCount(); ++i) {
@@ -100,12 +109,33 @@ void TMvTextStorage::RebuildTableIndex() {
     }
 }
 
-void TMvTextStorage::RecountMain() {
-    FMainCount = 0;
+namespace {
+
+// The table index's place for a table: the first table after it in the paragraphs.
+std::vector<TMvTableParagraph*>::iterator TablePlace(std::vector<TMvTableParagraph*>& tables,
+                                                     const TMvTableParagraph& table) {
+    return std::lower_bound(
+        tables.begin(), tables.end(), table.Index(),
+        [](const TMvTableParagraph* listed, int index) { return listed->Index() < index; });
+}
+
+}  // namespace
+
+void TMvTextStorage::AddToTableIndex(TMvTableParagraph& table) {
+    FTables.insert(TablePlace(FTables, table), &table);
+}
+
+void TMvTextStorage::RemoveFromTableIndex(const TMvTableParagraph& table) {
+    const auto place = TablePlace(FTables, table);
+    if (place != FTables.end() && *place == &table) {
+        FTables.erase(place);
+    }
+}
+
+void TMvTextStorage::RecountSections() {
     FSectionCount = 0;
-    for (int i = 0; i < FFlows.Count() && FFlows.Items(i)->IsSection(); ++i) {
+    while (FSectionCount < FFlows.Count() && FFlows.Items(FSectionCount)->IsSection()) {
         ++FSectionCount;
-        FMainCount += FFlows.Items(i)->ParagraphCount();
     }
 }
 
@@ -119,7 +149,6 @@ void TMvTextStorage::Clear() {
     FFlows.ClearAll();
     FParagraphs.ClearAll();
     FTables.clear();
-    FMainCount = 0;
     FSectionCount = 0;
 }
 
@@ -142,9 +171,9 @@ TMvTextParagraph* TMvTextStorage::AddParagraphAt(int index, TMvFlow& flow,
 
 TMvSection* TMvTextStorage::AddSection() {
     auto section = std::make_unique<TMvSection>(*this);
-    AddParagraphAt(FMainCount, *section, FDefaultParagraphStyle);
+    AddParagraphAt(MainCount(), *section, FDefaultParagraphStyle);
     TMvSection* raw = FFlows.Adopt(std::move(section));
-    RecountMain();
+    RecountSections();
     return raw;
 }
 
@@ -171,9 +200,8 @@ TMvParagraph* TMvTextStorage::InsertParagraph(int index, bool table, TMvParagrap
     if (afterLast) {
         flow->SetLast(raw);
     }
-    RecountMain();
     if (table) {
-        RebuildTableIndex();
+        AddToTableIndex(*static_cast<TMvTableParagraph*>(raw));
     }
     BeginChange();
     EndChange(TMvTextChange::cfText, raw, 0, raw, raw->Length());
@@ -220,6 +248,9 @@ void TMvTextStorage::DeleteParagraph(int index) {
     TMvFlow* flow = paragraph->Flow();
     const bool first = flow->First() == paragraph;
     const bool last = flow->Last() == paragraph;
+    if (paragraph->IsTable()) {
+        RemoveFromTableIndex(*static_cast<TMvTableParagraph*>(paragraph));
+    }
     std::unique_ptr<TMvParagraph> removed(paragraph);
     FParagraphs.RemoveAt(paragraph->Index(), false);
     if (first && last) {
@@ -227,15 +258,12 @@ void TMvTextStorage::DeleteParagraph(int index) {
         flow->SetLast(nullptr);
         if (FFlows.Count() > 1) {
             FFlows.Delete(flow->Index());
+            RecountSections();
         }
     } else if (first) {
         flow->SetFirst(Paragraphs(index));
     } else if (last) {
         flow->SetLast(Paragraphs(index - 1));
-    }
-    RecountMain();
-    if (removed->IsTable()) {
-        RebuildTableIndex();
     }
     removed.reset();
     if (prior || next) {
@@ -451,12 +479,19 @@ void TMvTextStorage::DeleteSelection(const TMvSelection& selection) {
 }
 
 int TMvTextStorage::CellParagraphPlace(const TMvTableCell& cell) const {
-    for (int i = FSectionCount; i < FFlows.Count(); ++i) {
-        if (cell.Compare(*FFlows.Items(i)) < 0) {
-            return FFlows.Items(i)->First()->Index();
+    // The cells' paragraphs follow the order of the cells: the new one goes before the first
+    // cell that sorts after it (binary search over the sorted cells).
+    int lo = FSectionCount;
+    int hi = FFlows.Count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (cell.Compare(*FFlows.Items(mid)) < 0) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
         }
     }
-    return ParagraphCount();
+    return lo < FFlows.Count() ? FFlows.Items(lo)->First()->Index() : ParagraphCount();
 }
 
 TMvTableParagraph* TMvTextStorage::InsertTable(const TMvPosition& position, int columns,
@@ -524,7 +559,7 @@ TMvSection* TMvTextStorage::SplitSection(TMvParagraph& paragraph) {
         Paragraphs(i)->SetFlow(section.get());
     }
     TMvSection* raw = FFlows.Adopt(std::move(section));
-    RecountMain();
+    RecountSections();
     change.Record(&paragraph, 0, last, last->Length());
     return raw;
 }
@@ -542,7 +577,7 @@ bool TMvTextStorage::JoinSections(TMvSection& section) {
     }
     section.SetLast(following->Last());
     FFlows.Delete(next);
-    RecountMain();
+    RecountSections();
     change.Record(section.First(), 0, section.Last(), section.Last()->Length());
     return true;
 }
@@ -786,10 +821,10 @@ void TMvTextStorage::SetCharStyle(TMvTextParagraph& paragraph, int from, int to,
 }
 
 TMvSelection& TMvTextStorage::SelectAll() {
-    if (ParagraphCount() == 0 || FMainCount == 0) {
+    if (ParagraphCount() == 0 || MainCount() == 0) {
         throw EError(QStringLiteral("!!!!"));
     }
-    TMvParagraph* last = Paragraphs(FMainCount - 1);
+    TMvParagraph* last = Paragraphs(MainCount() - 1);
     FSelection.Set(Paragraphs(0), 0, last, last->Length());
     return FSelection;
 }
@@ -833,6 +868,7 @@ void TMvTextStorage::EndUpdate() {
     }
     if (FUpdateLock == 0) {
         FRecordingLock = 0;
+        TellListeners();
     }
 }
 
@@ -859,11 +895,52 @@ void TMvTextStorage::EndChange(quint8 flags, TMvParagraph* first, int startOffse
         FChanges.AddChange(first, startOffset, last, endOffset, flags);
     }
     RemoveEmptiedObjects();
+    TellListeners();
 }
 
 void TMvTextStorage::EndObjectUpdate() {
     if (FObjectUpdateLock > 0) {
         --FObjectUpdateLock;
+    }
+    TellListeners();
+}
+
+void TMvTextStorage::NoteWholeTextChanged(quint8 flags) {
+    // Only recorded: whoever rebuilds the text decides whether it counts as a modification.
+    if (FRecordingLock == 0) {
+        FChanges.AddChange(nullptr, 0, nullptr, 0, flags);
+    }
+    TellListeners();
+}
+
+int TMvTextStorage::AddContentsListener(ContentsListener listener) {
+    FListeners.emplace_back(FNextListenerKey, std::move(listener));
+    return FNextListenerKey++;
+}
+
+void TMvTextStorage::RemoveContentsListener(int key) {
+    std::erase_if(FListeners, [key](const auto& entry) { return entry.first == key; });
+}
+
+void TMvTextStorage::TellListeners() {
+    if (FListeners.empty() || FChanges.Count() == 0 || FChangeNesting > 0 || FUpdateLock > 0 ||
+        FObjectUpdateLock > 0 || FLoading || FDestroying) {
+        return;
+    }
+    // Taken first: a listener may change the text again, which makes new pending changes, or
+    // remove itself.
+    std::vector<TMvContentsChange> told;
+    told.reserve(static_cast<size_t>(FChanges.Count()));
+    for (int i = 0; i < FChanges.Count(); ++i) {
+        const TMvTextChange& change = *FChanges.Items(i);
+        told.push_back({change.Range.Anchor(), change.Range.Active(), change.Flags});
+    }
+    FChanges.ClearAll();
+    const auto listeners = FListeners;
+    for (const TMvContentsChange& change : told) {
+        for (const auto& [key, listener] : listeners) {
+            listener(change);
+        }
     }
 }
 
@@ -1000,7 +1077,7 @@ void TMvTextStorage::ReadText(TMvReader& reader) {
     }
     mvstream::ReadProperties(reader, FFlows);
     CheckLoadedText();
-    RecountMain();
+    RecountSections();
     RebuildTableIndex();
     FLoadStage = 2;
 }
@@ -1067,8 +1144,10 @@ void TMvTextStorage::ReadComponent(TMvReader& reader) {
         Reset();
         FLoading = false;
         FLoadStage = 0;
+        NoteWholeTextChanged(TMvTextChange::cfText | TMvTextChange::cfFormat);
         throw;
     }
     FLoading = false;
     FLoadStage = 0;
+    NoteWholeTextChanged(TMvTextChange::cfText | TMvTextChange::cfFormat);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,26 @@
 #include "editor/model/styles/StyleList.h"
 
 enum TMvTextMode : int { tmTemplate = 0, tmPreview = 1, tmProtected = 2 };
+
+// A change of the text as its listeners are told it: the changed range as the text now stands
+// (an unplaced end stands for the edge of the whole text) and the change's flags (those of
+// TMvTextChange).
+struct TMvContentsChange {
+    TMvPosition From;
+    TMvPosition To;
+    quint8 Flags = 0;
+};
+
+// The document's paragraphs, owned: the main text in the head, the cells' paragraphs in the
+// tail after it. A paragraph goes to the part of its flow, so the main text growing (as it
+// does while a document with tables is read) renumbers none of the cells' paragraphs.
+class TMvParagraphsArray : public TMvTypedArray<TMvParagraph> {
+public:
+    TMvParagraphsArray() : TMvTypedArray(Owning) {}
+    // A section's paragraph goes at most to the head's end, a cell's at least to the tail's
+    // start.
+    void InsertAt(int index, TMvArrayItem* item) override;
+};
 
 // The document: flows of paragraphs, their styles and embedded objects. The main text (the
 // sections' paragraphs) comes first in the paragraph array, the cells' paragraphs follow in
@@ -29,7 +50,7 @@ public:
     // ---- structure ----
     int ParagraphCount() const { return FParagraphs.Count(); }
     TMvParagraph* Paragraphs(int i) const { return FParagraphs.Items(i); }
-    int MainCount() const { return FMainCount; }
+    int MainCount() const { return FParagraphs.HeadCount(); }
     int SectionCount() const { return FSectionCount; }
     TMvSection* Sections(int i) const;
     int FlowCount() const { return FFlows.Count(); }
@@ -145,8 +166,19 @@ public:
     // While an object refreshes its content: changes count as no modification.
     void BeginObjectUpdate() { ++FObjectUpdateLock; }
     void EndObjectUpdate();
-    // The ranges changed since the last layout (layout takes them).
+    // The ranges changed and not yet told to a listener.
     TMvTextChanges& Changes() { return FChanges; }
+    // A listener follows every change of the text: when the outermost bracket closes, each
+    // listener is told each pending change (overlapping and adjoining ranges of a flow
+    // coalesced, so a load or a bulk edit is told as one range per flow it touched), and the
+    // told changes are no longer pending. Returns the key that removes the listener.
+    using ContentsListener = std::function<void(const TMvContentsChange&)>;
+    int AddContentsListener(ContentsListener listener);
+    void RemoveContentsListener(int key);
+    // Records one change over the whole text (not counted as a modification), which every
+    // further change joins at no cost: for operations that rebuild the whole text, such as
+    // loading.
+    void NoteWholeTextChanged(quint8 flags);
     bool IsModified() const { return FTemplateModified > 0 || FProtectedModified > 0; }
     bool IsFormModified() const { return FProtectedModified > 0; }
     void SetModified(int templateCount, int protectedCount);
@@ -188,12 +220,16 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
+    // Tells the listeners the pending changes when no bracket or load is open.
+    void TellListeners();
     bool CaretMayStand(const TMvPosition& position) const;
     TMvStreamable* DefaultPageStyleObject() { return &FDefaultPageStyle; }
     void CreateDefaultStyles();
     TMvTextParagraph* AddParagraphAt(int index, TMvFlow& flow, TMvParagraphStyle* style);
     void RebuildTableIndex();
-    void RecountMain();
+    void AddToTableIndex(TMvTableParagraph& table);
+    void RemoveFromTableIndex(const TMvTableParagraph& table);
+    void RecountSections();
     int CellParagraphPlace(const TMvTableCell& cell) const;
     void ReadStyleList(TMvReader& reader);
     void WriteStyleList(TMvWriter& writer) const;
@@ -206,14 +242,15 @@ private:
     TMvParagraphStyle* FDefaultParagraphStyle = nullptr;
     TMvCharStyle* FDefaultCharStyle = nullptr;
     TMvPageStyle FDefaultPageStyle;
-    TMvTypedArray<TMvParagraph> FParagraphs{TMvObjectsArray::Owning};
+    TMvParagraphsArray FParagraphs;
     TMvFlowsArray FFlows{*this};
     TMvObjectList FObjects{*this};
-    std::vector<TMvTableParagraph*> FTables;
-    int FMainCount = 0;
+    std::vector<TMvTableParagraph*> FTables;  // by paragraph index
     int FSectionCount = 0;
     TMvSelection FSelection;
     TMvTextChanges FChanges;
+    std::vector<std::pair<int, ContentsListener>> FListeners;
+    int FNextListenerKey = 1;
     TMvMeasurementUnit FMeasurementUnit;
     TMvTextMode FTextMode = tmTemplate;
     std::array<quint8, 2> FDisplayFlags{2, 0};  // other modes, preview

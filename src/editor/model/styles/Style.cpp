@@ -12,23 +12,38 @@ const TMvAttributeInfo& Info(TMvAttribute a) {
     return mvattributes::Info(a);
 }
 
+// The set of the first count attributes; made once per count, as every copy and comparison of
+// styles asks for it.
 TMvSet FirstBits(int count) {
-    TMvSet set;
-    for (int i = 0; i < count; ++i) {
-        set.set(static_cast<size_t>(i));
-    }
-    return set;
+    static const auto sets = [] {
+        std::array<TMvSet, ParagraphAttributeCount + 1> made{};
+        for (int n = 1; n <= ParagraphAttributeCount; ++n) {
+            made[static_cast<size_t>(n)] = made[static_cast<size_t>(n - 1)];
+            made[static_cast<size_t>(n)].set(static_cast<size_t>(n - 1));
+        }
+        return made;
+    }();
+    return sets[static_cast<size_t>(std::clamp(count, 0, ParagraphAttributeCount))];
+}
+
+// The values of a new style: every attribute's default, Height 12.
+const std::array<qint32, ParagraphAttributeCount>& NewStyleValues() {
+    static const auto values = [] {
+        std::array<qint32, ParagraphAttributeCount> made{};
+        for (int a = 0; a < ParagraphAttributeCount; ++a) {
+            made[static_cast<size_t>(Info(a).storage)] = Info(a).defaultValue;
+        }
+        made[spHeight] = 12;
+        return made;
+    }();
+    return values;
 }
 
 }  // namespace
 
-TMvCustomStyle::TMvCustomStyle() : FFontName(mvattributes::DefaultString(spFontName)) {
-    for (int a = 0; a < ParagraphAttributeCount; ++a) {
-        FValues[static_cast<size_t>(Info(a).storage)] = Info(a).defaultValue;
-    }
-    // A new style reads Height 12 without defining it.
-    FValues[spHeight] = 12;
-}
+TMvCustomStyle::TMvCustomStyle()
+    : FValues(NewStyleValues()),  // a new style reads Height 12 without defining it
+      FFontName(mvattributes::DefaultString(spFontName)) {}
 
 qint32 TMvCustomStyle::DefaultOf(TMvAttribute a) const {
     return a == spHeight ? 12 : Info(a).defaultValue;
@@ -143,7 +158,7 @@ bool TMvCustomStyle::IsAttributeStored(TMvAttribute a) const {
 }
 
 void TMvCustomStyle::TakeTableValues() {
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (Info(a).kind != TMvAttributeInfo::String) {
             FValues[static_cast<size_t>(Info(a).storage)] = TableDefault(a);
         }
@@ -269,7 +284,7 @@ void TMvCustomStyle::AssignAll(const TMvCustomStyle& source) {
     FTabs = source.FTabs;
     FOwnDefined = source.FOwnDefined & AllAttributes();
     FDefined = source.FDefined & AllAttributes();
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         AttributeChanged(a);
         FChanged.set(static_cast<size_t>(a));
     }
@@ -299,7 +314,7 @@ void TMvCustomStyle::MergeInto(TMvCustomStyle& target) const {
 
 void TMvCustomStyle::KeepCommon(const TMvCustomStyle& other) {
     BeginStyleUpdate();
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (IsDefined(a) && (a >= other.AttributeCount() || !ValueEquals(a, other))) {
             ResetAttribute(a);
         }
@@ -309,7 +324,7 @@ void TMvCustomStyle::KeepCommon(const TMvCustomStyle& other) {
 
 void TMvCustomStyle::RemoveEqual(const TMvCustomStyle& base) {
     BeginStyleUpdate();
-    for (int a = 0; a < std::min(AttributeCount(), base.AttributeCount()); ++a) {
+    for (int a = 0, count = std::min(AttributeCount(), base.AttributeCount()); a < count; ++a) {
         if (IsDefined(a) && ValueEquals(a, base)) {
             ResetAttribute(a);
         }
@@ -322,7 +337,7 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
         FOwnDefined != other.FOwnDefined) {
         return false;
     }
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (IsDefined(a) && !ValueEquals(a, other)) {
             return false;
         }
@@ -340,7 +355,7 @@ int TMvCustomStyle::Compare(const TMvArrayItem& item) const {
     if (myBase != otherBase) {
         return myBase < otherBase ? -1 : 1;
     }
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         const bool mine = IsDefined(a);
         if (mine != other.IsDefined(a)) {
             return mine ? -1 : 1;
@@ -558,7 +573,7 @@ void TMvCustomStyle::DefineProperties(TMvFiler& filer) {
 
 TMvStreamable* TMvCustomStyle::AfterRead() {
     // Only Height differs: a paragraph style's table holds 10, a new style reads 12.
-    for (int a = 0; a < AttributeCount(); ++a) {
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (!IsOwnDefined(a) && DefaultOf(a) != TableDefault(a)) {
             FValues[static_cast<size_t>(Info(a).storage)] = DefaultOf(a);
         }

@@ -137,6 +137,19 @@ private:
     int FPendingBasedOn = -1;
 };
 
+// A style update for a scope: changes made meanwhile are announced once, when the scope ends,
+// however it is left.
+class TMvStyleUpdate {
+public:
+    explicit TMvStyleUpdate(TMvCustomStyle& style) : FStyle(style) { FStyle.BeginStyleUpdate(); }
+    ~TMvStyleUpdate() { FStyle.EndStyleUpdate(); }
+    TMvStyleUpdate(const TMvStyleUpdate&) = delete;
+    TMvStyleUpdate& operator=(const TMvStyleUpdate&) = delete;
+
+private:
+    TMvCustomStyle& FStyle;
+};
+
 // Metrics of a realised font, filled by the device (layout, Part of the later issues).
 struct TMvFontMetrics {
     int baseLine = 0;    // twips from the top of the line to the baseline

@@ -90,9 +90,9 @@ std::array<TMvAttributeInfo, ParagraphAttributeCount> BuildTable() {
 
 }  // namespace
 
-const TMvAttributeInfo& Info(TMvAttribute attribute) {
+const std::array<TMvAttributeInfo, ParagraphAttributeCount>& Table() {
     static const auto table = BuildTable();
-    return table.at(static_cast<size_t>(attribute));
+    return table;
 }
 
 QString DefaultString(TMvAttribute attribute) {

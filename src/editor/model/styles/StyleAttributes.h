@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "editor/model/styles/StyleTypes.h"
 
 // One row of the attribute table: the kind of value, its published property, its default and
@@ -17,7 +19,13 @@ struct TMvAttributeInfo {
 
 namespace mvattributes {
 
-const TMvAttributeInfo& Info(TMvAttribute attribute);
+// Every attribute's description, by attribute.
+const std::array<TMvAttributeInfo, ParagraphAttributeCount>& Table();
+// Inline: styles look attributes up for every value they compare, copy or store.
+inline const TMvAttributeInfo& Info(TMvAttribute attribute) {
+    static const auto& table = Table();
+    return table[static_cast<size_t>(attribute)];
+}
 // The default of the text attributes: the font name and the (empty) tab string.
 QString DefaultString(TMvAttribute attribute);
 
