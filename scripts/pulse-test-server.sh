@@ -9,7 +9,9 @@
 #   start  starts the daemon and waits until it answers (pactl info); a daemon already running
 #          from DIR is stopped first
 #   stop   stops the daemon by the PID in its pid file
-#   env    prints the environment a client needs, as shell export lines
+#   env    prints the environment a client needs, as shell export lines (the daemon's own
+#          configuration folder is not among them: applied to the program, XDG_CONFIG_HOME
+#          would move its settings too)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 action=${1:-}
@@ -27,7 +29,8 @@ fi
 
 export PULSE_RUNTIME_PATH=$dir/runtime
 export PULSE_STATE_PATH=$dir/state
-export XDG_CONFIG_HOME=$dir/config
+# The daemon's configuration folder, given to the daemon alone.
+daemon_config_home=$dir/config
 export PULSE_SERVER=unix:$socket
 export PULSE_COOKIE=$dir/cookie
 export PULSE_CONFIG=$dir/daemon.conf
@@ -36,7 +39,6 @@ print_env() {
     echo "export PULSE_SERVER=$PULSE_SERVER"
     echo "export PULSE_RUNTIME_PATH=$PULSE_RUNTIME_PATH"
     echo "export PULSE_STATE_PATH=$PULSE_STATE_PATH"
-    echo "export XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
     echo "export PULSE_COOKIE=$PULSE_COOKIE"
 }
 
@@ -85,13 +87,13 @@ EOF
 start_daemon() {
     stop_daemon
     rm -rf "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
-    mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$XDG_CONFIG_HOME"
+    mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$daemon_config_home"
     chmod 700 "$PULSE_RUNTIME_PATH"
     write_config
     # No realtime scheduling: a busy module would otherwise get the daemon killed by rlimits.
-    pulseaudio --daemonize=yes --system=no --realtime=no --high-priority=no \
-        --exit-idle-time=-1 --use-pid-file=yes --log-target="file:$dir/daemon.log" \
-        -n -F "$dir/daemon.pa"
+    XDG_CONFIG_HOME=$daemon_config_home pulseaudio --daemonize=yes --system=no --realtime=no \
+        --high-priority=no --exit-idle-time=-1 --use-pid-file=yes \
+        --log-target="file:$dir/daemon.log" -n -F "$dir/daemon.pa"
     for _ in $(seq 100); do
         if pactl info >/dev/null 2>&1; then
             # Sound keeps real time also while the machine builds: a higher priority for the

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -123,7 +124,16 @@ QString TLastFrm::StartFolder() const {
 
 int TLastFrm::Execute(TMode mode) {
     SetMode(mode);
-    FillFolder(StartFolder());
+    const QString folder = StartFolder();
+    FillFolder(folder);
+    // The reader edition has nothing to show but what lies in its folder: an empty list with no
+    // word would look like a disc without sessions. (A new installation of the full edition
+    // makes its archive folder with the first session.)
+    if (!TUtil::IsFullEdition && !QFileInfo(folder).isDir()) {
+        TUtil::ShowWarning(
+            QStringLiteral("Теки «%1» немає. Виберіть теку із засіданнями кнопкою «...».")
+                .arg(folder));
+    }
     lvProtocols->setFocus();
     return exec();
 }

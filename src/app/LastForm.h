@@ -26,7 +26,8 @@ public:
     explicit TLastFrm(TSetting& settings, QWidget* parent = nullptr);
     ~TLastFrm() override;
 
-    // Puts the dialog in a mode, lists its folder and shows it modally.
+    // Puts the dialog in a mode, lists its folder and shows it modally. The reader edition says
+    // so when its folder does not exist.
     int Execute(TMode mode);
     void SetMode(TMode mode);
     TMode Mode() const { return FMode; }

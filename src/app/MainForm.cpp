@@ -48,6 +48,7 @@
 #include "audio/wave/WaveFile.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
+#include "platform/fileops/Folders.h"
 #include "session/Meeting.h"
 #include "session/RecordingRecovery.h"
 #include "session/Setting.h"
@@ -703,11 +704,14 @@ void TMainForm::WriteRow(int row) {
     const QString cells[] = {systemformats::FormatLongTime(label.Time()), label.Action, label.Actor,
                              label.Comment};
     for (int column = 0; column < 4; ++column) {
-        if (QTableWidgetItem* item = lvLog->item(row, column)) {
-            item->setText(cells[column]);
-        } else {
-            lvLog->setItem(row, column, new QTableWidgetItem(cells[column]));
+        QTableWidgetItem* item = lvLog->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            lvLog->setItem(row, column, item);
         }
+        item->setText(cells[column]);
+        // A text cut off by its column is read whole in the tooltip.
+        item->setToolTip(cells[column]);
     }
 }
 
@@ -782,7 +786,7 @@ void TMainForm::SaveMeeting() {
         return;
     }
     // A fresh installation has no archive folder until its first session is saved.
-    QDir().mkpath(QFileInfo(FMeeting->FileName).absolutePath());
+    folders::Create(QFileInfo(FMeeting->FileName).absolutePath());
     FMeeting->Save();
     // A changed session is no longer the one on its archive disc.
     archivemarker::Unmark(FMeeting->FileName);
@@ -826,7 +830,7 @@ bool TMainForm::CanCloseMeeting() {
 }
 
 std::unique_ptr<TMeeting> TMainForm::AskNewSession() {
-    FNewFrm.PrepareNew(FSettings.RoomNo());
+    FNewFrm.PrepareNew(FSettings.RoomNo(), FSettings.DocumentsDir());
     if (FNewFrm.exec() != QDialog::Accepted) {
         return nullptr;
     }
@@ -914,7 +918,7 @@ void TMainForm::OptionsCommand() {
     FFormat = FOptions->Format();
     ApplyAutoSave();
     // Written at once, so that a crash does not lose the choices (the input among them).
-    FSettings.Save();
+    SaveSettings();
     FOptions->SaveAudioSettings();
 }
 
@@ -966,6 +970,17 @@ void TMainForm::AutoSaveTick() {
     if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified()) {
         FMeeting->SaveTemp();
     }
+}
+
+void TMainForm::SaveSettings() {
+    FSettings.Save();
+    if (!FSettings.MachineChangesLost() || FToldMachineChangesLost) {
+        return;
+    }
+    FToldMachineChangesLost = true;
+    TUtil::ShowWarning(QStringLiteral("Налаштування комп'ютера не збережено: записати їх може "
+                                      "лише адміністратор.\n%1")
+                           .arg(FSettings.LastMachineWriteError()));
 }
 
 void TMainForm::ApplyAutoSave() {
@@ -1023,7 +1038,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     StoreLayout();
     try {
-        FSettings.Save();
+        SaveSettings();
     } catch (const EError&) {
         // The layout is lost for the next run, but the program still ends.
         generalerror::ShowCurrent();

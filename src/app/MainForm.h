@@ -215,6 +215,9 @@ private:
     void ApplyAutoSave();
     void ApplyLayout();
     void StoreLayout();
+    // Writes the settings; per-computer changes the store refused (a user who is no
+    // administrator) are told once in the run.
+    void SaveSettings();
     bool Recording() const;
     // The window's state for the enabling rules.
     mainrules::TMainState State() const;
@@ -256,4 +259,5 @@ private:
     QSet<QAction*> FNotYetBuilt;
     std::unique_ptr<TIdleUpdater> FIdle;
     QEventLoop* FModalLoop = nullptr;
+    bool FToldMachineChangesLost = false;
 };

@@ -12,6 +12,7 @@
 
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
+#include "session/Util.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TNewFrm::TNewFrm(QWidget* parent) : QDialog(parent) {
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Відміна"), this);
-    connect(acOk, &QAction::triggered, this, &QDialog::accept);
+    connect(acOk, &QAction::triggered, this, &TNewFrm::ConfirmOk);
     connect(btnOk, &QPushButton::clicked, acOk, &QAction::trigger);
     connect(acOk, &QAction::changed, this, [this] { btnOk->setEnabled(acOk->isEnabled()); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,7 +83,8 @@ TNewFrm::TNewFrm(QWidget* parent) : QDialog(parent) {
     UpdateOk();
 }
 
-void TNewFrm::PrepareNew(const QString& roomNo) {
+void TNewFrm::PrepareNew(const QString& roomNo, const QString& folder) {
+    FFolder = folder;
     edNumDela->setEnabled(true);
     dtpDate->setEnabled(true);
     edNumDela->clear();
@@ -95,6 +97,7 @@ void TNewFrm::PrepareNew(const QString& roomNo) {
 }
 
 void TNewFrm::PrepareProperties(const TMeeting& meeting) {
+    FFolder.clear();
     edNumDela->setText(meeting.CaseNumber);
     dtpDate->setDateTime(datetime::ToQDateTime(meeting.HearingDate));
     edNumDela->setEnabled(false);
@@ -108,7 +111,8 @@ void TNewFrm::PrepareProperties(const TMeeting& meeting) {
 }
 
 QString TNewFrm::CaseNumber() const {
-    return edNumDela->text();
+    const QString text = edNumDela->text();
+    return text.trimmed().isEmpty() ? QString() : text;
 }
 
 TDateTime TNewFrm::HearingDate() const {
@@ -129,7 +133,19 @@ QString TNewFrm::RoomNumber() const {
 }
 
 void TNewFrm::UpdateOk() {
-    acOk->setEnabled(!edNumDela->text().isEmpty());
+    acOk->setEnabled(!CaseNumber().isEmpty());
+}
+
+void TNewFrm::ConfirmOk() {
+    if (!FFolder.isEmpty()) {
+        const QString problem = TUtil::SessionNameProblem(FFolder, CaseNumber(), HearingDate());
+        if (!problem.isEmpty()) {
+            TUtil::ShowWarning(problem);
+            edNumDela->setFocus();
+            return;
+        }
+    }
+    accept();
 }
 
 void TNewFrm::LimitDescription() {

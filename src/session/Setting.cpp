@@ -1,5 +1,9 @@
 #include "session/Setting.h"
 
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include "platform/fileops/Folders.h"
 #include "platform/registry/Registry.h"
 #include "session/Util.h"
 
@@ -31,7 +35,14 @@ QString TSetting::DefaultDocumentsDir() {
     if (TUtil::HasFiles(exeDir, QStringLiteral("*.tvr"))) {
         return exeDir;  // running from an archive disc, beside its sessions
     }
-    return exeDir + QStringLiteral("Documents");
+    const QString beside = exeDir + QStringLiteral("Documents");
+    if (folders::CanWrite(beside)) {
+        return beside;
+    }
+    // An installed program lies in a folder the user may not write (/usr/bin, /opt/...): the
+    // sessions go to the user's documents folder instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? beside : documents + QStringLiteral("/Tavrin");
 }
 
 QString TSetting::DefaultCdDir() {
@@ -51,6 +62,10 @@ void TSetting::Load(bool systemCopyCdAvailable) {
     // values after it at their defaults.
     SetDefaults(systemCopyCdAvailable);
     ResetOrigins();
+
+    // What the store holds for the per-computer values once this load ends, also when a faulty
+    // value stops it: the changes a failed save would lose are the differences from it.
+    const auto rememberStored = qScopeGuard([this] { FStoredMachineValues = MachineValues(); });
 
     // The reader edition ignores the store: the read helpers give the defaults, and no hive is
     // opened, so that a broken hive on the reading machine cannot stop it either.
@@ -118,11 +133,26 @@ void TSetting::Save() {
         }
         WriteString(machine, kRoomNo, FRoomNo);
         machine.CloseKey();
+        FStoredMachineValues = MachineValues();
     } catch (const EError& e) {
         // Typically a user without the right to write the per-computer hive: the per-computer
         // values are lost for the next run, the per-user ones are already written.
         FLastMachineWriteError = e.Message();
     }
+}
+
+bool TSetting::MachineChangesLost() const {
+    return !FLastMachineWriteError.isEmpty() && MachineValues() != FStoredMachineValues;
+}
+
+std::vector<QVariant> TSetting::MachineValues() const {
+    std::vector<QVariant> values;
+    for (const TValue& value : Values()) {
+        if (value.Root == TRootKey::LocalMachine) {
+            values.push_back(value.Value);
+        }
+    }
+    return values;
 }
 
 std::vector<TSetting::TValue> TSetting::Values() const {

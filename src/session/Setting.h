@@ -41,13 +41,18 @@ public:
     void Save();
     // The swallowed error of the last Save's per-computer step; empty when it succeeded.
     const QString& LastMachineWriteError() const { return FLastMachineWriteError; }
+    // True when the last Save's per-computer step failed while a per-computer value differed
+    // from what the store holds (as loaded or last saved): a change the next run will not see.
+    bool MachineChangesLost() const;
 
     // Every value in load order, the per-user ones first.
     std::vector<TValue> Values() const;
 
     // The defaults that depend on the machine.
-    static QString DefaultDocumentsDir();  // ExeDir when it holds a *.tvr, else ExeDir+"Documents"
-    static QString DefaultCdDir();         // the first CD drive, or empty
+    // ExeDir when it holds a *.tvr; else ExeDir+"Documents" when the user may write there, and
+    // otherwise (an installed program) the user's documents folder + "/Tavrin".
+    static QString DefaultDocumentsDir();
+    static QString DefaultCdDir();  // the first CD drive, or empty
 
     // Per user: the main window's layout.
     int pGeneral() const { return FpGeneral; }
@@ -85,6 +90,8 @@ public:
 
 private:
     void SetDefaults(bool systemCopyCdAvailable);
+    // The per-computer values, in load order.
+    std::vector<QVariant> MachineValues() const;
 
     int FpGeneral = 489;
     int FpLeft = 139;
@@ -104,4 +111,5 @@ private:
     QString FRoomNo;
 
     QString FLastMachineWriteError;
+    std::vector<QVariant> FStoredMachineValues;
 };

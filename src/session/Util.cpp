@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "platform/drives/MountTable.h"
+#include "platform/fileops/Folders.h"
 
 namespace {
 
@@ -29,6 +31,22 @@ TMsgButton Show(const TMessage& message) {
 
 TMsgButton Ask(const QString& text, std::vector<TMsgButton> buttons) {
     return Show({text, kQuestionCaption, TMsgIcon::Question, std::move(buttons)});
+}
+
+// The longest name, in bytes on disk, that a session file S.tvr makes beside it and in its
+// folder: S.dir, the protocol S.rtf (copied in as S.rtf.part), the disc marker S.cd, and the
+// session file and its temporary copy S.dir/S.tvr, each written through a hidden ".S.tvr.XXXXXX".
+int LongestSessionName(const QString& sessionFile) {
+    const QString base = QFileInfo(sessionFile).completeBaseName();
+    const QString names[] = {
+        base + QStringLiteral(".tvr"), base + QStringLiteral(".dir"),
+        base + QStringLiteral(".rtf"), base + QStringLiteral(".rtf.part"),
+        base + QStringLiteral(".cd"),  u'.' + base + QStringLiteral(".tvr.XXXXXX")};
+    qsizetype longest = 0;
+    for (const QString& name : names) {
+        longest = std::max(longest, QFile::encodeName(name).size());
+    }
+    return static_cast<int>(longest);
 }
 
 }  // namespace
@@ -71,6 +89,25 @@ QString TUtil::SessionFileName(const QString& folder, const QString& caseNumber,
         ReplaceFileChars(systemformats::FormatShortDate(date).replace(u'.', u'-'), u'-');
     return folder + u'/' + CaseTitle().arg(ReplaceFileChars(caseNumber, u'_'), datePart) +
            QStringLiteral(".tvr");
+}
+
+QString TUtil::SessionNameProblem(const QString& folder, const QString& caseNumber,
+                                  TDateTime date) {
+    const int limit = folders::NameMax(folder);
+    if (LongestSessionName(SessionFileName(folder, caseNumber, date)) <= limit) {
+        return QString();
+    }
+    QString fitting = caseNumber;
+    while (!fitting.isEmpty() &&
+           LongestSessionName(SessionFileName(folder, fitting, date)) > limit) {
+        fitting.chop(1);
+    }
+    return QStringLiteral(
+               "Номер справи задовгий: з ним ім'я файлу засідання перевищує %1 байтів, які "
+               "файлова система теки архіву дозволяє для імені файлу. Скоротіть номер справи "
+               "(тут він може мати не більше %2 символів).")
+        .arg(limit)
+        .arg(fitting.size());
 }
 
 bool TUtil::LiesInFolder(const QString& sessionFile, const QString& folder) {

@@ -40,6 +40,12 @@ public:
     // in "/" gives a doubled separator, which names the same file.
     static QString SessionFileName(const QString& folder, const QString& caseNumber,
                                    TDateTime date);
+    // Why a session of this case number and date cannot be kept in folder, in Ukrainian: the
+    // longest of the names made from its file name (the session file, its folder, protocol and
+    // disc marker, the temporary copy, and the hidden names they are written through) is longer
+    // than the folder's file system allows. Empty when every name fits.
+    static QString SessionNameProblem(const QString& folder, const QString& caseNumber,
+                                      TDateTime date);
     // True when the session file lies directly in folder (the main archive folder). Doubled
     // and trailing separators make no difference; letter case does, as on the file system.
     static bool LiesInFolder(const QString& sessionFile, const QString& folder);

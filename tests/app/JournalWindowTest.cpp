@@ -72,7 +72,8 @@ protected:
 
     TMeeting& Session() { return *Main().Meeting(); }
 
-    // Every row shows its entry: the time and the three texts.
+    // Every row shows its entry: the time and the three texts, each also as its cell's tooltip,
+    // so that a text cut off by its column can be read whole.
     ::testing::AssertionResult RowsMatchTheSession() {
         QTableWidget& log = *Main().lvLog;
         if (log.rowCount() != Session().LabelCount()) {
@@ -84,7 +85,9 @@ protected:
             const QString expected[] = {systemformats::FormatLongTime(e.Time()), e.Action, e.Actor,
                                         e.Comment};
             for (int column = 0; column < 4; ++column) {
-                if (!log.item(i, column) || log.item(i, column)->text() != expected[column]) {
+                const QTableWidgetItem* cell = log.item(i, column);
+                if (!cell || cell->text() != expected[column] ||
+                    cell->toolTip() != expected[column]) {
                     return ::testing::AssertionFailure() << "row " << i << " column " << column;
                 }
             }

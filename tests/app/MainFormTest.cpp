@@ -37,6 +37,15 @@ protected:
         Main().LoadMeeting(TUtil::LoadSession(path));
         return path;
     }
+
+    // The computer's hive where no one, not even an administrator, can write it: a regular file
+    // stands where its folder should be.
+    void BlockMachineHive() {
+        const QString blocker = FRoot.filePath(QStringLiteral("etc"));
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        qputenv("TAVRIN_MACHINE_HIVE", (blocker + QStringLiteral("/tavrin/machine.reg")).toUtf8());
+    }
 };
 
 TEST_F(MainForm, CaptionShowsTheChangedSessionAndItsPath) {
@@ -334,6 +343,44 @@ TEST_F(MainForm, AnInterruptedRecordingIsRecoveredWhenTheSessionOpens) {
     // B's note plays 1 s into B.
     EXPECT_EQ(current.LabelPosition(4), 4000);
     EXPECT_EQ(Main().tbPlay->maximum(), 6000);
+}
+
+TEST_F(MainForm, PerComputerSettingsThatCannotBeWrittenAreToldOnce) {
+    BlockMachineHive();
+    MakeWindows();
+    Main().show();
+    testsupport::TModalAction confirm(QStringLiteral("TOptionsForm"), [](QWidget& w) {
+        auto* interval = w.findChild<QComboBox*>(QStringLiteral("cbAutoSave"));
+        interval->setCurrentIndex(interval->findText(QStringLiteral("60 секунд")));
+        w.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    testsupport::TMessageBoxAnswer told(QMessageBox::Ok);
+    Main().acOptions->trigger();
+    ASSERT_TRUE(confirm.Done());
+    ASSERT_TRUE(told.Shown().Shown);
+    EXPECT_EQ(told.Shown().Caption, QStringLiteral("Попередження"));
+    EXPECT_TRUE(told.Shown().Text.startsWith(
+        QStringLiteral("Налаштування комп'ютера не збережено: записати їх може лише "
+                       "адміністратор.\nНе вдалося записати файл реєстру")))
+        << told.Shown().Text.toStdString();
+    EXPECT_EQ(Settings().AutoSaveDocumentsDuration(), 60);  // still in force for this run
+
+    // Closing fails to write them again, and says nothing more. The box would be shown inside
+    // close(), so its absence is known once close() returns.
+    testsupport::TMessageBoxAnswer again(QMessageBox::Ok);
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(Settings().LastMachineWriteError().isEmpty());
+    EXPECT_FALSE(again.Shown().Shown);
+}
+
+TEST_F(MainForm, ClosingWithoutPerComputerChangesSaysNothingWhereTheyCannotBeWritten) {
+    BlockMachineHive();
+    MakeWindows();
+    Main().show();
+    testsupport::TMessageBoxAnswer told(QMessageBox::Ok);
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(Settings().LastMachineWriteError().isEmpty());
+    EXPECT_FALSE(told.Shown().Shown);
 }
 
 TEST_F(MainForm, OptionsCancelledChangeNothing) {

@@ -1,6 +1,7 @@
 // The reader edition: everything of the full edition holds except the differences tested here.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,6 +103,8 @@ TEST_F(ReaderEdition, ClosingWritesNeitherTheSessionNorTheSettings) {
 
 TEST_F(ReaderEdition, StartDialogOpensAPastSessionAtOnceAndCancelEndsTheProgram) {
     WriteSession(QStringLiteral("1"), Day(2005, 3, 1));
+    // The edition's folder (beside the program) is there, so nothing is to be said about it.
+    ASSERT_TRUE(QDir().mkpath(ExeDir + QStringLiteral("/Documents")));
     MakeWindows(1 * kMegabyte);
     QSignalSpy finished(&Start(), &QDialog::finished);
     bool newDisabled = false;
@@ -122,6 +125,29 @@ TEST_F(ReaderEdition, StartDialogOpensAPastSessionAtOnceAndCancelEndsTheProgram)
     EXPECT_EQ(title, QStringLiteral("Відкрити засідання"));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(warning.Shown().Shown);
+}
+
+TEST_F(ReaderEdition, AFolderThatDoesNotExistIsSaidAndTheOpenDialogStillComes) {
+    MakeWindows();
+    const QString folder = ExeDir + QStringLiteral("/Documents");
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    QString listed;
+    testsupport::TModalAction cancel(QStringLiteral("LastFrm"), [&](QWidget& w) {
+        listed = Last().edPath->text();
+        static_cast<QDialog&>(w).reject();
+    });
+    testsupport::TMessageBoxAnswer warning(QMessageBox::Ok);
+    Start().show();
+    for (int i = 0; i < 100 && !cancel.Done(); ++i) {
+        Settle(20);
+    }
+    ASSERT_TRUE(cancel.Done());
+    ASSERT_TRUE(warning.Shown().Shown);
+    EXPECT_EQ(warning.Shown().Caption, QStringLiteral("Попередження"));
+    EXPECT_EQ(
+        warning.Shown().Text,
+        QStringLiteral("Теки «%1» немає. Виберіть теку із засіданнями кнопкою «...».").arg(folder));
+    EXPECT_EQ(listed, folder);
 }
 
 TEST_F(ReaderEdition, AnInterruptedRecordingIsShownRecoveredAndNothingIsWritten) {

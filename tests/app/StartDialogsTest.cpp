@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@ namespace {
 
 using apptest::Day;
 using apptest::kMegabyte;
+using TShown = testsupport::TShownMessageBox;
 
 class StartDialogs : public apptest::AppTest {
 protected:
@@ -362,20 +364,73 @@ TEST_F(StartDialogs, NewSessionDialogPreparesItsFieldsAndLimitsThem) {
     MakeWindows();
     TNewFrm& form = *Windows->NewFrm;
     form.edNumDela->setText(QStringLiteral("old"));
-    form.PrepareNew(QStringLiteral("4"));
+    form.PrepareNew(QStringLiteral("4"), Docs);
     EXPECT_TRUE(form.edNumDela->text().isEmpty());
     EXPECT_TRUE(form.edNumDela->isEnabled());
     EXPECT_EQ(form.edRoomNo->text(), QStringLiteral("4"));
     EXPECT_EQ(form.dtpDate->date(), QDate::currentDate());
     EXPECT_EQ(form.dtpDate->displayFormat(), QStringLiteral("dd.MM.yyyy"));
     EXPECT_FALSE(form.acOk->isEnabled());
+    // Blanks alone are no case number.
+    form.edNumDela->setText(QStringLiteral(" \t "));
+    EXPECT_FALSE(form.acOk->isEnabled());
+    EXPECT_EQ(form.CaseNumber(), QString());
     form.edNumDela->setText(QStringLiteral("1"));
+    EXPECT_TRUE(form.acOk->isEnabled());
+    form.edNumDela->setText(QStringLiteral(" 1 "));
     EXPECT_TRUE(form.acOk->isEnabled());
     form.edSerNum->setText(QString(300, u'x'));
     EXPECT_EQ(form.ArchiveSerial().size(), 255);
     // A line break is stored as CR LF and counts twice.
     form.meDesc->setPlainText(QString(200, u'a') + u'\n' + QString(100, u'b'));
     EXPECT_EQ(form.Description().size(), 255);
+}
+
+TEST_F(StartDialogs, ACaseNumberTooLongForTheArchivesFileNamesIsRefusedWithTheReason) {
+    MakeWindows();
+    TNewFrm& form = *Windows->NewFrm;
+    form.PrepareNew(QString(), Docs);
+    form.dtpDate->setDate(QDate(2005, 3, 14));
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    // Confirms the dialog with a case number; the warning it shows, if any.
+    const auto confirm = [&](const QString& caseNumber) {
+        form.edNumDela->setText(caseNumber);
+        testsupport::TMessageBoxAnswer warning(QMessageBox::Ok, 2000);
+        form.btnOk->click();
+        return warning.Shown();
+    };
+
+    // 150 Cyrillic letters: 300 bytes of the name alone.
+    const TShown refused = confirm(QString(150, u'Ж'));
+    ASSERT_TRUE(refused.Shown);
+    EXPECT_EQ(refused.Caption, QStringLiteral("Попередження"));
+    EXPECT_TRUE(refused.Text.startsWith(QStringLiteral("Номер справи задовгий")))
+        << refused.Text.toStdString();
+    EXPECT_EQ(accepted.count(), 0);
+
+    // The length the warning allows is the longest whose every file can be made.
+    const QRegularExpressionMatch allowed =
+        QRegularExpression(QStringLiteral("не більше (\\d+) символів")).match(refused.Text);
+    ASSERT_TRUE(allowed.hasMatch()) << refused.Text.toStdString();
+    const int longest = allowed.captured(1).toInt();
+    ASSERT_GT(longest, 0);
+    EXPECT_TRUE(confirm(QString(longest + 1, u'Ж')).Shown);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_FALSE(confirm(QString(longest, u'Ж')).Shown);
+    EXPECT_EQ(accepted.count(), 1);
+
+    // Every file of such a session is made: the session file and its folder with the copy
+    // (both written through a hidden temporary name), the protocol and the disc marker.
+    auto meeting = TUtil::NewSession(Docs, form.CaseNumber(), {}, {}, {}, form.HearingDate());
+    meeting->WriteTo(meeting->FileName);
+    ASSERT_TRUE(QDir().mkpath(meeting->FolderPath()));
+    meeting->SaveTemp();
+    EXPECT_TRUE(QFileInfo::exists(meeting->TempFileName()));
+    const QString base = meeting->FileName.chopped(4);
+    for (const QString& extension : {QStringLiteral(".rtf.part"), QStringLiteral(".cd")}) {
+        QFile file(base + extension);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
 }
 
 TEST_F(StartDialogs, ALockedSessionShowsTheWriteProtectionNotice) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "platform/fileops/Folders.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ public:
 
 private:
     void MakeFolder(const TCopyStep& step) {
-        if (!QDir().mkpath(step.Destination) || !QFileInfo(step.Destination).isDir()) {
-            throw EError(CopyFailure(step.Source, step.Destination, qt_error_string(errno)));
+        const QString reason = folders::MakePath(step.Destination);
+        if (!reason.isEmpty()) {
+            throw EError(CopyFailure(step.Source, step.Destination, reason));
         }
     }
 
@@ -169,7 +171,10 @@ private:
         const auto fail = [&](const QString& reason) {
             return EError(CopyFailure(step.Source, step.Destination, reason));
         };
-        QDir().mkpath(QFileInfo(step.Destination).absolutePath());
+        const QString folderReason = folders::MakePath(QFileInfo(step.Destination).absolutePath());
+        if (!folderReason.isEmpty()) {
+            throw fail(folderReason);
+        }
         QFile in(step.Source);
         if (!in.open(QIODevice::ReadOnly)) {
             throw fail(in.errorString());

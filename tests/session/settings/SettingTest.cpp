@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "SettingsFixture.h"
 #include "platform/registry/Registry.h"
@@ -46,6 +49,70 @@ TEST_F(Settings, AProgramFolderHoldingASessionFileIsTheDocumentsFolder) {
     s.Load(false);
     EXPECT_EQ(s.DocumentsDir(), ExeDirWithSlash());  // with its trailing separator
     EXPECT_EQ(s.Origin(QStringLiteral("DocumentsDir")), TSettingOrigin::Default);
+}
+
+// The user's documents folder of a home of the test's own, and the environment restored after.
+class InstalledProgram : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            FSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        }
+        qputenv("HOME", QFile::encodeName(FDir.filePath(QStringLiteral("home"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("xdg"))));
+    }
+    void TearDown() override {
+        for (const Saved& saved : FSaved) {
+            saved.WasSet ? qputenv(saved.Name, saved.Value) : qunsetenv(saved.Name);
+        }
+        if (!FLocked.isEmpty()) {
+            QFile::setPermissions(FLocked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    QString UserArchive() const { return FDir.filePath(QStringLiteral("home/Documents/Tavrin")); }
+
+    // The program folder made read-only, as an installation's is to its users.
+    void LockProgramFolder() {
+        FLocked = FExeDir;
+        ASSERT_TRUE(QFile::setPermissions(FExeDir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    static bool IsAdministrator() { return ::geteuid() == 0; }
+
+private:
+    struct Saved {
+        const char* Name;
+        QByteArray Value;
+        bool WasSet;
+    };
+    std::vector<Saved> FSaved;
+    QString FLocked;
+};
+
+TEST_F(InstalledProgram, AProgramFolderNoOneCanWriteKeepsTheSessionsInTheUsersDocuments) {
+    // A regular file where a folder of the path should be stops even an administrator.
+    Write(FDir.filePath(QStringLiteral("usr")), "");
+    qputenv("TAVRIN_EXE_DIR", QFile::encodeName(FDir.filePath(QStringLiteral("usr/bin"))));
+    EXPECT_EQ(TSetting::DefaultDocumentsDir(), UserArchive());
+    TSetting s;
+    s.Load(false);
+    EXPECT_EQ(s.DocumentsDir(), UserArchive());
+    EXPECT_EQ(s.Origin(QStringLiteral("DocumentsDir")), TSettingOrigin::Default);
+}
+
+TEST_F(InstalledProgram, AReadOnlyProgramFolderUsesItsDocumentsFolderOnlyWhenThatIsWritable) {
+    if (IsAdministrator()) {
+        GTEST_SKIP() << "an administrator writes into any folder of a writable file system";
+    }
+    LockProgramFolder();
+    EXPECT_EQ(TSetting::DefaultDocumentsDir(), UserArchive());
+    // An administrator prepared a writable archive beside the program.
+    QFile::setPermissions(FExeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QDir().mkpath(FExeDir + QStringLiteral("/Documents")));
+    LockProgramFolder();
+    EXPECT_EQ(TSetting::DefaultDocumentsDir(), FExeDir + QStringLiteral("/Documents"));
 }
 
 TEST_F(Settings, OtherFilesInTheProgramFolderChangeNothing) {
@@ -267,6 +334,31 @@ TEST_F(Settings, PerComputerWriteErrorsAreSwallowed) {
         QStringLiteral("Не вдалося записати файл реєстру \"%1\"").arg(FMachineHive)))
         << s.LastMachineWriteError().toStdString();
     EXPECT_TRUE(Read(FUserHive).contains("\"pGeneral\"=dword:000001f4\n"));  // per user: written
+}
+
+TEST_F(Settings, APerComputerChangeLostIsToldOnlyWhenSomethingChanged) {
+    Write(FDir.filePath(QStringLiteral("etc")), "a file where the folder should be");
+    TSetting s;
+    s.Load(false);
+    const QString loaded = s.DocumentsDir();
+    // The per-computer step fails at every save here, but only a change is lost.
+    s.SetpGeneral(500);
+    s.Save();
+    ASSERT_FALSE(s.LastMachineWriteError().isEmpty());
+    EXPECT_FALSE(s.MachineChangesLost());
+    s.SetDocumentsDir(QStringLiteral("/srv/court"));
+    s.Save();
+    EXPECT_TRUE(s.MachineChangesLost());
+    s.SetDocumentsDir(loaded);
+    s.Save();
+    EXPECT_FALSE(s.MachineChangesLost());
+
+    // Once the hive can be written the change is kept, and nothing is lost.
+    QFile::remove(FDir.filePath(QStringLiteral("etc")));
+    s.SetDocumentsDir(QStringLiteral("/srv/court"));
+    s.Save();
+    EXPECT_EQ(s.LastMachineWriteError(), QString());
+    EXPECT_FALSE(s.MachineChangesLost());
 }
 
 TEST_F(Settings, PerUserWriteErrorsReachTheCaller) {
