@@ -305,10 +305,10 @@ void TMainForm::CreateActions() {
     Bind(acDelete, &TMainForm::DeleteCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing and the template editor come with their own parts of the program.
-    FNotYetBuilt = {acPreview, acPrint, acTemplate};
+    // Printing, the preview and the template editor have no command: they stay disabled.
+    FWithoutCommand = {acPreview, acPrint, acTemplate};
     if (!FOptions) {
-        FNotYetBuilt.insert(acOptions);
+        FWithoutCommand.insert(acOptions);
     }
 
     addActions({acNew, acOpen, acSave, acSaveCd, acPreview, acPrint, acExit, acActorList,
@@ -597,7 +597,7 @@ void TMainForm::Bind(QAction* action, void (TMainForm::*command)()) {
 }
 
 void TMainForm::SetEnabled(QAction* action, bool enabled) {
-    action->setEnabled(enabled && !FNotYetBuilt.contains(action));
+    action->setEnabled(enabled && !FWithoutCommand.contains(action));
 }
 
 mainrules::TMainState TMainForm::State() const {

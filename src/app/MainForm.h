@@ -255,8 +255,8 @@ private:
     bool FSelectingRow = false;
     std::function<void()> FExclamation;
 
-    // Actions whose commands other parts of the program bring; disabled until they do.
-    QSet<QAction*> FNotYetBuilt;
+    // Actions that have no command in this program: they stay disabled whatever the rules say.
+    QSet<QAction*> FWithoutCommand;
     std::unique_ptr<TIdleUpdater> FIdle;
     QEventLoop* FModalLoop = nullptr;
     bool FToldMachineChangesLost = false;

@@ -499,7 +499,7 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     EXPECT_FALSE(Main().acLock->isChecked());
     EXPECT_TRUE(Main().acOptions->isEnabled());
     EXPECT_TRUE(Main().acSaveCd->isEnabled());
-    // Printing and the template editor are not built yet.
+    // Printing, the preview and the template editor have no command: they stay disabled.
     for (QAction* a : {Main().acPrint, Main().acPreview, Main().acTemplate}) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
