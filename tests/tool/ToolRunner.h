@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 // Runs tavrin-tool and keeps what it printed.
@@ -13,8 +14,10 @@ struct ToolRun {
     QJsonDocument Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 };
 
-inline ToolRun RunTool(const QStringList& args) {
+inline ToolRun RunTool(const QStringList& args, const QProcessEnvironment& environment =
+                                                    QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TAVRIN_TOOL), args);
     process.waitForFinished(60'000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
