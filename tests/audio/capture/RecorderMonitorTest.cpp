@@ -54,7 +54,7 @@ TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
                     sound.GapSamples * 1000.0 / rate);
         EXPECT_NEAR(sound.SoundSamples * 1000.0 / rate, 1500, 40);
         EXPECT_NEAR(sound.Frequency(rate), 660, 660 * 0.02);
-        EXPECT_NEAR(soundmeasure::Peak(tone), 0.5, 0.06);
+        EXPECT_NEAR(sound.PeakBesideGaps(rate / 1000), 0.5, 0.06);
         // After the tone, the recording goes on for the rest of the half second.
         EXPECT_GE(heard.size() - static_cast<std::size_t>(last),
                   static_cast<std::size_t>(rate / 4));

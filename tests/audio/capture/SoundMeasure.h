@@ -89,6 +89,20 @@ struct TPieces {
         }
         return SoundSamples == 0 ? 0 : crossings / 2.0 * rate / static_cast<double>(SoundSamples);
     }
+
+    // The peak level, leaving out `edge` samples on either side of each gap, where a coder
+    // overshoots on the sudden silence.
+    double PeakBesideGaps(std::size_t edge) const {
+        double peak = 0;
+        for (std::size_t i = 0; i < Sound.size(); ++i) {
+            const std::size_t from = i > 0 ? edge : 0;
+            const std::size_t to = i + 1 < Sound.size() ? Sound[i].size() - edge : Sound[i].size();
+            if (from < to) {
+                peak = std::max(peak, Peak(Sound[i].subspan(from, to - from)));
+            }
+        }
+        return peak;
+    }
 };
 
 inline TPieces WithoutGaps(std::span<const qint16> samples, qsizetype gapSamples,
