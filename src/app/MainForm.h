@@ -94,6 +94,9 @@ public:
     // The length of the minute that the maximum phonogram duration counts in: 60 000 ms. Tests
     // shorten it to see phonograms roll over within seconds.
     void SetRolloverMinute(int ms) { FRolloverMinuteMs = ms; }
+    // The most sound bytes a phonogram holds before the next one begins; below the 4 GiB a
+    // segment can state only in tests, which see the rollover without writing gigabytes.
+    void SetSegmentLimit(qint64 bytes) { FSegmentLimitBytes = bytes; }
 
     TTemplateList& Templates() const { return *FTemplates; }
     // The protocol document of the current session: its file with ".rtf".
@@ -246,6 +249,7 @@ private:
     std::unique_ptr<TWaveFile> FWaveFile;
     qint64 FDataBytes = 0;
     int FRolloverMinuteMs = 60'000;
+    qint64 FSegmentLimitBytes = -1;  // none but the segment's own
     // Why the capture broke off, shown once its recording is closed.
     QString FCaptureError;
     bool FShowsStopGlyph = false;

@@ -104,15 +104,8 @@ void TMainForm::OpenSegment() {
     TWaveFile::CreateSegmentFolder(folder);
     FDataBytes = 0;
     FSegmentStart = datetime::Now();
-    // A recording started again within the second of the last one's start would get its name
-    // and replace its file: the name takes the next free second.
-    TDateTime nameTime = FSegmentStart;
-    FSegmentName = TWaveFile::SegmentFileName(1, nameTime);
-    while (QFileInfo::exists(folder + FSegmentName)) {
-        nameTime += datetime::FromMs(1000);
-        FSegmentName = TWaveFile::SegmentFileName(1, nameTime);
-    }
-    FWaveFile = std::make_unique<TWaveFile>(folder + FSegmentName, *FFormat);
+    FSegmentName = TWaveFile::FreeSegmentFileName(folder, 1, FSegmentStart);
+    FWaveFile = std::make_unique<TWaveFile>(folder + FSegmentName, *FFormat, FSegmentLimitBytes);
 }
 
 void TMainForm::CaptureOpened() {
@@ -144,6 +137,10 @@ void TMainForm::CaptureData(const QByteArray& data) {
     if (!FWaveFile) {
         return;
     }
+    // A block the phonogram could no longer state in its header goes to the next one.
+    if (!FWaveFile->Fits(FDataBytes, data.size())) {
+        Rollover();
+    }
     try {
         FWaveFile->Append(data.constData(), data.size());
         FDataBytes += data.size();
@@ -166,7 +163,14 @@ void TMainForm::Rollover() {
     FMeeting->AddPhonogram({FSegmentName, MsSince(FSegmentStart, now), datetime::TimeOf(now)});
     FMeeting->SetModified(true);
     FWaveFile.reset();
-    OpenSegment();
+    try {
+        OpenSegment();
+    } catch (...) {
+        // Without a phonogram to go on in, the sound would be lost unseen: the capture ends, and
+        // the error is shown.
+        FRecorder->Stop();
+        throw;
+    }
 }
 
 void TMainForm::CaptureClosed() {

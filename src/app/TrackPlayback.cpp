@@ -38,7 +38,7 @@ int PlayAt(TSimplePlayer& player, const TMeeting& meeting, qint32 position) {
     // The name comes from the session file: a name that leads out of the session folder is no
     // phonogram of it.
     const QString path = meeting.FolderPath() + file;
-    if (file.isEmpty() || FileNameOnly(file) != file || !QFileInfo(path).isFile()) {
+    if (!TUtil::IsPlainFileName(file) || !QFileInfo(path).isFile()) {
         TUtil::ShowWarning(QStringLiteral("Фонограма відсутня"));
         return -1;
     }
@@ -73,8 +73,9 @@ void FollowSegments(TSimplePlayer& player, const TMeeting& meeting) {
             continue;
         }
         if (k + 1 < meeting.PhonogramCount()) {
+            // As for PlayAt: only a file of the session folder is played.
             const QString next = meeting.Phonograms(k + 1).FileName;
-            if (FileNameOnly(next) == next) {
+            if (TUtil::IsPlainFileName(next)) {
                 PlayFile(player, meeting.FolderPath() + next, 0);
             }
         }

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,16 +55,19 @@ TWaveFormat ChooseFormat(const QString& tagName, int index) {
         }
         return formats[static_cast<std::size_t>(index)]->Format;
     }
-    throw EUsage(QStringLiteral("no format tag named \"%1\" (see tavrin-tool formats)").arg(tagName));
+    throw EUsage(
+        QStringLiteral("no format tag named \"%1\" (see tavrin-tool formats)").arg(tagName));
 }
 
 // One recording cut into segments: the first segment opens with the device, every buffer is
 // appended and the sizes rewritten at once (so the files on disk are whole at every moment),
-// a rollover timer closes one segment and opens the next.
+// a rollover timer closes one segment and opens the next, and so does a buffer that would take
+// a segment past what its header can state (or past `maxSegmentBytes`, when that is lower).
 class TSegmentRecording {
 public:
-    TSegmentRecording(QString folder, const TWaveFormat& format, double maxMinutes)
-        : FFolder(std::move(folder)), FFormat(format) {
+    TSegmentRecording(QString folder, const TWaveFormat& format, double maxMinutes,
+                      qint64 maxSegmentBytes)
+        : FFolder(std::move(folder)), FFormat(format), FMaxSegmentBytes(maxSegmentBytes) {
         FRollover.setInterval(static_cast<int>(maxMinutes * 60000));
         QObject::connect(&FRollover, &QTimer::timeout, [this] { Guard([this] { Rollover(); }); });
     }
@@ -84,6 +88,9 @@ public:
         QObject::connect(&recorder, &TRecorder::OnData, [this, &recorder](const QByteArray& data) {
             Guard([this, &data] {
                 if (FWriter) {
+                    if (!FWriter->Fits(FTotal, data.size())) {
+                        Rollover();
+                    }
                     FWriter->Append(data.constData(), data.size());
                     FTotal += data.size();
                     FWriter->UpdateSizes(FTotal);
@@ -120,8 +127,9 @@ private:
 
     void OpenSegment() {
         FStart = datetime::Now();
-        FName = TWaveFile::SegmentFileName(1, FStart);
-        FWriter = std::make_unique<TWaveFile>(QDir(FFolder).filePath(FName), FFormat);
+        FName = TWaveFile::FreeSegmentFileName(FFolder, 1, FStart);
+        FWriter =
+            std::make_unique<TWaveFile>(QDir(FFolder).filePath(FName), FFormat, FMaxSegmentBytes);
         FTotal = 0;
         FElapsed.start();
     }
@@ -131,8 +139,8 @@ private:
             return;
         }
         FWriter.reset();
-        FPhonograms.push_back({FName, static_cast<qint32>(FElapsed.elapsed()),
-                               datetime::TimeOf(datetime::Now())});
+        FPhonograms.push_back(
+            {FName, static_cast<qint32>(FElapsed.elapsed()), datetime::TimeOf(datetime::Now())});
     }
 
     void Rollover() {
@@ -142,6 +150,7 @@ private:
 
     QString FFolder;
     TWaveFormat FFormat;
+    qint64 FMaxSegmentBytes;
     QTimer FRollover;
     std::unique_ptr<TWaveFile> FWriter;
     QString FName;
@@ -169,6 +178,10 @@ int Record(ToolArgs& args) {
         args.TakeOption(QStringLiteral("--tag")).value_or(QStringLiteral("IMA ADPCM"));
     const int index = static_cast<int>(NumberOption(args, QStringLiteral("--format"), 1, 0));
     const double maxMinutes = NumberOption(args, QStringLiteral("--max-minutes"), 15, 0);
+    // Any limit above 4 GiB is the header's own: the writer never goes beyond that.
+    const auto maxSegmentBytes = static_cast<qint64>(std::min(
+        NumberOption(args, QStringLiteral("--max-segment-bytes"), TWaveFile::NoDataLimit, 1),
+        double(qint64{1} << 40)));
     args.Positional(0);
 
     const TWaveFormat format = ChooseFormat(tag, index);
@@ -176,19 +189,20 @@ int Record(ToolArgs& args) {
     recorder.SetFormat(&format);
     recorder.SetDeviceId(device);
     QEventLoop loop;
-    TSegmentRecording recording(*out, format, maxMinutes);
+    TSegmentRecording recording(*out, format, maxMinutes, maxSegmentBytes);
     recording.Wire(recorder, loop);
-    QTimer::singleShot(static_cast<int>(duration * 1000), &recorder, [&recorder] { recorder.Stop(); });
+    QTimer::singleShot(static_cast<int>(duration * 1000), &recorder,
+                       [&recorder] { recorder.Stop(); });
     recorder.Start();
     loop.exec();
 
     QJsonArray list;
     for (const TPhonogram& phonogram : recording.Phonograms()) {
         if (json) {
-            list.append(QJsonObject{{QStringLiteral("FileName"), phonogram.FileName},
-                                    {QStringLiteral("Duration"), phonogram.Duration},
-                                    {QStringLiteral("EndTime"),
-                                     datetime::FormatTimeMs(phonogram.EndTime)}});
+            list.append(QJsonObject{
+                {QStringLiteral("FileName"), phonogram.FileName},
+                {QStringLiteral("Duration"), phonogram.Duration},
+                {QStringLiteral("EndTime"), datetime::FormatTimeMs(phonogram.EndTime)}});
         } else {
             PrintLine(QStringLiteral("%1  %2 ms  ended %3")
                           .arg(phonogram.FileName)
@@ -235,9 +249,10 @@ int Play(ToolArgs& args) {
 const RegisterToolCommand recordCommand(
     {QStringLiteral("record"),
      QStringLiteral("--seconds S [--device N] [--tag NAME] [--format I] [--max-minutes M] "
-                    "--out DIR [--json]"),
+                    "[--max-segment-bytes B] --out DIR [--json]"),
      QStringLiteral("records from capture device N into segments in DIR, a new one every M "
-                    "minutes, and prints the phonogram list"),
+                    "minutes and before one would hold more than B sound bytes (or what a WAV "
+                    "header can state), and prints the phonogram list"),
      Record});
 const RegisterToolCommand playCommand(
     {QStringLiteral("play"), QStringLiteral("FILE [--from MS] [--seconds S]"),

@@ -11,7 +11,10 @@
 
 #include "AppFixture.h"
 #include "SoundSession.h"
+#include "app/TrackPlayback.h"
+#include "audio/capture/Recorder.h"
 #include "audio/indicator/Indicator.h"
+#include "audio/playback/SimplePlayer.h"
 #include "audio/wave/WaveReader.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
@@ -227,7 +230,9 @@ TEST_F(SoundControl, AServerLostInTheMiddleKeepsWhatWasRecorded) {
     Main().acRecord->trigger();
     qputenv("PULSE_SERVER", shared);
     QTRY_VERIFY_WITH_TIMEOUT(Session().LabelCount() == 1, 5000);
-    QTest::qWait(1500);
+    // Over a second of sound on disk before the server goes.
+    const QString written = Session().FolderPath() + Session().Labels(0).PhonogramFile;
+    QTRY_VERIFY_WITH_TIMEOUT(TWaveReader(written).Info().DurationMs > 1000, 15'000);
 
     testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 15'000);
     server.Stop();
@@ -288,17 +293,33 @@ TEST_F(SoundControl, PlaybackSelectsTheEntriesAsTheSoundPassesThemAcrossThePause
 TEST_F(SoundControl, StepBackStartsTheIntervalBeforeTheTrackBarAndNotBeforeTheStart) {
     LoadTwoRecordings();
     struct Case {
-        int Interval, From, Low, High;
+        int Interval, From, Start;
     };
-    for (const Case c : {Case{10, 4000, 0, 1200}, Case{1, 4000, 3000, 4200}}) {
+    for (const Case c : {Case{10, 4000, 0}, Case{1, 4000, 3000}}) {
         SCOPED_TRACE(c.Interval);
         Main().acStop->trigger();
         Main().tbPlay->setValue(c.From);
         Main().udStepRewind->setValue(c.Interval);
+        // The follow-up timer's first tick moves the track bar to where the sound is: not
+        // before the start, and no further on than the time played since (and the start's
+        // scaling by 1.0073).
+        int moved = -1;
+        qint64 after = -1;
+        QElapsedTimer clock;
+        const QMetaObject::Connection spy =
+            QObject::connect(Main().tbPlay, &QSlider::valueChanged, [&](int value) {
+                if (moved < 0) {
+                    moved = value;
+                    after = clock.elapsed();
+                }
+            });
+        clock.start();
         Main().acBack->trigger();
-        QTest::qWait(700);  // one tick of the follow-up timer
-        EXPECT_GE(Main().tbPlay->value(), c.Low);
-        EXPECT_LE(Main().tbPlay->value(), c.High);
+        const bool ticked = QTest::qWaitFor([&] { return moved >= 0; }, 10'000);
+        QObject::disconnect(spy);
+        ASSERT_TRUE(ticked);
+        EXPECT_GE(moved, c.Start);
+        EXPECT_LE(moved, c.Start + after + 50);
     }
 }
 
@@ -315,8 +336,86 @@ TEST_F(SoundControl, AMissingPhonogramIsReportedAndNothingPlays) {
     Main().SelectJournalItem(1, false);
     emit Main().lvLog->cellDoubleClicked(1, 0);
     EXPECT_TRUE(Main().tPlay.isActive());
-    QTest::qWait(700);
-    EXPECT_GT(Main().tbPlay->value(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(Main().tbPlay->value() > 1500, 10'000);
+}
+
+// Names read from the session file are played only as plain names of files in the session
+// folder, when playback starts and when one phonogram follows another: a name that leads out
+// of the folder is no phonogram of the session, even where a file of that name exists.
+TEST_F(SoundControl, OnlyFilesOfTheSessionFolderArePlayed) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.FileName = Docs + QStringLiteral("/names.tvr");
+    const QString folder = meeting.FolderPath();
+    TWaveFile::CreateSegmentFolder(folder + QStringLiteral("sub"));
+    for (const QString& path :
+         {folder + QStringLiteral("A.wav"), folder + QStringLiteral("B.wav"),
+          folder + QStringLiteral("sub/B.wav"), Docs + QStringLiteral("/outside.wav")}) {
+        apptest::WriteTone(path, 1000);
+    }
+    struct Case {
+        const char* Name;
+        bool Played;
+    };
+    const Case cases[] = {
+        {"B.wav", true},      {"../outside.wav", false},
+        {"sub/B.wav", false}, {"sub\\B.wav", false},
+        {"..", false},        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QString::fromLatin1(c.Name);
+        TMeeting session;
+        session.FileName = meeting.FileName;
+        session.AddPhonogram({QStringLiteral("A.wav"), 1000, apptest::ClockTime(10, 0, 1)});
+        session.AddPhonogram({name, 1000, apptest::ClockTime(10, 0, 3)});
+
+        // The follow-up of a player stopped at the end of A.
+        TSimplePlayer player;
+        player.SetFileName(folder + QStringLiteral("A.wav"));
+        ASSERT_EQ(player.Open(), 0) << player.LastErrorText().toStdString();
+        trackplayback::FollowSegments(player, session);
+        EXPECT_EQ(player.Playing(), c.Played);
+        EXPECT_EQ(player.FileName(), c.Played ? folder + name : folder + QStringLiteral("A.wav"));
+        player.Stop();
+
+        // Playback started within the second phonogram.
+        testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
+        EXPECT_EQ(trackplayback::PlayAt(player, session, 1500), c.Played ? 0 : -1);
+        EXPECT_EQ(answer.Shown().Shown, !c.Played);
+        EXPECT_EQ(player.Playing(), c.Played);
+        player.Stop();
+    }
+}
+
+// A phonogram never grows past what its header can state: the block that would pass the limit
+// begins the next phonogram, as a rollover does, with no new markers. The limit is lowered here
+// so that the rollover comes within seconds instead of after 4 GiB.
+TEST_F(SoundControl, APhonogramRollsOverBeforeItPassesTheSizeItsHeaderStates) {
+    // No rollover by time; the first format: 8.000 kHz, 4 Bit, Mono (4000-byte blocks).
+    LoadToday(0, 60'000, QStringLiteral("00000000"));
+    const qint64 limit = 10'000;
+    Main().SetSegmentLimit(limit);
+    Record(3000);
+    ASSERT_GE(Session().PhonogramCount(), 2);
+    ASSERT_EQ(Session().LabelCount(), 2);
+    QSet<QString> names;
+    for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TPhonogram phonogram = Session().Phonograms(i);
+        names.insert(phonogram.FileName);
+        TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+        const int block = TRecorder::BufferSizeFor(segment.Info().Format);
+        ASSERT_LT(block, limit);
+        EXPECT_TRUE(segment.Info().SizesAgree);
+        EXPECT_LE(segment.Info().DataSize, limit);
+        if (i + 1 < Session().PhonogramCount()) {
+            EXPECT_GT(segment.Info().DataSize, limit - block);  // full up to the next block
+        }
+    }
+    EXPECT_EQ(names.size(), Session().PhonogramCount());
+    EXPECT_EQ(Session().Labels(1).PhonogramFile,
+              Session().Phonograms(Session().PhonogramCount() - 1).FileName);
 }
 
 // Run by hand (--gtest_also_run_disabled_tests): twenty minutes at 8 kHz IMA ADPCM with a new

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 // Runs tavrin-tool and keeps what it printed.
@@ -13,9 +14,12 @@ struct ToolRun {
     QJsonDocument Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 };
 
-// Runs program (a tavrin-tool of an installed tree) with args.
-inline ToolRun RunProgram(const QString& program, const QStringList& args) {
+// Runs program (a tavrin-tool of an installed tree) with args, in environment.
+inline ToolRun RunProgram(const QString& program, const QStringList& args,
+                          const QProcessEnvironment& environment =
+                              QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, args);
     process.waitForFinished(60'000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -25,7 +29,8 @@ inline ToolRun RunProgram(const QString& program, const QStringList& args) {
 
 #ifdef TAVRIN_TOOL
 // Runs the tavrin-tool of the build.
-inline ToolRun RunTool(const QStringList& args) {
-    return RunProgram(QStringLiteral(TAVRIN_TOOL), args);
+inline ToolRun RunTool(const QStringList& args, const QProcessEnvironment& environment =
+                                                    QProcessEnvironment::systemEnvironment()) {
+    return RunProgram(QStringLiteral(TAVRIN_TOOL), args, environment);
 }
 #endif

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -31,8 +33,10 @@ bool CutToNothing(int handle) {
 
 }  // namespace
 
-TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format)
+TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format, qint64 maxDataBytes)
     : FFormat(format), FFileName(fileName) {
+    const qint64 stateable = std::numeric_limits<quint32>::max() - 20 - FFormat.ChunkSize();
+    FMaxDataBytes = maxDataBytes < 0 ? stateable : std::min(maxDataBytes, stateable);
     // Exclusive: a segment another writer still holds is refused before it is emptied; only
     // then is the file cut to nothing and replaced.
     FHandle.Fd =
@@ -82,6 +86,10 @@ void TWaveFile::UpdateSizes(qint64 totalBytes) {
     WriteAt(24 + formatLength, static_cast<quint32>(dataSize));
 }
 
+bool TWaveFile::Fits(qint64 totalBytes, qint64 count) const {
+    return totalBytes <= 0 || totalBytes + count <= FMaxDataBytes;
+}
+
 void TWaveFile::Write(const void* data, qint64 count) {
     const auto* bytes = static_cast<const char*>(data);
     while (count > 0) {
@@ -124,6 +132,16 @@ QString TWaveFile::SegmentFileName(int channel, TDateTime dateTime) {
     return QStringLiteral("channel %1 %2_%3_%4 %5-%6-%7.wav")
         .arg(field(channel, 2), field(date.year(), 4), field(date.month(), 2), field(date.day(), 2),
              field(time.hour(), 2), field(time.minute(), 2), field(time.second(), 2));
+}
+
+QString TWaveFile::FreeSegmentFileName(const QString& folder, int channel, TDateTime dateTime) {
+    const QDir dir(folder);
+    QString name = SegmentFileName(channel, dateTime);
+    while (QFileInfo::exists(dir.filePath(name))) {
+        dateTime += datetime::FromMs(1000);
+        name = SegmentFileName(channel, dateTime);
+    }
+    return name;
 }
 
 void TWaveFile::CreateSegmentFolder(const QString& folder) {

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -120,11 +123,61 @@ TEST_F(RecordTool, RollsOverIntoNamedSegmentsAndListsThem) {
     EXPECT_TRUE(play.out.startsWith(first + ": played from 200 to ")) << play.out.toStdString();
 }
 
+// Phonograms that begin within one second never share a file: each takes the next free
+// second's name, and every phonogram listed is a file of its own.
+TEST_F(RecordTool, PhonogramsStartedWithinOneSecondKeepFilesOfTheirOwn) {
+    const ToolRun run =
+        RunTool({"record", "--seconds", "2.5", "--max-minutes", "0.004", "--tag", "PCM", "--format",
+                 "0", "--device", "0", "--out", Out(), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray list = run.Json().array();
+    ASSERT_GE(list.size(), 4) << run.out.toStdString();  // a new one every 240 ms
+    QSet<QString> names;
+    for (const QJsonValue& phonogram : list) {
+        names.insert(phonogram[QStringLiteral("FileName")].toString());
+    }
+    EXPECT_EQ(names.size(), list.size());
+    const QStringList files = Segments(Out());
+    EXPECT_EQ(files.size(), list.size());
+    for (const QString& path : files) {
+        EXPECT_TRUE(names.contains(QFileInfo(path).fileName())) << path.toStdString();
+    }
+}
+
+// A segment is closed before a buffer would take it past the size it may state, and the buffer
+// begins the next one; the limit is lowered here from the header's 4 GiB.
+TEST_F(RecordTool, ASegmentEndsBeforeItPassesItsLargestSize) {
+    const qint64 limit = 10'000;
+    const ToolRun run =
+        RunTool({"record", "--seconds", "3", "--max-minutes", "0", "--max-segment-bytes",
+                 QString::number(limit), "--tag", "IMA ADPCM", "--format", "0", "--device", "0",
+                 "--out", Out(), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray list = run.Json().array();
+    ASSERT_GE(list.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(Segments(Out()).size(), list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString name = list[i][QStringLiteral("FileName")].toString();
+        SCOPED_TRACE(name.toStdString());
+        const TSegmentHeader header = ReadHeader(QDir(Out()).filePath(name));
+        const int block = TRecorder::BufferSizeFor(header.Format);
+        ASSERT_LT(block, limit);
+        EXPECT_EQ(header.DataSize, header.FileLength - header.HeaderLength);
+        EXPECT_LE(header.DataSize, limit);
+        if (i + 1 < list.size()) {
+            EXPECT_GT(header.DataSize, limit - block);
+        }
+    }
+}
+
 TEST_F(RecordTool, RefusesAFormatItDoesNotHave) {
     EXPECT_EQ(
         RunTool({"record", "--seconds", "1", "--tag", "MPEG Layer-3", "--out", Out()}).exitCode, 2);
     EXPECT_EQ(RunTool({"record", "--seconds", "1", "--format", "999", "--out", Out()}).exitCode, 2);
     EXPECT_EQ(RunTool({"record", "--out", Out()}).exitCode, 2);
+    EXPECT_EQ(
+        RunTool({"record", "--seconds", "1", "--max-segment-bytes", "0", "--out", Out()}).exitCode,
+        2);
     EXPECT_FALSE(QDir(Out()).exists());
 }
 

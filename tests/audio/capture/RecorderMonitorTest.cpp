@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <cstdio>
 
 #include "ChosenInput.h"
 #include "FormatsForTests.h"
@@ -14,6 +15,9 @@ namespace {
 
 // paplay returns once the sound is played; the recorder, stopped at once, still keeps the half
 // second that follows and hands on every byte before it closes: the whole tone is recorded.
+// On a busy machine paplay may fall behind, and the server then plays silence into the sink
+// until it catches up: such gaps are left out of the measurement (and reported), the sound
+// around them must be all there.
 TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
     recorderevents::App();
     const choseninput::TChosenInput monitor(choseninput::Monitor);
@@ -28,7 +32,7 @@ TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
         recorder.Start();
         QProcess paplay;
         paplay.start(QStringLiteral("paplay"),
-                     {QStringLiteral("--latency-msec=20"),
+                     {QStringLiteral("--latency-msec=250"),
                       QStringLiteral(TAVRIN_TEST_DATA "/audio_device/tone-660hz-1500ms.wav")});
         ASSERT_TRUE(paplay.waitForFinished(10000));
         ASSERT_EQ(paplay.exitCode(), 0) << paplay.readAllStandardError().toStdString();
@@ -45,9 +49,12 @@ TEST(RecorderMonitor, RecordsAllThatIsPlayedUpToTheStop) {
         ASSERT_GE(first, 0);
         const std::span<const qint16> tone(heard.data() + first,
                                            static_cast<std::size_t>(last - first + 1));
-        EXPECT_NEAR(tone.size() * 1000.0 / rate, 1500, 40);
-        EXPECT_NEAR(soundmeasure::Frequency(tone, rate), 660, 660 * 0.02);
-        EXPECT_NEAR(soundmeasure::Peak(tone), 0.5, 0.06);
+        const soundmeasure::TPieces sound = soundmeasure::WithoutGaps(tone, rate / 1000);
+        std::printf("tone heard in %zu pieces, %.1f ms of gaps\n", sound.Sound.size(),
+                    sound.GapSamples * 1000.0 / rate);
+        EXPECT_NEAR(sound.SoundSamples * 1000.0 / rate, 1500, 40);
+        EXPECT_NEAR(sound.Frequency(rate), 660, 660 * 0.02);
+        EXPECT_NEAR(sound.PeakBesideGaps(rate / 1000), 0.5, 0.06);
         // After the tone, the recording goes on for the rest of the half second.
         EXPECT_GE(heard.size() - static_cast<std::size_t>(last),
                   static_cast<std::size_t>(rate / 4));

@@ -199,17 +199,58 @@ TEST(AudioCodec, FramesAndBlocksOfAByteRange) {
     EXPECT_EQ(audiocodec::BlockOf(stereo, 44100).ByteOffset, 176400);
 }
 
-// Every format the lists offer can be recorded and played.
+// The largest error a round trip through the format's codec may make on a sample of a tone; -1
+// for the speech coder, which keeps a tone's loudness but not its samples.
+int RoundTripTolerance(const TWaveFormat& format) {
+    switch (format.wFormatTag) {
+        case wavetag::Pcm:
+            return format.wBitsPerSample == 8 ? 255 : 0;
+        case wavetag::ALaw:
+        case wavetag::MuLaw:
+            return 512;
+        case wavetag::ImaAdpcm:
+            return 1200;
+        case wavetag::Gsm610:
+            return -1;
+        default:
+            ADD_FAILURE() << "no tolerance known for tag " << format.wFormatTag;
+            return 0;
+    }
+}
+
+// Every format the lists offer can be recorded and played: a second of a tone comes back from
+// its codec with every frame, within the codec's tolerance.
 TEST(AudioCodec, EveryListedFormatHasACodec) {
     TAudioCompressMan man;
+    int formats = 0;
     for (const auto& tag : man.FormatTags()) {
         for (const quint16 channels : {1, 2}) {
             for (const auto& entry : man.Formats(tag.Tag, channels)) {
-                EXPECT_NO_THROW(CreateEncoder(entry->Format)) << entry->Name.toStdString();
-                EXPECT_NO_THROW(CreateDecoder(entry->Format)) << entry->Name.toStdString();
+                SCOPED_TRACE(QStringLiteral("%1, %2").arg(tag.Name, entry->Name).toStdString());
+                ++formats;
+                const TWaveFormat& format = entry->Format;
+                const int tolerance = RoundTripTolerance(format);
+                const auto samples = testsignal::Sine(8000, format.nChannels, 8000, 400, 12000);
+                std::vector<qint16> decoded;
+                ASSERT_NO_THROW(decoded = EncodeDecode(format, samples));
+                ASSERT_GE(decoded.size(), samples.size());
+                // The coders start from silence: their first samples are left out.
+                const std::size_t settled = (tolerance < 0 ? 4 * 320 : 64) * format.nChannels;
+                int worst = 0;
+                int peak = 0;
+                for (std::size_t i = settled; i < samples.size(); ++i) {
+                    worst = std::max(worst, std::abs(decoded[i] - samples[i]));
+                    peak = std::max(peak, std::abs(static_cast<int>(decoded[i])));
+                }
+                if (tolerance < 0) {
+                    EXPECT_NEAR(peak, 12000, 1200);
+                } else {
+                    EXPECT_LE(worst, tolerance);
+                }
             }
         }
     }
+    EXPECT_GT(formats, 0);
 }
 
 }  // namespace

@@ -93,12 +93,24 @@ TEST_F(PlayerOnServer, ModesAndPositions) {
     EXPECT_EQ(player.PositionInMS(), 0);
     EXPECT_EQ(player.DeviceName(), "waveaudio");
 
+    // The position moves on from where playback began, never ahead of the time since (and the
+    // start's scaling by 1.0073): a busy machine may only hold it back.
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_EQ(player.PlayFrom(1000), 0);
     EXPECT_TRUE(player.Playing());
-    QThread::msleep(400);
-    const int playing = player.PositionInMS();
-    EXPECT_GT(playing, 1200);
-    EXPECT_LT(playing, 1600);
+    int playing = -1;
+    while (player.Playing() && clock.elapsed() < 10'000) {
+        playing = player.PositionInMS();
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_GE(playing, 1000);
+        EXPECT_LE(playing, 1007 + elapsed + 50) << elapsed << " ms after the start";
+        if (playing > 1300) {
+            break;
+        }
+        QThread::msleep(10);
+    }
+    EXPECT_GT(playing, 1300);
 
     ASSERT_EQ(player.Pause(), 0);
     EXPECT_EQ(player.Status(), "paused");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "WaveTestFiles.h"
@@ -107,6 +109,58 @@ TEST_F(WaveFileTest, SizesBeyondFourGigabytesStayAtTheLargest) {
     EXPECT_EQ(DwordAt(bytes, 40), 0xFFFFFFFFu - 36);
 }
 
+// The data size D can reach 4 GiB - 1 less the header's 20 + F, and no further: the block that
+// would pass it belongs in the next segment. A lower limit is kept, a higher one is not.
+TEST_F(WaveFileTest, ABlockFitsUpToTheLargestSizeTheHeaderStates) {
+    const qint64 pcmCeiling = 0xFFFFFFFFLL - 36;
+    const qint64 imaCeiling = 0xFFFFFFFFLL - 40;
+    struct TCase {
+        const char* name;
+        TWaveFormat format;
+        qint64 limit;
+        qint64 ceiling;
+    } const cases[] = {
+        {"pcm", HeaderCases[0].format, TWaveFile::NoDataLimit, pcmCeiling},
+        {"ima", HeaderCases[1].format, TWaveFile::NoDataLimit, imaCeiling},
+        {"pcm, lower limit", HeaderCases[0].format, 10'000, 10'000},
+        {"pcm, limit above the header's", HeaderCases[0].format, 1LL << 40, pcmCeiling},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TWaveFile file(Path(), c.format, c.limit);
+        EXPECT_EQ(file.MaxDataBytes(), c.ceiling);
+        EXPECT_TRUE(file.Fits(c.ceiling - 4000, 4000));
+        EXPECT_FALSE(file.Fits(c.ceiling - 4000, 4001));
+        EXPECT_FALSE(file.Fits(c.ceiling, 1));
+        // An empty segment takes any block whole: blocks are never split.
+        EXPECT_TRUE(file.Fits(0, c.ceiling + 1));
+    }
+}
+
+// A sparse file stands for a segment that already holds all but the last few bytes a header
+// can state: appended and sized, the last block that fits is stated exactly, and nothing more
+// fits.
+TEST_F(WaveFileTest, ASegmentFilledToTheCeilingStatesItsSizeExactly) {
+    const TWaveFormat format = HeaderCases[0].format;
+    TWaveFile file(Path(), format);
+    const qint64 block = 4000;
+    const qint64 before = file.MaxDataBytes() - block;
+    if (!QFile::resize(Path(), file.HeaderLength() + before)) {
+        GTEST_SKIP() << "no sparse file of 4 GiB here";
+    }
+    ASSERT_TRUE(file.Fits(before, block));
+    const QByteArray bytes(block, '\x11');
+    file.Append(bytes.constData(), bytes.size());
+    file.UpdateSizes(before + block);
+    EXPECT_EQ(QFileInfo(Path()).size(), 0x100000000LL - 1 + 8);
+    QFile read(Path());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray header = read.read(44);
+    EXPECT_EQ(DwordAt(header, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(DwordAt(header, 40), 0xFFFFFFFFu - 36);
+    EXPECT_FALSE(file.Fits(before + block, 1));
+}
+
 TEST_F(WaveFileTest, FailuresCarryTheSystemMessage) {
     const auto message = [](const QString& path) {
         try {
@@ -135,6 +189,25 @@ TEST_F(WaveFileTest, SegmentFolderIsCreatedWithItsParents) {
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(), "Не удалось создать каталог");
     }
+}
+
+// A segment started within the second of the one before it takes the next second whose name
+// is free, so that it never replaces a file of the same recording.
+TEST_F(WaveFileTest, AFreeSegmentNameSkipsTheSecondsTaken) {
+    const TDateTime start = datetime::FromQDateTime(QDateTime({2005, 3, 14}, {9, 5, 7, 600}));
+    const QString folder = FDir.path();
+    EXPECT_EQ(TWaveFile::FreeSegmentFileName(folder, 1, start),
+              "channel 01 2005_03_14 09-05-07.wav");
+    wavetest::WriteAll(Path("channel 01 2005_03_14 09-05-07.wav"), "x");
+    wavetest::WriteAll(Path("channel 01 2005_03_14 09-05-08.wav"), "x");
+    wavetest::WriteAll(Path("channel 01 2005_03_14 09-05-10.wav"), "x");
+    EXPECT_EQ(TWaveFile::FreeSegmentFileName(folder, 1, start),
+              "channel 01 2005_03_14 09-05-09.wav");
+    EXPECT_EQ(TWaveFile::FreeSegmentFileName(folder + u'/', 1, start),
+              "channel 01 2005_03_14 09-05-09.wav");
+    // Another channel's names are its own.
+    EXPECT_EQ(TWaveFile::FreeSegmentFileName(folder, 2, start),
+              "channel 02 2005_03_14 09-05-07.wav");
 }
 
 TEST(WaveFileName, FromChannelAndStartTime) {
