@@ -4,6 +4,7 @@
 
 #include "audio/playback/SimplePlayer.h"
 #include "core/Error.h"
+#include "core/FileNames.h"
 #include "session/Meeting.h"
 #include "session/Util.h"
 
@@ -38,7 +39,7 @@ int PlayAt(TSimplePlayer& player, const TMeeting& meeting, qint32 position) {
     // The name comes from the session file: a name that leads out of the session folder is no
     // phonogram of it.
     const QString path = meeting.FolderPath() + file;
-    if (!TUtil::IsPlainFileName(file) || !QFileInfo(path).isFile()) {
+    if (!IsPlainFileName(file) || !QFileInfo(path).isFile()) {
         TUtil::ShowWarning(QStringLiteral("Фонограма відсутня"));
         return -1;
     }
@@ -75,7 +76,7 @@ void FollowSegments(TSimplePlayer& player, const TMeeting& meeting) {
         if (k + 1 < meeting.PhonogramCount()) {
             // As for PlayAt: only a file of the session folder is played.
             const QString next = meeting.Phonograms(k + 1).FileName;
-            if (TUtil::IsPlainFileName(next)) {
+            if (IsPlainFileName(next)) {
                 PlayFile(player, meeting.FolderPath() + next, 0);
             }
         }

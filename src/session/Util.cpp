@@ -115,11 +115,6 @@ bool TUtil::LiesInFolder(const QString& sessionFile, const QString& folder) {
            QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-bool TUtil::IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
 bool TUtil::ConfirmNewSession(const QString& folder, const QString& caseNumber, TDateTime date) {
     if (!QFileInfo::exists(SessionFileName(folder, caseNumber, date))) {
         return true;

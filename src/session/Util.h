@@ -49,10 +49,6 @@ public:
     // True when the session file lies directly in folder (the main archive folder). Doubled
     // and trailing separators make no difference; letter case does, as on the file system.
     static bool LiesInFolder(const QString& sessionFile, const QString& folder);
-    // True when a name read from a file is a plain file name: not empty, not "." or "..", with
-    // no folder separator ("/", or the backslash of a Windows path) and no NUL. Joined to a folder,
-    // such a name stays a file of that folder.
-    static bool IsPlainFileName(const QString& name);
     // True when no session of that name exists, or when the user agrees to overwrite it.
     static bool ConfirmNewSession(const QString& folder, const QString& caseNumber, TDateTime date);
     // A new session in folder with its header set and empty lists; nothing is written to disk.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/Error.h"
+#include "core/FileNames.h"
 #include "templates/IniFile.h"
 
 namespace {
@@ -15,12 +16,6 @@ const QString kTypes = QStringLiteral("CourtTrialType");
 const QString kActions = QStringLiteral("Actions");
 const QString kPersons = QStringLiteral("Persones");
 const QString kTemplates = QStringLiteral("Templates");
-
-// The index is outside input: a name it gives must stay a file of the catalogue's own folder.
-bool IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
-}
 
 // Copy and creation failures are not reported: the type then simply lacks that file. The old
 // file goes first, so that a failed copy never leaves a stale file of an earlier type behind.

@@ -59,6 +59,8 @@ public:
     void Save() const;
 
 private:
+    // The index is outside input: a name it gives must stay a file of the catalogue's own folder,
+    // else the type has no such file.
     QString PathOf(const QString& fileName) const;
 
     QString FFolder;

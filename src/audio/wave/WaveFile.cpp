@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "core/Error.h"
+#include "platform/fileops/Folders.h"
 
 namespace {
 
@@ -145,7 +146,5 @@ QString TWaveFile::FreeSegmentFileName(const QString& folder, int channel, TDate
 }
 
 void TWaveFile::CreateSegmentFolder(const QString& folder) {
-    if (!QDir().mkpath(folder)) {
-        throw EError(QStringLiteral("Не удалось создать каталог"));
-    }
+    folders::Create(folder, QStringLiteral("Не удалось создать каталог"));
 }

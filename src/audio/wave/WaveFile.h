@@ -52,7 +52,8 @@ public:
     // `folder` has: a segment started within the second of the one before it must not replace
     // that one's file.
     static QString FreeSegmentFileName(const QString& folder, int channel, TDateTime dateTime);
-    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог".
+    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог «folder»:
+    // reason", the reason being the system's.
     static void CreateSegmentFolder(const QString& folder);
 
     static constexpr qint64 NoDataLimit = -1;

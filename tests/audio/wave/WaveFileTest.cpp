@@ -187,7 +187,8 @@ TEST_F(WaveFileTest, SegmentFolderIsCreatedWithItsParents) {
         TWaveFile::CreateSegmentFolder(Path("plain/S.dir"));
         ADD_FAILURE() << "a folder under a file was created";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), "Не удалось создать каталог");
+        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось создать каталог «%1»: Not a directory")
+                                   .arg(Path("plain/S.dir")));
     }
 }
 
