@@ -134,6 +134,19 @@ int AddedLength(const QKeyEvent& key) {
                                                                : 0;
 }
 
+// The program's and the sound settings live in the per-computer store, which only administrators
+// may write: a failed write of either is told once per run, with the system's reason. An empty
+// reason is a write that succeeded.
+void TellMachineSettingsLost(const QString& reason, bool& told) {
+    if (reason.isEmpty() || told) {
+        return;
+    }
+    told = true;
+    TUtil::ShowWarning(QStringLiteral("Налаштування комп'ютера не збережено: записати їх може "
+                                      "лише адміністратор.\n%1")
+                           .arg(reason));
+}
+
 }  // namespace
 
 using generalerror::Guarded;
@@ -919,7 +932,7 @@ void TMainForm::OptionsCommand() {
     ApplyAutoSave();
     // Written at once, so that a crash does not lose the choices (the input among them).
     SaveSettings();
-    FOptions->SaveAudioSettings();
+    TellMachineSettingsLost(FOptions->SaveAudioSettings(), FToldMachineChangesLost);
 }
 
 void TMainForm::PropertyCommand() {
@@ -974,13 +987,9 @@ void TMainForm::AutoSaveTick() {
 
 void TMainForm::SaveSettings() {
     FSettings.Save();
-    if (!FSettings.MachineChangesLost() || FToldMachineChangesLost) {
-        return;
+    if (FSettings.MachineChangesLost()) {
+        TellMachineSettingsLost(FSettings.LastMachineWriteError(), FToldMachineChangesLost);
     }
-    FToldMachineChangesLost = true;
-    TUtil::ShowWarning(QStringLiteral("Налаштування комп'ютера не збережено: записати їх може "
-                                      "лише адміністратор.\n%1")
-                           .arg(FSettings.LastMachineWriteError()));
 }
 
 void TMainForm::ApplyAutoSave() {
@@ -1044,7 +1053,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         generalerror::ShowCurrent();
     }
     if (FOptions) {
-        FOptions->SaveAudioSettings();
+        TellMachineSettingsLost(FOptions->SaveAudioSettings(), FToldMachineChangesLost);
     }
     acStop->trigger();
     tAutoSave.stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,9 @@ public:
     virtual std::optional<TWaveFormat> Format() const = 0;
     // The maximum phonogram duration in minutes (0: no limit).
     virtual int MaxDuration() const = 0;
-    // Writes the sound settings (at exit).
-    virtual void SaveAudioSettings() = 0;
+    // Writes the sound settings (at exit); the reason when they could not be written (they are
+    // kept in the per-computer store), empty when they were.
+    virtual QString SaveAudioSettings() = 0;
 };
 
 // The program's options dialog over the settings.

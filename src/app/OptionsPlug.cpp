@@ -15,7 +15,7 @@ public:
     int DeviceId() const override { return FForm.DeviceId(); }
     std::optional<TWaveFormat> Format() const override { return FForm.Format(); }
     int MaxDuration() const override { return FForm.MaxDuration(); }
-    void SaveAudioSettings() override { FForm.SaveAudioSettings(); }
+    QString SaveAudioSettings() override { return FForm.SaveAudioSettings(); }
 
 private:
     TOptionsForm FForm;

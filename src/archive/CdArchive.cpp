@@ -12,6 +12,9 @@ namespace {
 
 const QString kNotEquipped = QStringLiteral(
     "Системна функція копіювання працює тільки під Windows XP - перевірте настройки");
+const QString kNoWriterDrive = QStringLiteral(
+    "Не знайдено пристрою запису дисків. Скопіювати файли до теки додаткового архіву "
+    "(компакт-диска) «%1»?");
 const QString kInsertNewDisc = QStringLiteral("Для продовження вставте новий диск. Готово?");
 const QString kNoDisc = QStringLiteral("Диск відсутній. Вставте диск.");
 const QString kNoRoom = QStringLiteral("Недостатньо місця на диску. Вставте інший диск.");
@@ -47,12 +50,21 @@ QString BurnFailedWarning(const QString& failure, const QString& burnArea) {
 bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
                                   const TCdCopySettings& settings) {
     RequireReaderProgram(settings.ExeDir);
-    QString target;
-    if (settings.SystemCopyCd) {
-        if (!settings.Burner.Equipped()) {
+    bool systemCopy = settings.SystemCopyCd;
+    if (systemCopy && !settings.Burner.Equipped()) {
+        if (!TDiscBurner::BurningInstalled()) {
             FUi.ShowWarning(kNotEquipped);
             return false;
         }
+        // The burning tool is there but the computer has no disc writer: the folder copy is the
+        // only way left, and the user decides whether to take it.
+        if (!FUi.Confirm(kNoWriterDrive.arg(QDir::toNativeSeparators(settings.CdDir)))) {
+            return false;
+        }
+        systemCopy = false;
+    }
+    QString target;
+    if (systemCopy) {
         target = TDiscBurner::BurnArea();
         if (!EmptyBurnArea(target)) {
             return false;
@@ -74,7 +86,7 @@ bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
     if (!copy.Execute(FUi.FileProgress())) {
         return false;
     }
-    if (!settings.SystemCopyCd) {
+    if (!systemCopy) {
         WriteMarkers(sessionFiles);
         return true;
     }

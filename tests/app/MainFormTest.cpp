@@ -373,6 +373,33 @@ TEST_F(MainForm, PerComputerSettingsThatCannotBeWrittenAreToldOnce) {
     EXPECT_FALSE(again.Shown().Shown);
 }
 
+// The sound settings are kept in the same per-computer store: a changed recording format that
+// cannot be written gets the same notice, once.
+TEST_F(MainForm, SoundSettingsThatCannotBeWrittenAreToldOnceLikeTheOthers) {
+    BlockMachineHive();
+    MakeWindows();
+    Main().show();
+    testsupport::TModalAction confirm(QStringLiteral("TOptionsForm"), [](QWidget& w) {
+        auto* tags = w.findChild<QComboBox*>(QStringLiteral("cbFormatTag"));
+        const int pcm = tags->findText(QStringLiteral("PCM"));
+        tags->setCurrentIndex(pcm);
+        emit tags->activated(pcm);
+        w.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    testsupport::TMessageBoxAnswer told(QMessageBox::Ok);
+    Main().acOptions->trigger();
+    ASSERT_TRUE(confirm.Done());
+    ASSERT_TRUE(told.Shown().Shown) << "the program settings were unchanged: the sound ones tell";
+    EXPECT_TRUE(told.Shown().Text.startsWith(
+        QStringLiteral("Налаштування комп'ютера не збережено: записати їх може лише "
+                       "адміністратор.\nНе вдалося записати файл реєстру")))
+        << told.Shown().Text.toStdString();
+
+    testsupport::TMessageBoxAnswer again(QMessageBox::Ok);
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(again.Shown().Shown);
+}
+
 TEST_F(MainForm, ClosingWithoutPerComputerChangesSaysNothingWhereTheyCannotBeWritten) {
     BlockMachineHive();
     MakeWindows();

@@ -164,17 +164,45 @@ TEST_F(CopySessionsToCd, LongSessionNamesPairOnADiscReadByJolietNamesOnly) {
     }
 }
 
-TEST_F(CopySessionsToCd, WithoutBurningEquipmentWarnsAndTouchesNothing) {
+TEST_F(CopySessionsToCd, WithoutTheBurningToolWarnsAndTouchesNothing) {
     const QString session = MakeSession(Documents(), QStringLiteral("9"), true);
     WriteFile(BurnArea() + QStringLiteral("/staged.tvr"), "left from before");
-    TCdCopySettings settings = SystemCopy();
-    settings.Burner = TDiscBurner();
+    qputenv("TAVRIN_XORRISO", QFile::encodeName(Path(QStringLiteral("no xorriso here"))));
     TScriptedUi ui;
 
-    EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
+    EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, SystemCopy()));
+    qunsetenv("TAVRIN_XORRISO");
     EXPECT_EQ(ui.Warnings, QStringList{kNotEquipped});
+    EXPECT_TRUE(ui.Questions.isEmpty());
     EXPECT_EQ(Entries(BurnArea()), QStringList{QStringLiteral("staged.tvr")});
     EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+}
+
+// With the burning tool but no disc writer the user is asked whether to copy to the CD folder
+// instead; the warning meant for a missing tool is not shown.
+TEST_F(CopySessionsToCd, WithoutADiscWriterOffersTheFolderCopy) {
+    const QString cdDir = Path(QStringLiteral("packet drive"));
+    for (const bool accepted : {false, true}) {
+        const QString session =
+            MakeSession(Documents() + QString::number(accepted), QStringLiteral("9"), true);
+        TCdCopySettings settings = SystemCopy();
+        settings.Burner = TDiscBurner();
+        settings.CdDir = cdDir;
+        TScriptedUi ui;
+        ui.Answers = {accepted};
+
+        EXPECT_EQ(TCdArchive(ui).CopySessionsToCd({session}, false, settings), accepted);
+        EXPECT_TRUE(ui.Warnings.isEmpty()) << ui.Warnings.join(u'\n').toStdString();
+        ASSERT_EQ(ui.Questions.size(), 1);
+        EXPECT_TRUE(
+            ui.Questions.first().startsWith(QStringLiteral("Не знайдено пристрою запису дисків.")))
+            << ui.Questions.first().toStdString();
+        EXPECT_TRUE(ui.Questions.first().contains(cdDir)) << ui.Questions.first().toStdString();
+        EXPECT_EQ(ui.Burns, 0);
+        EXPECT_EQ(QFileInfo::exists(cdDir + u'/' + Name(session)), accepted) << accepted;
+        EXPECT_EQ(QFileInfo::exists(archivemarker::MarkerFile(session)), accepted) << accepted;
+        EXPECT_FALSE(QFileInfo::exists(BurnArea() + u'/' + Name(session))) << "nothing staged";
+    }
 }
 
 TEST_F(CopySessionsToCd, SessionFromACdAsksForTheNewDiscAndGetsNoMarker) {

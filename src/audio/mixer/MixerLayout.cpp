@@ -99,6 +99,16 @@ std::vector<bool> InputStates(const TMixerLayout& mixer, const TServerState& sta
     return states;
 }
 
+int MixerOfSource(const std::vector<TMixerLayout>& mixers, const QString& source) {
+    for (std::size_t i = 0; i < mixers.size(); ++i) {
+        const std::vector<QString>& sources = mixers[i].Sources;
+        if (std::find(sources.begin(), sources.end(), source) != sources.end()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 QString CaptureSource(const TServerState& state, int deviceId) {
     const std::vector<TMixerLayout> mixers = Build(state);
     if (deviceId < 0 || deviceId >= static_cast<int>(mixers.size())) {

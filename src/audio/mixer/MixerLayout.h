@@ -43,6 +43,10 @@ int SelectedSource(const TMixerLayout& mixer, const TServerState& state);
 // active port (its first input when no port of it is active); all off when no source is present.
 std::vector<bool> InputStates(const TMixerLayout& mixer, const TServerState& state);
 
+// The mixer among `mixers` that holds the source (the server's name); -1 when none does. With the
+// server's default source: the mixer the desktop records from.
+int MixerOfSource(const std::vector<TMixerLayout>& mixers, const QString& source);
+
 // The server's name of the source that capture device `deviceId` records from: the selected
 // source of mixer `deviceId`; empty when there is no such mixer or it has no source.
 QString CaptureSource(const TServerState& state, int deviceId);

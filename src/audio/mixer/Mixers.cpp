@@ -32,3 +32,14 @@ TMixer& TMixers::Mixers(int index) {
     }
     return *mixer;
 }
+
+int TMixers::DesktopMixer() const {
+    if (!FServer) {
+        return -1;
+    }
+    try {
+        return mixerlayout::MixerOfSource(FLayouts, FServer->Query().DefaultSource);
+    } catch (const EError&) {
+        return -1;  // the server went away
+    }
+}

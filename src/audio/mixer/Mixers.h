@@ -25,6 +25,10 @@ public:
     // Mixer `index`, made on first request; the mixer error 2 out of range.
     TMixer& Mixers(int index);
 
+    // The mixer that holds the server's default source now, the input the desktop records from;
+    // -1 when none does or there is no server.
+    int DesktopMixer() const;
+
     // The server's message when there is no server; empty otherwise.
     const QString& ConnectError() const { return FConnectError; }
 

@@ -75,10 +75,10 @@ QSlider* NewTrackBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-QLineEdit* NewFolderField(QWidget* parent, const char* name) {
+QLineEdit* NewFolderField(QWidget* parent, const char* name, bool typed = false) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->setReadOnly(true);
+    field->setReadOnly(!typed);
     return field;
 }
 
@@ -174,7 +174,10 @@ QWidget* TOptionsForm::BuildRecordingGroup() {
     grid->setColumnStretch(1, 1);
 
     connect(cbDevice, &QComboBox::activated, this, &TOptionsForm::ChooseDevice);
-    connect(cbSource, &QComboBox::activated, this, &TOptionsForm::ChooseSource);
+    connect(cbSource, &QComboBox::activated, this, [this](int index) {
+        FFollowsDesktopInput = false;
+        ChooseSource(index);
+    });
     connect(cbFormatTag, &QComboBox::activated, this, &TOptionsForm::FillFormats);
     connect(cbFormat, &QComboBox::activated, this, &TOptionsForm::ChooseFormat);
     connect(tbLeft, &QSlider::valueChanged, this, &TOptionsForm::WriteVolume);
@@ -191,10 +194,12 @@ QWidget* TOptionsForm::BuildArchiveGroup() {
     chAutoSave = new QCheckBox(QStringLiteral("Автозбереження формуляра кожні"), group);
     chAutoSave->setObjectName(QStringLiteral("chAutoSave"));
     cbAutoSave = NewList(group, "cbAutoSave", 10);
-    edCdDir = NewFolderField(group, "edCdDir");
+    // The CD archive may be a folder the folder browser does not offer, such as a drive not
+    // mounted yet: it can be typed.
+    edCdDir = NewFolderField(group, "edCdDir", true);
     sbCdDir = NewFolderButton(group, "sbCdDir");
     chSystemCopyCd =
-        new QCheckBox(QStringLiteral("Системна функція копіювання (Windows XP та вище)"), group);
+        new QCheckBox(QStringLiteral("Системна функція копіювання (запис на диск)"), group);
     chSystemCopyCd->setObjectName(QStringLiteral("chSystemCopyCd"));
 
     grid->addWidget(NewLabel("Головний архів", edDocumentsDir, group), 0, 0);
@@ -272,10 +277,12 @@ void TOptionsForm::Create(const QString& templatesFolder) {
         cbFormatTag->addItem(tag.Name, tag.Tag);
     }
     ApplyAudioSettings();
+    FKeptAudioValues = AudioValues();
 }
 
 void TOptionsForm::ApplyAudioSettings() {
-    const TAudioSettingValues stored = TAudioSetting().ReadSettings();
+    TAudioSetting audio;
+    const TAudioSettingValues stored = audio.ReadSettings();
     FMaxDuration = stored.MaxDuration;
     udMaxDuration->setValue(stored.MaxDuration);
 
@@ -290,18 +297,24 @@ void TOptionsForm::ApplyAudioSettings() {
         ChooseFormat(cbFormat->currentIndex());
     }
 
-    FDeviceId = stored.DeviceId;
-    Select(*cbDevice, stored.DeviceId);
+    // Where the program has kept no device yet, it records where the desktop records from.
+    const int desktopMixer = audio.DeviceStored() ? -1 : FMixers->DesktopMixer();
+    FDeviceId = desktopMixer >= 0 ? desktopMixer : stored.DeviceId;
+    Select(*cbDevice, FDeviceId);
     if (cbDevice->currentIndex() >= 0) {
         ChooseDevice(cbDevice->currentIndex());
     }
 
-    int source = stored.SourceId;
-    if (source == -1) {
-        source =
-            FirstOf(*cbSource, {"Лазерный проигрыватель", "CD Audio", "Микрофон", "Microphone"});
+    // No input chosen yet: the desktop's default input is the user's choice, so the dialog shows
+    // the one the mixer records from and the server is left as it is.
+    FFollowsDesktopInput = stored.SourceId == -1;
+    if (FFollowsDesktopInput) {
+        if (FMixer && FMux) {
+            ControlChanged(FMixer->Handle(), FMux->Id());
+        }
+        return;
     }
-    Select(*cbSource, source);
+    Select(*cbSource, stored.SourceId);
     if (cbSource->currentIndex() >= 0) {
         ChooseSource(cbSource->currentIndex());
     }
@@ -405,26 +418,28 @@ void TOptionsForm::ShowSourceVolume(int sourceIndex) {
     }
     FVolume.reset(static_cast<TSingleControl*>(volume.release()));
     QSlider* bars[] = {tbLeft, tbRight};
-    const int channels = std::min(line->Channels(), 2);
-    for (int c = 0; c < channels; ++c) {
+    for (int c = 0; c < 2; ++c) {
         const QSignalBlocker blocker(bars[c]);
         bars[c]->setRange(static_cast<int>(FVolume->Minimum()),
                           static_cast<int>(FVolume->Maximum()));
         bars[c]->setSingleStep(static_cast<int>(FVolume->Steps()));
         bars[c]->setPageStep(static_cast<int>(FVolume->Steps()) * 10);
-        bars[c]->setEnabled(true);
+        bars[c]->setEnabled(c < line->Channels());  // one bar per channel, at most two
     }
     LoadVolumePositions();
 }
 
 void TOptionsForm::LoadVolumePositions() {
     const std::vector<std::uint32_t> values = FVolume->Values();
+    if (values.empty()) {
+        return;
+    }
+    // A bar past the line's channels stays disabled at the last channel's volume, so that a mono
+    // input does not look muted on the right.
     QSlider* bars[] = {tbLeft, tbRight};
-    for (std::size_t c = 0; c < 2 && c < values.size(); ++c) {
-        if (bars[c]->isEnabled()) {
-            const QSignalBlocker blocker(bars[c]);
-            bars[c]->setValue(static_cast<int>(values[c]));
-        }
+    for (std::size_t c = 0; c < 2; ++c) {
+        const QSignalBlocker blocker(bars[c]);
+        bars[c]->setValue(static_cast<int>(values[std::min(c, values.size() - 1)]));
     }
 }
 
@@ -478,11 +493,25 @@ void TOptionsForm::CopyToSettings(TSetting& setting) const {
     setting.SetCourtTrialType(cbCourtTrialType->currentIndex());
 }
 
-void TOptionsForm::SaveAudioSettings() {
+QString TOptionsForm::SaveAudioSettings() {
     if (!TUtil::IsFullEdition) {
-        return;
+        return QString();
     }
     FMaxDuration = udMaxDuration->value();
-    TAudioSetting().WriteSettings({FDeviceId, cbSource->currentIndex(), FMaxDuration,
-                                   cbFormat->currentIndex(), cbFormatTag->currentIndex()});
+    const TAudioSettingValues values = AudioValues();
+    TAudioSetting audio;
+    audio.WriteSettings(values);
+    if (audio.LastWriteError().isEmpty()) {
+        FKeptAudioValues = values;
+        return QString();
+    }
+    // Values as the dialog started with them or last wrote them are what the next start finds
+    // again: nothing is lost.
+    return values == FKeptAudioValues ? QString() : audio.LastWriteError();
+}
+
+TAudioSettingValues TOptionsForm::AudioValues() const {
+    const int source = FFollowsDesktopInput ? -1 : cbSource->currentIndex();
+    return {FDeviceId, source, udMaxDuration->value(), cbFormat->currentIndex(),
+            cbFormatTag->currentIndex()};
 }

@@ -7,6 +7,7 @@
 
 #include "audio/codecs/WaveFormat.h"
 #include "audio/mixer/LineControl.h"
+#include "audio/settings/AudioSetting.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,8 +63,9 @@ public:
     // becomes only when the audio settings are saved at exit.
     int MaxDuration() const { return FMaxDuration; }
     // Writes the dialog's state to the audio settings: the device as last chosen, the selected
-    // source, format tag and format, and the duration field. Errors are swallowed.
-    void SaveAudioSettings();
+    // source, format tag and format, and the duration field. Errors are swallowed: the reason a
+    // changed value could not be written, empty when everything was kept.
+    QString SaveAudioSettings();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +79,8 @@ private:
     QWidget* BuildOtherGroup();
     void Create(const QString& templatesFolder);
     void ApplyAudioSettings();
+    // The audio settings as the dialog's controls have them now.
+    TAudioSettingValues AudioValues() const;
 
     void FillFormats(int tagIndex);
     void ChooseFormat(int formatIndex);
@@ -95,6 +99,11 @@ private:
     int FDeviceId = 0;
     std::optional<TWaveFormat> FFormat;
     int FMaxDuration = 15;
+    // The audio settings as the next start will find them: applied at creation or last written.
+    TAudioSettingValues FKeptAudioValues;
+    // True while no input has been chosen here or stored: recording follows the desktop's
+    // default input, and the saved source stays "not chosen".
+    bool FFollowsDesktopInput = false;
     TMixer* FMixer = nullptr;
     std::unique_ptr<TLineControl> FMux;
     std::unique_ptr<TSingleControl> FVolume;

@@ -43,6 +43,10 @@ TAudioSettingValues TAudioSetting::ReadSettings() {
     return values;
 }
 
+bool TAudioSetting::DeviceStored() const {
+    return Origin(kDeviceId) == TSettingOrigin::Stored;
+}
+
 void TAudioSetting::WriteSettings(const TAudioSettingValues& values) {
     FLastWriteError.clear();
     if (!TUtil::IsFullEdition) {

@@ -26,6 +26,9 @@ public:
     static const QString KeyPath;  // "\Software\Dravex\Recorder"
 
     TAudioSettingValues ReadSettings();
+    // Whether the last ReadSettings found a recording device in the store: none on a computer
+    // where the program has not kept its sound settings yet.
+    bool DeviceStored() const;
     // Writes FDeviceId, FSourceId, cbFormatTag, cbFormat, udMaxDuration in this order, each only
     // when it is missing or differs from the stored one.
     void WriteSettings(const TAudioSettingValues& values);

@@ -126,4 +126,17 @@ TEST(MixerLayout, CaptureDevicesOutOfRangeHaveNoSource) {
     EXPECT_EQ(mixerlayout::CaptureSource(TServerState{}, 0), QString());
 }
 
+TEST(MixerLayout, TheDesktopsInputIsFoundInTheMixerThatHoldsIt) {
+    const std::vector<TMixerLayout> mixers = mixerlayout::Build(TwoCards());
+    const struct {
+        const char* Source;
+        int Mixer;
+    } cases[] = {{"usb.input", 0}, {"pci.input", 1}, {"pci.monitor", 1},
+                 {"sine.b", 2},    {"gone", -1},     {"", -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(mixerlayout::MixerOfSource(mixers, QString::fromUtf8(c.Source)), c.Mixer)
+            << c.Source;
+    }
+}
+
 }  // namespace

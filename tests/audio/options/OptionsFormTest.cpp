@@ -82,7 +82,9 @@ TEST_F(OptionsFormTest, ShowsItsCaptionAndFixedSize) {
     EXPECT_EQ(Form().minimumSize(), Form().maximumSize());
     EXPECT_TRUE(Control<QPushButton>("btnOk")->isDefault());
     EXPECT_TRUE(Control<QLineEdit>("edDocumentsDir")->isReadOnly());
-    EXPECT_TRUE(Control<QLineEdit>("edCdDir")->isReadOnly());
+    EXPECT_FALSE(Control<QLineEdit>("edCdDir")->isReadOnly()) << "the CD folder can be typed";
+    EXPECT_EQ(Control<QCheckBox>("chSystemCopyCd")->text(),
+              QStringLiteral("Системна функція копіювання (запис на диск)"));
     EXPECT_EQ(Control<QComboBox>("cbCourtTrialType")->count(), 3);
     EXPECT_EQ(Control<QComboBox>("cbCourtTrialType")->itemText(1),
               QStringLiteral("Цивільна справа"));
@@ -249,7 +251,9 @@ TEST_F(OptionsFormTest, TheFolderButtonOpensTheFolderBrowserOnTheFieldsFolder) {
     EXPECT_EQ(Control<QLineEdit>("edCdDir")->text(), chosen);
 }
 
-TEST_F(OptionsFormTest, AFreshMachineSelectsImaAdpcmItsSecondFormatMixerZeroAndTheCdInput) {
+TEST_F(OptionsFormTest, AFreshMachineSelectsImaAdpcmItsSecondFormatAndTheDesktopsInput) {
+    // The desktop records from the line input; a first start must not switch it.
+    pulsetest::Pactl({QStringLiteral("set-default-source"), QStringLiteral("tavrin_line")});
     EXPECT_EQ(Selected("cbFormatTag"), QStringLiteral("IMA ADPCM"));
     EXPECT_EQ(Control<QComboBox>("cbFormat")->currentIndex(), 1);
     ASSERT_TRUE(Form().Format().has_value());
@@ -258,9 +262,27 @@ TEST_F(OptionsFormTest, AFreshMachineSelectsImaAdpcmItsSecondFormatMixerZeroAndT
     EXPECT_EQ(Form().Format()->nSamplesPerSec, 11025u);
     EXPECT_EQ(Form().DeviceId(), 0);
     EXPECT_EQ(Control<QComboBox>("cbDevice")->currentIndex(), 0);
+    EXPECT_EQ(Selected("cbSource"), QStringLiteral("Line In"));
+    EXPECT_TRUE(Control<QSlider>("tbLeft")->isEnabled());
+    EXPECT_EQ(pulsetest::DefaultSource(), QStringLiteral("tavrin_line"));
+    EXPECT_EQ(Form().MaxDuration(), 15);
+
+    // Saved at exit without a choice, the input stays the desktop's at the next start too.
+    Form().SaveAudioSettings();
+    EXPECT_EQ(TAudioSetting().ReadSettings().SourceId, -1);
+    pulsetest::Pactl({QStringLiteral("set-default-source"), QStringLiteral("tavrin_cd")});
+    FForm.reset();
     EXPECT_EQ(Selected("cbSource"), QStringLiteral("CD Audio"));
     EXPECT_EQ(pulsetest::DefaultSource(), QStringLiteral("tavrin_cd"));
-    EXPECT_EQ(Form().MaxDuration(), 15);
+}
+
+TEST_F(OptionsFormTest, AnInputChosenOnceIsAppliedAtTheNextStart) {
+    Choose("cbSource", QStringLiteral("CD Audio"));
+    Form().SaveAudioSettings();
+    pulsetest::Pactl({QStringLiteral("set-default-source"), QStringLiteral("tavrin_mic")});
+    FForm.reset();
+    EXPECT_EQ(Selected("cbSource"), QStringLiteral("CD Audio"));
+    EXPECT_EQ(pulsetest::DefaultSource(), QStringLiteral("tavrin_cd"));
 }
 
 TEST_F(OptionsFormTest, StoredIndexesThatNoLongerFitSelectNothing) {
@@ -317,7 +339,7 @@ TEST_F(OptionsFormTest, AMonoInputEnablesOnlyTheLeftTrackBar) {
     QSlider* right = Control<QSlider>("tbRight");
     EXPECT_TRUE(left->isEnabled());
     EXPECT_FALSE(right->isEnabled());
-    EXPECT_EQ(right->value(), 0);
+    EXPECT_EQ(right->value(), 40000) << "at the left's volume, not shown as muted";
     EXPECT_EQ(left->minimum(), 0);
     EXPECT_EQ(left->maximum(), 65536);
     EXPECT_EQ(left->singleStep(), 655);
@@ -339,10 +361,10 @@ TEST_F(OptionsFormTest, AStereoInputEnablesBothTrackBarsAndTheyWriteTheVolume) {
 
 TEST_F(OptionsFormTest, AVolumeChangedFromOutsideMovesTheTrackBars) {
     Form();
-    ASSERT_EQ(Selected("cbSource"), QStringLiteral("CD Audio"));
+    ASSERT_EQ(Selected("cbSource"), QStringLiteral("Microphone"));
     QSlider* left = Control<QSlider>("tbLeft");
     ASSERT_EQ(left->value(), 65536);
-    pulsetest::Pactl({QStringLiteral("set-source-volume"), QStringLiteral("tavrin_cd"),
+    pulsetest::Pactl({QStringLiteral("set-source-volume"), QStringLiteral("tavrin_mic"),
                       QStringLiteral("20000")});
     EXPECT_TRUE(pulsetest::WaitUntil([&] { return left->value() == 20000; })) << left->value();
 }

@@ -15,6 +15,7 @@ TEST_F(AudioSettingTest, AMissingKeyGivesTheDefaults) {
     EXPECT_EQ(values.Format, 1);
     EXPECT_EQ(values.FormatTag, -1);
     EXPECT_FALSE(QFile::exists(FMachineHive)) << "reading creates nothing";
+    EXPECT_FALSE(setting.DeviceStored());
 }
 
 TEST_F(AudioSettingTest, StoredValuesAreRead) {
@@ -24,6 +25,7 @@ TEST_F(AudioSettingTest, StoredValuesAreRead) {
         "\"udMaxDuration\"=dword:00000000\n");
     TAudioSetting setting;
     EXPECT_EQ(setting.ReadSettings(), (TAudioSettingValues{2, 3, 0, 5, 1}));
+    EXPECT_TRUE(setting.DeviceStored());
 }
 
 TEST_F(AudioSettingTest, AFaultyValueTakesItsDefaultAndTheOthersAreStillRead) {
