@@ -9,6 +9,7 @@
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
 #include "session/Meeting.h"
+#include "session/model/SessionFixture.h"
 
 namespace apptest {
 
@@ -38,23 +39,15 @@ inline void WriteTwoRecordings(TMeeting& meeting, bool interrupted = false) {
     const auto add = [&meeting](TTimeLabel label) {
         meeting.AddLabel(std::make_unique<TTimeLabel>(std::move(label)));
     };
-    const auto note = [](TDateTime time, const char* file, qint32 offset) {
-        TTimeLabel label;
-        label.SetTime(time);
-        label.Action = QStringLiteral("Допит свідка");
-        label.PhonogramFile = QString::fromLatin1(file);
-        label.Offset = offset;
-        return label;
-    };
     meeting.AddPhonogram({QStringLiteral("A.wav"), 3000, ClockTime(10, 0, 3)});
     if (!interrupted) {
         meeting.AddPhonogram({QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)});
     }
     add(TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, ClockTime(10, 0, 0)));
-    add(note(ClockTime(10, 0, 1, 500), "A.wav", 1500));
+    add(fixture::Note(ClockTime(10, 0, 1, 500), QStringLiteral("A.wav"), 1500));
     add(TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 3000, ClockTime(10, 0, 3)));
     add(TTimeLabel::CreateStartLabel(QStringLiteral("B.wav"), 0, ClockTime(10, 5, 0)));
-    add(note(ClockTime(10, 5, 1), "B.wav", 1000));
+    add(fixture::Note(ClockTime(10, 5, 1), QStringLiteral("B.wav"), 1000));
     if (!interrupted) {
         add(TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)));
     }

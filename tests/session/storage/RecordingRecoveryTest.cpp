@@ -8,12 +8,12 @@
 #include "core/DateTime.h"
 #include "session/Meeting.h"
 #include "session/RecordingRecovery.h"
+#include "session/model/SessionFixture.h"
 
 namespace {
 
-TDateTime At(int h, int m, int s, int ms = 0) {
-    return datetime::FromMs(((h * 60LL + m) * 60 + s) * 1000 + ms);
-}
+using fixture::At;
+using fixture::Note;
 
 QString Segment(const char* time) {
     return QStringLiteral("channel 01 2005_03_14 %1.wav").arg(QLatin1String(time));
@@ -32,15 +32,6 @@ void WriteSegment(const QString& path, int ms, THeader header = THeader::Rewritt
     } else if (header == THeader::Stale) {
         file.UpdateSizes(sound.size() / 2);  // the last blocks came after the last size update
     }
-}
-
-TTimeLabel Note(TDateTime time, const QString& file, qint32 offset) {
-    TTimeLabel label;
-    label.SetTime(time);
-    label.Action = QStringLiteral("Допит свідка");
-    label.PhonogramFile = file;
-    label.Offset = offset;
-    return label;
 }
 
 class RecordingRecovery : public ::testing::Test {
