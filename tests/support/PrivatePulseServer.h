@@ -22,6 +22,8 @@ public:
 
     QString Address() const { return "unix:" + FDir.filePath("server/native"); }
     void Stop() { Run("stop"); }
+    // Starts the daemon again at the same address after Stop.
+    void Start() { Run("start"); }
     // Sends the daemon a signal ("-STOP", "-CONT"), as a hung server would stand still.
     bool Signal(const char* signal) {
         QFile pid(FDir.filePath("server/runtime/pid"));

@@ -126,13 +126,15 @@ TMixerServer::TMixerServer(QObject* parent)
 }
 
 TMixerServer::~TMixerServer() {
-    // No notice may reach this object once it is gone: the callback is taken away under the lock.
+    // No notice may reach this object once it is gone: the callbacks are taken away under the lock.
     TPulseContext::TLock lock(*FContext);
     pa_context_set_subscribe_callback(FContext->Context(), nullptr, nullptr);
+    FContext->SetOnLost(nullptr);
 }
 
 void TMixerServer::Subscribe() {
     TPulseContext::TLock lock(*FContext);
+    FContext->SetOnLost([this] { ConnectionLost(); });
     pa_context_set_subscribe_callback(FContext->Context(), &TMixerServer::OnSubscription, this);
     TSuccess result{FContext.get()};
     const auto mask = static_cast<pa_subscription_mask_t>(
@@ -156,6 +158,14 @@ void TMixerServer::OnSubscription(pa_context*, pa_subscription_event_type_t, std
             emit server->Changed();
         },
         Qt::QueuedConnection);
+}
+
+void TMixerServer::ConnectionLost() {
+    if (FLost.exchange(true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { emit Lost(); }, Qt::QueuedConnection);
 }
 
 void TMixerServer::AwaitSuccess(pa_operation* operation, const int& success) {

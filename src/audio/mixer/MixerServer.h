@@ -55,8 +55,9 @@ TServerState Query(TPulseContext& context);
 }  // namespace mixerserver
 
 // The mixer's connection to the sound server: introspection and control calls that wait for the
-// server's answer, and the server's change notices, delivered as Changed() on the thread that owns
-// this object (the user-interface thread). Errors raise the mixer's error texts (MixerError.h).
+// server's answer, and the server's change notices, delivered as Changed() and Lost() on the
+// thread that owns this object (the user-interface thread). Errors raise the mixer's error texts
+// (MixerError.h).
 class TMixerServer : public QObject {
     Q_OBJECT
 
@@ -72,17 +73,25 @@ public:
     void SetSourcePort(const QString& source, const QString& port);
     void SetDefaultSource(const QString& source);
 
+    // False once the connection is lost: a connection is not made again, a new object connects.
+    bool Connected() const { return !FLost; }
+
 signals:
     // A card, source or the server's defaults changed; several notices in a row come as one.
     void Changed();
+    // The connection to the server is lost (the server stopped or crashed); comes once.
+    void Lost();
 
 private:
     static void OnSubscription(pa_context* context, pa_subscription_event_type_t type,
                                std::uint32_t index, void* self);
     void Subscribe();
+    // On the main loop's thread: records the loss and posts Lost() to the owner's thread.
+    void ConnectionLost();
     // Waits for an operation whose success callback records into `success`; raises on failure.
     void AwaitSuccess(pa_operation* operation, const int& success);
 
     std::unique_ptr<TPulseContext> FContext;
     std::atomic<bool> FChangePosted{false};
+    std::atomic<bool> FLost{false};
 };

@@ -14,6 +14,13 @@ TMixers::TMixers() {
         FConnectError = e.Message();
     }
     FMixers.resize(FLayouts.size());
+    if (FServer) {
+        QObject::connect(FServer.get(), &TMixerServer::Lost, [this] {
+            if (OnServerLost) {
+                OnServerLost();
+            }
+        });
+    }
 }
 
 // The mixers go before the server whose notices they follow.
@@ -31,6 +38,10 @@ TMixer& TMixers::Mixers(int index) {
             std::make_unique<TMixer>(*FServer, FLayouts[static_cast<std::size_t>(index)], index);
     }
     return *mixer;
+}
+
+bool TMixers::Connected() const {
+    return FServer && FServer->Connected();
 }
 
 int TMixers::DesktopMixer() const {

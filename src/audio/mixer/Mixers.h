@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
 
     // The server's message when there is no server; empty otherwise.
     const QString& ConnectError() const { return FConnectError; }
+
+    // True while the server these mixers were made from answers. Once it is lost the mixers stay
+    // as they were and change no more; a new TMixers connects again.
+    bool Connected() const;
+    // Raised on the user-interface thread when the connection to the server is lost.
+    std::function<void()> OnServerLost;
 
 private:
     std::unique_ptr<TMixerServer> FServer;

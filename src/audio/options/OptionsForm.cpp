@@ -269,9 +269,7 @@ void TOptionsForm::Create(const QString& templatesFolder) {
     cbAutoSave->setEnabled(chAutoSave->isChecked());
 
     FMixers = std::make_unique<TMixers>();
-    for (int i = 0; i < FMixers->Count(); ++i) {
-        cbDevice->addItem(FMixers->Mixers(i).Name());
-    }
+    FMixers->OnServerLost = [this] { ServerLost(); };
     FFormats = std::make_unique<TAudioCompressMan>();
     for (const TAudioCompressMan::TTagEntry& tag : FFormats->FormatTags()) {
         cbFormatTag->addItem(tag.Name, tag.Tag);
@@ -300,24 +298,65 @@ void TOptionsForm::ApplyAudioSettings() {
     // Where the program has kept no device yet, it records where the desktop records from.
     const int desktopMixer = audio.DeviceStored() ? -1 : FMixers->DesktopMixer();
     FDeviceId = desktopMixer >= 0 ? desktopMixer : stored.DeviceId;
+    FFollowsDesktopInput = stored.SourceId == -1;
+    FHeldSource = stored.SourceId;
+    ShowMixers();
+}
+
+void TOptionsForm::ShowMixers() {
+    FServerDown = !FMixers->Connected();
+    cbDevice->clear();
+    for (int i = 0; i < FMixers->Count(); ++i) {
+        cbDevice->addItem(FMixers->Mixers(i).Name());
+    }
     Select(*cbDevice, FDeviceId);
     if (cbDevice->currentIndex() >= 0) {
         ChooseDevice(cbDevice->currentIndex());
     }
+    if (FServerDown) {
+        return;
+    }
 
     // No input chosen yet: the desktop's default input is the user's choice, so the dialog shows
     // the one the mixer records from and the server is left as it is.
-    FFollowsDesktopInput = stored.SourceId == -1;
     if (FFollowsDesktopInput) {
         if (FMixer && FMux) {
             ControlChanged(FMixer->Handle(), FMux->Id());
         }
         return;
     }
-    Select(*cbSource, stored.SourceId);
+    Select(*cbSource, FHeldSource);
     if (cbSource->currentIndex() >= 0) {
         ChooseSource(cbSource->currentIndex());
     }
+}
+
+void TOptionsForm::ServerLost() {
+    if (FServerDown) {
+        return;
+    }
+    FHeldSource = cbSource->currentIndex();
+    FServerDown = true;
+    ReleaseMixer();
+    cbDevice->clear();
+}
+
+void TOptionsForm::Reconnect() {
+    ReleaseMixer();
+    FMixers = std::make_unique<TMixers>();
+    FMixers->OnServerLost = [this] { ServerLost(); };
+    ShowMixers();
+}
+
+void TOptionsForm::ReleaseMixer() {
+    if (FMixer) {
+        FMixer->OnControlChange = nullptr;
+    }
+    FMixer = nullptr;
+    FMux.reset();
+    FVolume.reset();
+    ResetVolumeBars();
+    cbSource->clear();
 }
 
 void TOptionsForm::FillFormats(int tagIndex) {
@@ -347,14 +386,7 @@ void TOptionsForm::ChooseFormat(int formatIndex) {
 
 void TOptionsForm::ChooseDevice(int deviceIndex) {
     FDeviceId = deviceIndex;
-    if (FMixer) {
-        FMixer->OnControlChange = nullptr;
-    }
-    FMixer = nullptr;
-    FMux.reset();
-    FVolume.reset();
-    ResetVolumeBars();
-    cbSource->clear();
+    ReleaseMixer();
     if (!FMixers || deviceIndex < 0 || deviceIndex >= FMixers->Count()) {
         return;
     }
@@ -476,6 +508,10 @@ void TOptionsForm::BrowseFolder(QLineEdit* field) {
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
+    // A server that went away may answer again: no polling meanwhile, each showing tries once.
+    if (FMixers && FServerDown) {
+        Reconnect();
+    }
     edDocumentsDir->setText(FSetting.DocumentsDir());
     cbAutoSave->setEnabled(chAutoSave->isChecked());
     QDialog::showEvent(event);
@@ -511,7 +547,9 @@ QString TOptionsForm::SaveAudioSettings() {
 }
 
 TAudioSettingValues TOptionsForm::AudioValues() const {
-    const int source = FFollowsDesktopInput ? -1 : cbSource->currentIndex();
+    const int source = FFollowsDesktopInput ? -1
+                       : FServerDown        ? FHeldSource
+                                            : cbSource->currentIndex();
     return {FDeviceId, source, udMaxDuration->value(), cbFormat->currentIndex(),
             cbFormatTag->currentIndex()};
 }

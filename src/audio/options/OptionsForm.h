@@ -35,7 +35,9 @@ class TUpDownField;
 //   - each new segment: MaxDuration();
 //   - at exit: options.SaveAudioSettings().
 // Mixer changes (input, volume) reach the server at once, also when the dialog is cancelled.
-// Mixer errors raise EError with the mixer's texts.
+// Mixer errors raise EError with the mixer's texts. While the sound server is gone the device and
+// input lists stay empty and the device and input choice is kept as it was; each showing of the
+// dialog connects again.
 class TOptionsForm : public QDialog {
     Q_OBJECT
 
@@ -79,6 +81,15 @@ private:
     QWidget* BuildOtherGroup();
     void Create(const QString& templatesFolder);
     void ApplyAudioSettings();
+    // Fills the device and input lists from the mixers and selects the device and input choice;
+    // empty lists while there is no server.
+    void ShowMixers();
+    // Empties the device and input lists, keeping the choice they showed.
+    void ServerLost();
+    // Drops the mixers of a server that is gone and connects again.
+    void Reconnect();
+    // Lets go of the shown mixer and its controls and empties the input list and volume bars.
+    void ReleaseMixer();
     // The audio settings as the dialog's controls have them now.
     TAudioSettingValues AudioValues() const;
 
@@ -104,6 +115,9 @@ private:
     // True while no input has been chosen here or stored: recording follows the desktop's
     // default input, and the saved source stays "not chosen".
     bool FFollowsDesktopInput = false;
+    // True while there is no sound server: the lists are empty and FHeldSource is the input choice.
+    bool FServerDown = false;
+    int FHeldSource = -1;
     TMixer* FMixer = nullptr;
     std::unique_ptr<TLineControl> FMux;
     std::unique_ptr<TSingleControl> FVolume;

@@ -214,6 +214,15 @@ void TPulseContext::OnConnectTimeout(pa_mainloop_api*, pa_time_event*, const str
     me->Signal();
 }
 
-void TPulseContext::OnStateChanged(pa_context*, void* self) {
-    static_cast<TPulseContext*>(self)->Signal();
+void TPulseContext::SetOnLost(std::function<void()> lost) {
+    FOnLost = std::move(lost);
+}
+
+void TPulseContext::OnStateChanged(pa_context* context, void* self) {
+    auto* me = static_cast<TPulseContext*>(self);
+    me->Signal();
+    // The callback is set only once the connection was ready, so a failed connect is not a loss.
+    if (me->FOnLost && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+        me->FOnLost();
+    }
 }

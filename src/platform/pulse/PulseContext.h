@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One source or sink of the sound server, as the server lists it.
@@ -70,6 +71,11 @@ public:
     // The last error of the connection, as a libpulse error code.
     int LastError() const;
 
+    // With the lock held: `lost` runs when the ready connection fails or the server ends it (the
+    // server stopped, crashed or was restarted), on the loop's thread with the lock held; not when
+    // this object disconnects. Empty: nobody is told.
+    void SetOnLost(std::function<void()> lost);
+
     // The server's sources and sinks in the order of their indexes. Take no lock to call them.
     std::vector<TPulseDevice> Sources();
     std::vector<TPulseDevice> Sinks();
@@ -83,4 +89,5 @@ private:
     pa_threaded_mainloop* FLoop = nullptr;
     pa_context* FContext = nullptr;
     bool FConnectTimedOut = false;
+    std::function<void()> FOnLost;
 };

@@ -23,6 +23,7 @@
 #include "audio/options/OptionsForm.h"
 #include "audio/settings/AudioSetting.h"
 #include "session/Setting.h"
+#include "support/PrivatePulseServer.h"
 #include "support/TestApplication.h"
 
 namespace {
@@ -31,6 +32,20 @@ const QString TemplatesFolder = QStringLiteral(TAVRIN_TEST_DATA "/audio_options/
 
 // A machine of its own for each test: hives and program folder in a temporary folder, the sound
 // server as the tests found it.
+// Points the program's connections at another server for its lifetime.
+class TServerAddress {
+public:
+    explicit TServerAddress(const QString& address) : FPrevious(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", address.toUtf8());
+    }
+    ~TServerAddress() { qputenv("PULSE_SERVER", FPrevious); }
+    TServerAddress(const TServerAddress&) = delete;
+    TServerAddress& operator=(const TServerAddress&) = delete;
+
+private:
+    QByteArray FPrevious;
+};
+
 class OptionsFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -375,6 +390,48 @@ TEST_F(OptionsFormTest, AnInputSwitchedFromOutsideMovesTheSourceSelection) {
     EXPECT_TRUE(pulsetest::WaitUntil(
         [&] { return Selected("cbSource") == QStringLiteral("Monitor of Output"); }));
     EXPECT_TRUE(Control<QSlider>("tbRight")->isEnabled());
+}
+
+TEST_F(OptionsFormTest, WhileTheServerIsGoneTheListsAreEmptyAndTheChoiceIsKept) {
+    testsupport::TPrivatePulseServer server(QStringLiteral(TAVRIN_PULSE_SCRIPT));
+    const TServerAddress address(server.Address());
+    QComboBox* devices = Control<QComboBox>("cbDevice");
+    QComboBox* inputs = Control<QComboBox>("cbSource");
+    QSlider* left = Control<QSlider>("tbLeft");
+    Form().show();
+    ASSERT_GT(devices->count(), 0);
+    Choose("cbSource", QStringLiteral("CD Audio"));
+    ASSERT_TRUE(left->isEnabled());
+    ASSERT_TRUE(Form().SaveAudioSettings().isEmpty());
+    const TAudioSettingValues chosen = TAudioSetting().ReadSettings();
+
+    server.Stop();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return devices->count() == 0 && inputs->count() == 0; }, 30'000))
+        << devices->count() << " devices, " << inputs->count() << " inputs";
+    EXPECT_FALSE(left->isEnabled());
+    EXPECT_FALSE(Control<QSlider>("tbRight")->isEnabled());
+    EXPECT_EQ(Form().DeviceId(), chosen.DeviceId);
+    EXPECT_TRUE(Form().SaveAudioSettings().isEmpty());
+    EXPECT_TRUE(TAudioSetting().ReadSettings() == chosen) << "the choice is written unchanged";
+
+    // Shown again while the server is still gone: one attempt, the lists stay empty.
+    Form().hide();
+    Form().show();
+    EXPECT_EQ(devices->count(), 0);
+    EXPECT_TRUE(TAudioSetting().ReadSettings() == chosen);
+
+    // The server is back: the next showing lists its devices and applies the kept input.
+    server.Start();
+    Form().hide();
+    Form().show();
+    EXPECT_GT(devices->count(), 0);
+    EXPECT_EQ(devices->currentIndex(), chosen.DeviceId);
+    EXPECT_EQ(Selected("cbSource"), QStringLiteral("CD Audio"));
+    EXPECT_TRUE(left->isEnabled());
+    EXPECT_EQ(pulsetest::DefaultSource(), QStringLiteral("tavrin_cd"));
+    Form().SaveAudioSettings();
+    EXPECT_TRUE(TAudioSetting().ReadSettings() == chosen);
 }
 
 }  // namespace
