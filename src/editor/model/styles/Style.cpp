@@ -1,5 +1,6 @@
 #include "editor/model/styles/Style.h"
 
+#include <QHashFunctions>
 #include <bit>
 
 #include "editor/model/styles/BuiltinStyles.h"
@@ -343,6 +344,19 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
         }
     }
     return true;
+}
+
+size_t TMvCustomStyle::FormattingHash() const {
+    const std::hash<TMvSet> hashSet;
+    size_t hash = qHashMulti(0, ClassRank(), hashSet(FDefined), hashSet(FOwnDefined));
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
+        if (!IsDefined(a)) {
+            continue;
+        }
+        hash = Info(a).kind == TMvAttributeInfo::String ? qHashMulti(hash, GetString(a))
+                                                         : qHashMulti(hash, GetInt(a));
+    }
+    return hash;
 }
 
 int TMvCustomStyle::Compare(const TMvArrayItem& item) const {

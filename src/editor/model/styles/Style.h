@@ -90,6 +90,8 @@ public:
     void KeepCommon(const TMvCustomStyle& other);
     void RemoveEqual(const TMvCustomStyle& base);
     bool SameAs(const TMvCustomStyle& other) const;
+    // A hash of what SameAs compares: styles that are the same have the same hash.
+    size_t FormattingHash() const;
     int Compare(const TMvArrayItem& other) const override;
 
     // Character classes: 0 letter, 1 digit, 2 punctuation, 3 control, 4 anything else.
