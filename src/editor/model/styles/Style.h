@@ -122,6 +122,8 @@ private:
     // Stores a value and switches off the partner flag; returns whether anything changed.
     void StoreValue(TMvAttribute a, qint32 value, const QString* text);
     void Announce(TMvAttribute a, bool changed);
+    // The slot of a string attribute (the font name or the tab string).
+    const QString& StringValue(TMvAttribute a) const;
     bool ValueEquals(TMvAttribute a, const TMvCustomStyle& other) const;
     int CompareValue(TMvAttribute a, const TMvCustomStyle& other) const;
     void CopyValue(TMvAttribute a, const TMvCustomStyle& source);
