@@ -359,14 +359,17 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
 }
 
 size_t TMvCustomStyle::FormattingHash() const {
-    const std::hash<TMvSet> hashSet;
-    size_t hash = qHashMulti(0, ClassRank(), hashSet(FDefined), hashSet(FOwnDefined));
+    // The defined set and the defined values, mixed cheaply: this runs for every text run read.
+    size_t hash = std::hash<TMvSet>()(FDefined) + static_cast<size_t>(ClassRank());
     for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (!IsDefined(a)) {
             continue;
         }
-        hash = Info(a).kind == TMvAttributeInfo::String ? qHashMulti(hash, GetString(a))
-                                                         : qHashMulti(hash, GetInt(a));
+        const TMvAttributeInfo& info = Info(a);
+        const size_t value = info.kind == TMvAttributeInfo::String
+                                 ? qHash(StringValue(a))
+                                 : static_cast<quint32>(FValues[static_cast<size_t>(info.storage)]);
+        hash = hash * 31 + value;
     }
     return hash;
 }
