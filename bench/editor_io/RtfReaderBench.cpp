@@ -1,6 +1,10 @@
 // Loading a 200-page RTF document (about 1 MB of formatted Ukrainian text with tables) with
 // the kit's reader, and beside it LibreOffice converting the same file to text headless, on
 // the same machine. Without LibreOffice the comparison is skipped and says so.
+//
+// Two documents of about 50 MB show the reader's rate on large files: the body of a journal
+// written by LibreOffice repeated (its stylesheet, fonts and formatting as a word processor
+// writes them), and the 200 pages above repeated (many paragraphs and table rows).
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +85,58 @@ const QByteArray& Sample() {
     static const QByteArray sample = Document();
     return sample;
 }
+
+constexpr qsizetype LargeSize = 50 * 1024 * 1024;
+
+// The document's header, then its body (from the first \pard to the closing brace) repeated
+// until the document holds about 50 MB.
+QByteArray RepeatedBody(const QByteArray& rtf) {
+    const qsizetype bodyStart = rtf.indexOf("\\pard");
+    const qsizetype bodyEnd = rtf.lastIndexOf('}');
+    if (bodyStart < 0 || bodyEnd <= bodyStart) {
+        return {};
+    }
+    const QByteArray body = rtf.mid(bodyStart, bodyEnd - bodyStart);
+    QByteArray large = rtf.left(bodyStart);
+    large.reserve(LargeSize + rtf.size());
+    while (large.size() < LargeSize) {
+        large += body;
+    }
+    return large + rtf.mid(bodyEnd);
+}
+
+QByteArray Fixture(const char* name) {
+    QFile file(QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void LoadLarge(benchmark::State& state, const QByteArray& rtf) {
+    if (rtf.isEmpty()) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    int paragraphs = 0;
+    for (auto _ : state) {
+        TMvTextStorage document;
+        mvrtf::Load(document, rtf);
+        paragraphs = document.ParagraphCount();
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["paragraphs"] = paragraphs;
+    state.counters["MB"] = static_cast<double>(rtf.size()) / (1024 * 1024);
+}
+
+void BM_LoadRtf50MBJournal(benchmark::State& state) {
+    static const QByteArray rtf = RepeatedBody(Fixture("libreoffice_journal.rtf"));
+    LoadLarge(state, rtf);
+}
+BENCHMARK(BM_LoadRtf50MBJournal)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LoadRtf50MBPagesAndTables(benchmark::State& state) {
+    static const QByteArray rtf = RepeatedBody(Sample());
+    LoadLarge(state, rtf);
+}
+BENCHMARK(BM_LoadRtf50MBPagesAndTables)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LoadRtf200Pages(benchmark::State& state) {
     const QByteArray& rtf = Sample();

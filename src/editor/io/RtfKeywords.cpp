@@ -1,5 +1,7 @@
 #include "editor/io/RtfKeywords.h"
 
+#include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <vector>
 
@@ -231,15 +233,24 @@ const std::vector<Keyword>& Table() {
 }  // namespace
 
 const Keyword* Find(QByteArrayView word) {
-    const std::vector<Keyword>& table = Table();
-    const QByteArray key = word.toByteArray();
-    const auto it = std::lower_bound(
-        table.begin(), table.end(), key,
-        [](const Keyword& k, const QByteArray& w) { return qstricmp(k.word, w.constData()) < 0; });
-    if (it != table.end() && qstricmp(it->word, key.constData()) == 0) {
-        return &*it;
+    // Words are looked up ignoring ASCII case: one hash look-up of the lowered word, where a
+    // word of the sorted table that several spellings share is found as its first spelling.
+    static const QHash<QByteArray, const Keyword*> byLoweredWord = [] {
+        QHash<QByteArray, const Keyword*> made;
+        for (const Keyword& k : Table()) {
+            const QByteArray lowered = QByteArray(k.word).toLower();
+            if (!made.contains(lowered)) {
+                made.insert(lowered, &k);
+            }
+        }
+        return made;
+    }();
+    QVarLengthArray<char, 32> lowered(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return nullptr;
+    return byLoweredWord.value(QByteArray::fromRawData(lowered.constData(), word.size()), nullptr);
 }
 
 }  // namespace rtfkeywords

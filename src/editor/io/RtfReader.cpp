@@ -91,32 +91,38 @@ void DefineEveryAttribute(TMvCustomStyle& style) {
 // ---- contexts ----
 
 TRTFContext::TRTFContext()
-    : charFormat(std::make_unique<TMvCharStyle>()),
-      paraFormat(std::make_unique<TMvParagraphStyle>()) {}
+    : charFormat(std::make_shared<TMvCharStyle>()),
+      paraFormat(std::make_shared<TMvParagraphStyle>()) {}
 
-TRTFContext::TRTFContext(const TRTFContext& o)
-    : destination(o.destination),
-      semicolonSeparates(o.semicolonSeparates),
-      tableLevel(o.tableLevel),
-      font(o.font),
-      colour(o.colour),
-      styleNumber(o.styleNumber),
-      baseStyleNumber(o.baseStyleNumber),
-      defining(o.defining),
-      styleName(o.styleName),
-      entryDone(o.entryDone),
-      charFormat(CloneStyle(*o.charFormat)),
-      namedChar(o.namedChar),
-      paraFormat(CloneStyle(*o.paraFormat)),
-      namedPara(o.namedPara),
-      paraChanged(o.paraChanged),
-      inTable(o.inTable),
-      tabKind(o.tabKind),
-      tabLeader(o.tabLeader),
-      borderTarget(o.borderTarget),
-      borderSide(o.borderSide),
-      codePage(o.codePage),
-      unicodeSkip(o.unicodeSkip) {}
+// ---- styles chosen ----
+
+TMvCustomStyle* TRTFChosenStyles::Find(const TMvCustomStyle& format, int named) const {
+    // The key only borrows the format for the look-up.
+    Key key{std::shared_ptr<const TMvCustomStyle>(std::shared_ptr<const TMvCustomStyle>(), &format),
+            named, 0};
+    key.hash = qHashMulti(format.FormattingHash(), named, format.BasedOn());
+    const auto found = FChosen.find(key);
+    return found == FChosen.end() ? nullptr : found->second;
+}
+
+void TRTFChosenStyles::Keep(std::shared_ptr<const TMvCustomStyle> format, int named,
+                            TMvCustomStyle* chosen) {
+    const size_t hash = qHashMulti(format->FormattingHash(), named, format->BasedOn());
+    FChosen.emplace(Key{std::move(format), named, hash}, chosen);
+}
+
+void TRTFChosenStyles::Validate(quint64 listRevision, quint64 styleTableRevision) {
+    if (listRevision != FListRevision || styleTableRevision != FStyleTableRevision) {
+        FChosen.clear();
+        FListRevision = listRevision;
+        FStyleTableRevision = styleTableRevision;
+    }
+}
+
+bool TRTFChosenStyles::KeyEqual::operator()(const Key& a, const Key& b) const {
+    return a.named == b.named && a.format->BasedOn() == b.format->BasedOn() &&
+           a.format->SameAs(*b.format);
+}
 
 // ---- the reader ----
 
@@ -414,8 +420,8 @@ void TMvRTFReader::Push() {
         c.baseStyleNumber = -1;
         c.styleName.clear();
         c.entryDone = false;
-        c.charFormat = std::make_unique<TMvCharStyle>();
-        c.paraFormat = std::make_unique<TMvParagraphStyle>();
+        c.charFormat = std::make_shared<TMvCharStyle>();
+        c.paraFormat = std::make_shared<TMvParagraphStyle>();
         c.namedChar = -1;
         c.namedPara = -1;
     }
@@ -614,7 +620,7 @@ void TMvRTFReader::InsertRun(const QString& raw) {
         return;
     }
     PrepareParagraph();
-    TMvCharStyle* style = ChooseCharStyle();
+    TMvCharStyle* style = CharStyle();
     FDocument.InsertText(TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), text, style);
 }
 
@@ -625,6 +631,45 @@ TMvCustomStyle* TMvRTFReader::StyleOfNumber(int number) const {
         return nullptr;
     }
     return FStyleTable[static_cast<size_t>(number)];
+}
+
+TRTFChosenStyles& TMvRTFReader::ChosenStyles() {
+    FChosenStyles.Validate(FDocument.Styles().Revision(), FStyleTableRevision);
+    return FChosenStyles;
+}
+
+TMvParagraphStyle* TMvRTFReader::ParagraphStyle() {
+    const TRTFContext& c = Top();
+    if (TMvCustomStyle* found = ChosenStyles().Find(*c.paraFormat, c.namedPara)) {
+        return static_cast<TMvParagraphStyle*>(found);
+    }
+    TMvParagraphStyle* chosen = ChooseParagraphStyle();
+    ChosenStyles().Keep(c.paraFormat, c.namedPara, chosen);
+    return chosen;
+}
+
+TMvCharStyle* TMvRTFReader::CharStyle() {
+    const TRTFContext& c = Top();
+    if (TMvCustomStyle* found = ChosenStyles().Find(*c.charFormat, c.namedChar)) {
+        return static_cast<TMvCharStyle*>(found);
+    }
+    auto* chosen = static_cast<TMvCharStyle*>(FDocument.Styles().Add(*ChooseCharStyle()));
+    ChosenStyles().Keep(c.charFormat, c.namedChar, chosen);
+    return chosen;
+}
+
+TMvCharStyle& TMvRTFReader::CharFormatToChange(TRTFContext& c) {
+    if (c.charFormat.use_count() > 1) {
+        c.charFormat = CloneStyle(*c.charFormat);
+    }
+    return *c.charFormat;
+}
+
+TMvParagraphStyle& TMvRTFReader::ParaFormatToChange(TRTFContext& c) {
+    if (c.paraFormat.use_count() > 1) {
+        c.paraFormat = CloneStyle(*c.paraFormat);
+    }
+    return *c.paraFormat;
 }
 
 TMvParagraphStyle* TMvRTFReader::ChooseParagraphStyle() {
@@ -679,14 +724,14 @@ void TMvRTFReader::PrepareParagraph() {
             EndTable();
         }
         if (FNewParagraphNeeded) {
-            NewParagraphAfterCurrent(ChooseParagraphStyle());
+            NewParagraphAfterCurrent(ParagraphStyle());
             c.paraChanged = false;
         }
         FParagraphStartPending = false;
         FNewParagraphNeeded = false;
     }
     if (c.paraChanged) {
-        TMvParagraphStyle* style = ChooseParagraphStyle();
+        TMvParagraphStyle* style = ParagraphStyle();
         FDocument.BeginChange();
         FParagraph->AssignStyle(style);
         FDocument.EndChange(TMvTextChange::cfFormat, FParagraph, 0, FParagraph,
@@ -712,16 +757,17 @@ void TMvRTFReader::EndParagraph() {
     PrepareParagraph();
     const int mark = FParagraph->ParagraphMarkOffset();
     if (mark < FParagraph->Length()) {
-        TMvCharStyle* style = ChooseCharStyle();
+        TMvCharStyle* style = CharStyle();
         FDocument.SetCharStyle(*FParagraph, mark, mark + 1, *style);
     }
 }
 
 void TMvRTFReader::ResetParagraphFormatting() {
     TRTFContext& c = Top();
-    c.paraFormat = std::make_unique<TMvParagraphStyle>();
-    c.paraFormat->LinkBasedOn(FDocument.DefaultParagraphStyle());
-    c.paraFormat->SetAlignment(paLeft);
+    auto format = std::make_shared<TMvParagraphStyle>();
+    format->LinkBasedOn(FDocument.DefaultParagraphStyle());
+    format->SetAlignment(paLeft);
+    c.paraFormat = std::move(format);
     c.inTable = false;
     c.namedPara = -1;
     c.paraChanged = true;
@@ -730,12 +776,13 @@ void TMvRTFReader::ResetParagraphFormatting() {
 
 void TMvRTFReader::ResetCharFormatting() {
     TRTFContext& c = Top();
-    c.charFormat = std::make_unique<TMvCharStyle>();
+    auto format = std::make_shared<TMvCharStyle>();
     for (TMvAttribute a : {spSmallCaps, spAllCaps, spBold, spItalic}) {
-        c.charFormat->SetFlag(a, false);
+        format->SetFlag(a, false);
     }
-    c.charFormat->SetInt(spUnderlineStyle, utNone);
-    c.charFormat->SetFontName(QStringLiteral("Times New Roman"));
+    format->SetInt(spUnderlineStyle, utNone);
+    format->SetFontName(QStringLiteral("Times New Roman"));
+    c.charFormat = std::move(format);
     c.namedChar = -1;
     c.codePage = 0;
     ApplyDefaultFont(c, true);
@@ -758,33 +805,34 @@ void TMvRTFReader::ApplyDefaultFont(TRTFContext& c, bool replaceFace) {
         return;
     }
     if (!font->faceName.isEmpty() && (replaceFace || !c.charFormat->IsDefined(spFontName))) {
-        c.charFormat->SetFontName(font->faceName);
+        CharFormatToChange(c).SetFontName(font->faceName);
     }
     c.codePage = CodePageOf(*font);
 }
 
 void TMvRTFReader::SetCharProperty(int, const std::function<void(TMvCharStyle&)>& set) {
     TRTFContext& c = Top();
-    set(*c.charFormat);
+    set(CharFormatToChange(c));
     c.namedChar = -1;
 }
 
 void TMvRTFReader::SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set) {
     TRTFContext& c = Top();
-    set(*c.paraFormat);
+    set(ParaFormatToChange(c));
     c.paraChanged = true;
 }
 
 void TMvRTFReader::ApplyStyleCharacters(const TMvParagraphStyle& style) {
     TRTFContext& c = Top();
+    TMvCharStyle& format = CharFormatToChange(c);
     for (int a = 0; a < spTabs; ++a) {
         if (!style.IsDefined(a)) {
             continue;
         }
         if (mvattributes::Info(a).kind == TMvAttributeInfo::String) {
-            c.charFormat->SetString(a, style.GetString(a));
+            format.SetString(a, style.GetString(a));
         } else {
-            c.charFormat->SetInt(a, style.GetInt(a));
+            format.SetInt(a, style.GetInt(a));
         }
     }
     c.namedChar = -1;
@@ -833,6 +881,7 @@ qint32 TMvRTFReader::ColourOf(int index) const {
 void TMvRTFReader::ConcludeStyleEntry() {
     TRTFContext& c = Top();
     c.entryDone = true;
+    ++FStyleTableRevision;
     if (c.defining == TRTFContext::StyleClass::None || c.styleNumber < 0 ||
         c.styleNumber > MaxTableNumber) {
         return;
@@ -889,7 +938,7 @@ void TMvRTFReader::ConcludeStyleEntry() {
     } catch (const EError&) {
         // A style the list refuses (a base that would make a cycle ...) is left out.
     }
-    c.charFormat = std::make_unique<TMvCharStyle>();
+    c.charFormat = std::make_shared<TMvCharStyle>();
 }
 
 TMvSection& TMvRTFReader::LastSection() const {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/io/RtfKeywords.h"
@@ -44,12 +45,16 @@ enum class TRTFDestination { Normal, FontTable, ColorTable, StyleSheet, IgnoredT
 // The state of one group; a nested group starts as a copy of its enclosing group. The row and
 // cell definitions are not part of it: word processors close groups between a row's definition
 // and its cells, so a definition holds until the next \trowd or the end of the table.
+//
+// The character and paragraph formatting are shared with the enclosing group until one of them
+// changes it: most groups change little or nothing, and a shared format is copied only when it
+// is changed (TMvRTFReader::CharFormatToChange, ParaFormatToChange).
 struct TRTFContext {
     enum class StyleClass { None, Paragraph, Character };
     enum class BorderTarget { None, Row, Cell };
 
     TRTFContext();
-    TRTFContext(const TRTFContext& other);
+    TRTFContext(const TRTFContext& other) = default;
     TRTFContext& operator=(const TRTFContext&) = delete;
 
     TRTFDestination destination = TRTFDestination::Normal;
@@ -62,9 +67,9 @@ struct TRTFContext {
     StyleClass defining = StyleClass::None;
     QString styleName;
     bool entryDone = false;
-    std::unique_ptr<TMvCharStyle> charFormat;
+    std::shared_ptr<TMvCharStyle> charFormat;
     int namedChar = -1;
-    std::unique_ptr<TMvParagraphStyle> paraFormat;
+    std::shared_ptr<TMvParagraphStyle> paraFormat;
     int namedPara = -1;
     bool paraChanged = false;
     bool inTable = false;
@@ -74,6 +79,37 @@ struct TRTFContext {
     int borderSide = 0;
     int codePage = 0;  // 0: the document's
     int unicodeSkip = 1;
+};
+
+// The document's styles chosen for formats already met: text runs and paragraphs repeat a few
+// formats, and choosing a style anew compares the format with the styles of the list. A choice
+// depends on the format, the style it names and the list, so the choices are forgotten whenever
+// the list or the stylesheet changes.
+class TRTFChosenStyles {
+public:
+    // The style chosen for the format naming `named`, or none.
+    TMvCustomStyle* Find(const TMvCustomStyle& format, int named) const;
+    // Keeps the choice; the format is shared, so the group that changes it next copies it first.
+    void Keep(std::shared_ptr<const TMvCustomStyle> format, int named, TMvCustomStyle* chosen);
+    // Forgets every choice unless the list and the stylesheet are as they were.
+    void Validate(quint64 listRevision, quint64 styleTableRevision);
+
+private:
+    struct Key {
+        std::shared_ptr<const TMvCustomStyle> format;
+        int named = -1;
+        size_t hash = 0;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return key.hash; }
+    };
+    struct KeyEqual {
+        bool operator()(const Key& a, const Key& b) const;
+    };
+
+    std::unordered_map<Key, TMvCustomStyle*, KeyHash, KeyEqual> FChosen;
+    quint64 FListRevision = 0;
+    quint64 FStyleTableRevision = 0;
 };
 
 // Reads RTF into a document, one reader per load. Unknown words and destinations are skipped,
@@ -141,8 +177,15 @@ private:
     void InsertRun(const QString& text);
 
     // ---- paragraphs ----
+    // The document's style for the group's formatting (remembered per format).
+    TMvParagraphStyle* ParagraphStyle();
+    TMvCharStyle* CharStyle();
     TMvParagraphStyle* ChooseParagraphStyle();
     TMvCharStyle* ChooseCharStyle();
+    TRTFChosenStyles& ChosenStyles();
+    // The group's own formatting to change: a format shared with other groups is copied first.
+    static TMvCharStyle& CharFormatToChange(TRTFContext& context);
+    static TMvParagraphStyle& ParaFormatToChange(TRTFContext& context);
     void PrepareParagraph();
     void EndParagraph();
     void BreakSection();
@@ -194,6 +237,8 @@ private:
     std::vector<std::unique_ptr<TRTFFontDef>> FFonts;
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
+    quint64 FStyleTableRevision = 0;  // grows with every stylesheet entry concluded
+    TRTFChosenStyles FChosenStyles;
     int FDefaultFont = -1;
     int FAnsiCodePage = 0;
 

@@ -76,6 +76,11 @@ TEST(RtfReaderFormatting, BoldAndUnderlineWords) {
     EXPECT_EQ(StyleOf(*document, "e")->UnderlineStyle(), utNone);
     EXPECT_EQ(StyleOf(*document, "f")->UnderlineStyle(), utMisspelled);
     EXPECT_EQ(StyleOf(*document, "g")->UnderlineStyle(), 2);
+    // Words are looked up without regard to letter case.
+    const auto upper = Read(R"({\rtf1 \B h\b0 i\UL j})");
+    EXPECT_TRUE(StyleOf(*upper, "h")->Bold());
+    EXPECT_FALSE(StyleOf(*upper, "i")->Bold());
+    EXPECT_EQ(StyleOf(*upper, "j")->UnderlineStyle(), utSingle);
 }
 
 TEST(RtfReaderFormatting, EnumeratedWordsIgnoreParametersOutsideTheirValues) {
@@ -90,6 +95,42 @@ TEST(RtfReaderFormatting, GroupsRestoreTheFormatting) {
     EXPECT_FALSE(StyleOf(*document, "a")->Italic());
     EXPECT_TRUE(StyleOf(*document, "b")->Italic());
     EXPECT_FALSE(StyleOf(*document, "c")->Italic());
+}
+
+TEST(RtfReaderFormatting, NestedGroupsChangeOnlyTheirOwnFormatting) {
+    // Character and paragraph formatting are shared with the enclosing group until changed.
+    const auto document = Read(R"({\rtf1 \b a{\i b{\ul c}d{}e}f{\qc g\par}h\par})");
+    struct Expected {
+        const char* text;
+        bool bold, italic, underlined;
+    };
+    for (const Expected& e : {Expected{"a", true, false, false}, Expected{"b", true, true, false},
+                              Expected{"c", true, true, true}, Expected{"d", true, true, false},
+                              Expected{"e", true, true, false}, Expected{"f", true, false, false},
+                              Expected{"h", true, false, false}}) {
+        const TMvCharStyle* style = StyleOf(*document, QString::fromLatin1(e.text));
+        ASSERT_NE(style, nullptr) << e.text;
+        EXPECT_EQ(style->Bold(), e.bold) << e.text;
+        EXPECT_EQ(style->Italic(), e.italic) << e.text;
+        EXPECT_EQ(style->UnderlineStyle() == utSingle, e.underlined) << e.text;
+    }
+    EXPECT_EQ(ParagraphStyleOf(*document, "g")->Alignment(), paCenter);
+    EXPECT_EQ(ParagraphStyleOf(*document, "h")->Alignment(), paLeft);
+}
+
+TEST(RtfReaderFormatting, FormatMetAgainAfterTheStyleSheetChangedTakesTheNewStyles) {
+    // "one" is italic and takes the character style "Stress"; a later stylesheet makes
+    // "Stress" bold, so italic text after it is no longer in that style.
+    const auto document = Read(R"({\rtf1{\stylesheet{\*\cs11\i Stress;}}{\cs11\i one})"
+                               R"({\stylesheet{\*\cs11\i\b Stress;}}{\i two}})");
+    auto* stress = dynamic_cast<TMvCharStyle*>(document->Styles().FindByName("Stress"));
+    ASSERT_NE(stress, nullptr);
+    EXPECT_TRUE(stress->Bold());
+    EXPECT_EQ(StyleOf(*document, "one"), stress);
+    const TMvCharStyle* two = StyleOf(*document, "two");
+    EXPECT_NE(two, stress);
+    EXPECT_TRUE(two->Italic());
+    EXPECT_FALSE(two->Bold());
 }
 
 TEST(RtfReaderFormatting, PlainTextTakesTheDefaultStyles) {

@@ -34,6 +34,25 @@ TEST_F(StyleList, EqualUnnamedStylesCollapseAndVanishWithTheirLastRun) {
     EXPECT_EQ(list.Count(), 0);  // freed with its last character
 }
 
+TEST_F(StyleList, RevisionGrowsWithEveryChangeOfTheList) {
+    // What a caller found in the list holds while the revision stays.
+    const auto changes = [this](const std::function<void()>& step) {
+        const quint64 before = list.Revision();
+        step();
+        return list.Revision() != before;
+    };
+    TMvCharStyle* bold = nullptr;
+    EXPECT_TRUE(changes([&] { bold = list.AddAs(Bold()); }));
+    EXPECT_FALSE(changes([&] { EXPECT_EQ(list.AddAs(Bold()), bold); }));
+    EXPECT_FALSE(changes([&] { EXPECT_EQ(list.FindEqual(*Bold()), bold); }));
+    EXPECT_TRUE(changes([&] { bold->SetItalic(true); }));
+    EXPECT_TRUE(changes([&] {
+        TMvStyleArray runs(list);
+        runs.Insert(0, 1, bold);
+    }));  // its last run gone, the unnamed style is freed
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(StyleList, NamedStyleStaysWithNoUse) {
     auto named = Bold();
     named->SetStyleName(QStringLiteral("Акцент"));

@@ -1,5 +1,6 @@
 #include "editor/model/styles/BuiltinStyles.h"
 
+#include <QHash>
 #include <array>
 
 namespace mvbuiltin {
@@ -115,6 +116,52 @@ const std::array<TMvBuiltinStyle, 106> Table{{
     {"Input Object", "Объект ввода"},
 }};
 
+// A name with every code point case-folded as QString::compare folds it when it ignores case,
+// so two names compare equal ignoring case exactly when their keys are equal.
+QString FoldedKey(QStringView name) {
+    QList<uint> codePoints = name.toUcs4();
+    for (uint& c : codePoints) {
+        c = QChar::toCaseFolded(static_cast<char32_t>(c));
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                             codePoints.size());
+}
+
+// Table rows by the folded key of one of their names, built once: looking a name up costs one
+// hash look-up instead of a comparison with every row.
+struct TNameIndex {
+    QHash<QString, int> byDisplayName;
+    QHash<QString, int> byInternalName;
+};
+
+const TNameIndex& NameIndex() {
+    static const TNameIndex index = [] {
+        TNameIndex made;
+        // A name that two rows carry keeps the first row, as a scan from the top finds it.
+        for (int i = 0; i < static_cast<int>(Table.size()); ++i) {
+            const TMvBuiltinStyle& s = Table[static_cast<size_t>(i)];
+            for (auto [rows, name] :
+                 {std::pair{&made.byDisplayName, QString::fromUtf8(s.displayName)},
+                  std::pair{&made.byInternalName, QString::fromLatin1(s.internalName)}}) {
+                const QString key = FoldedKey(name);
+                if (!rows->contains(key)) {
+                    rows->insert(key, i);
+                }
+            }
+        }
+        return made;
+    }();
+    return index;
+}
+
+const TMvBuiltinStyle* Lookup(const QHash<QString, int>& rows, const QString& name) {
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    const auto found = rows.constFind(FoldedKey(name));
+    return found == rows.cend() ? nullptr : &Table[static_cast<size_t>(*found)];
+}
+
 }  // namespace
 
 int Count() {
@@ -126,21 +173,13 @@ const TMvBuiltinStyle& At(int i) {
 }
 
 QString InternalName(const QString& displayName) {
-    for (const TMvBuiltinStyle& s : Table) {
-        if (displayName.compare(QString::fromUtf8(s.displayName), Qt::CaseInsensitive) == 0) {
-            return QString::fromLatin1(s.internalName);
-        }
-    }
-    return displayName;
+    const TMvBuiltinStyle* s = Lookup(NameIndex().byDisplayName, displayName);
+    return s ? QString::fromLatin1(s->internalName) : displayName;
 }
 
 QString DisplayName(const QString& internalName) {
-    for (const TMvBuiltinStyle& s : Table) {
-        if (internalName.compare(QLatin1String(s.internalName), Qt::CaseInsensitive) == 0) {
-            return QString::fromUtf8(s.displayName);
-        }
-    }
-    return internalName;
+    const TMvBuiltinStyle* s = Lookup(NameIndex().byInternalName, internalName);
+    return s ? QString::fromUtf8(s->displayName) : internalName;
 }
 
 }  // namespace mvbuiltin

@@ -1,5 +1,6 @@
 #include "editor/model/styles/Style.h"
 
+#include <QHashFunctions>
 #include <bit>
 
 #include "editor/model/styles/BuiltinStyles.h"
@@ -221,17 +222,29 @@ void TMvCustomStyle::EndStyleUpdate() {
     }
 }
 
+const QString& TMvCustomStyle::StringValue(TMvAttribute a) const {
+    return a == spFontName ? FFontName : FTabs;
+}
+
 bool TMvCustomStyle::ValueEquals(TMvAttribute a, const TMvCustomStyle& other) const {
-    return CompareValue(a, other) == 0;
+    // Equality alone is cheaper than the order: strings of different lengths differ at once.
+    const TMvAttributeInfo& info = Info(a);
+    if (info.kind == TMvAttributeInfo::String) {
+        return StringValue(a) == other.StringValue(a);
+    }
+    const auto slot = static_cast<size_t>(info.storage);
+    return FValues[slot] == other.FValues[slot];
 }
 
 int TMvCustomStyle::CompareValue(TMvAttribute a, const TMvCustomStyle& other) const {
-    if (Info(a).kind == TMvAttributeInfo::String) {
-        const int c = GetString(a).compare(other.GetString(a), Qt::CaseSensitive);
+    const TMvAttributeInfo& info = Info(a);
+    if (info.kind == TMvAttributeInfo::String) {
+        const int c = StringValue(a).compare(other.StringValue(a), Qt::CaseSensitive);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    const qint32 x = GetInt(a);
-    const qint32 y = other.GetInt(a);
+    const auto slot = static_cast<size_t>(info.storage);
+    const qint32 x = FValues[slot];
+    const qint32 y = other.FValues[slot];
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
@@ -343,6 +356,22 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
         }
     }
     return true;
+}
+
+size_t TMvCustomStyle::FormattingHash() const {
+    // The defined set and the defined values, mixed cheaply: this runs for every text run read.
+    size_t hash = std::hash<TMvSet>()(FDefined) + static_cast<size_t>(ClassRank());
+    for (int a = 0, count = AttributeCount(); a < count; ++a) {
+        if (!IsDefined(a)) {
+            continue;
+        }
+        const TMvAttributeInfo& info = Info(a);
+        const size_t value = info.kind == TMvAttributeInfo::String
+                                 ? qHash(StringValue(a))
+                                 : static_cast<quint32>(FValues[static_cast<size_t>(info.storage)]);
+        hash = hash * 31 + value;
+    }
+    return hash;
 }
 
 int TMvCustomStyle::Compare(const TMvArrayItem& item) const {

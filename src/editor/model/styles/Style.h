@@ -90,6 +90,8 @@ public:
     void KeepCommon(const TMvCustomStyle& other);
     void RemoveEqual(const TMvCustomStyle& base);
     bool SameAs(const TMvCustomStyle& other) const;
+    // A hash of what SameAs compares: styles that are the same have the same hash.
+    size_t FormattingHash() const;
     int Compare(const TMvArrayItem& other) const override;
 
     // Character classes: 0 letter, 1 digit, 2 punctuation, 3 control, 4 anything else.
@@ -120,6 +122,8 @@ private:
     // Stores a value and switches off the partner flag; returns whether anything changed.
     void StoreValue(TMvAttribute a, qint32 value, const QString* text);
     void Announce(TMvAttribute a, bool changed);
+    // The slot of a string attribute (the font name or the tab string).
+    const QString& StringValue(TMvAttribute a) const;
     bool ValueEquals(TMvAttribute a, const TMvCustomStyle& other) const;
     int CompareValue(TMvAttribute a, const TMvCustomStyle& other) const;
     void CopyValue(TMvAttribute a, const TMvCustomStyle& source);

@@ -89,7 +89,13 @@ void TMvCustomStyleList::DeleteIfUnused(TMvCustomStyle* style) {
     Delete(style->Index());
 }
 
+void TMvCustomStyleList::InsertAt(int index, TMvArrayItem* item) {
+    ++FRevision;
+    TMvTypedArray::InsertAt(index, item);
+}
+
 void TMvCustomStyleList::RemoveAt(int index, bool free) {
+    ++FRevision;
     TMvCustomStyle* style = Items(index);
     TMvTypedArray::RemoveAt(index, free);
     // No style keeps a parent that left the list.
@@ -114,6 +120,7 @@ void TMvCustomStyleList::ReapplyChildren(const TMvCustomStyle& parent, int depth
 }
 
 void TMvCustomStyleList::Resort(int index) {
+    ++FRevision;
     TMvCustomStyle* style = Items(index);
     TMvTypedArray::Resort(index);
     ReapplyChildren(*style, 0);
@@ -121,6 +128,7 @@ void TMvCustomStyleList::Resort(int index) {
 
 void TMvCustomStyleList::ReadItems(TMvReader& reader) {
     TMvTypedArray::ReadItems(reader);
+    ++FRevision;  // the styles read take their parents' attributes below
     // BasedOn was read as an index; it names a style of the whole list. Links first, then
     // parents pass their attributes on before their children, without moving anything.
     for (int i = 0; i < Count(); ++i) {

@@ -31,7 +31,13 @@ public:
 
     void Resort(int index) override;
     void ReadItems(TMvReader& reader) override;
+    void InsertAt(int index, TMvArrayItem* item) override;
     void RemoveAt(int index, bool free) override;
+
+    // Grows with every change of the list: a style added, removed, moved or changed (a listed
+    // style announces its changes by moving to its sorted place). What a caller found in the
+    // list holds, and every style it found is alive, while the revision stays the same.
+    quint64 Revision() const { return FRevision; }
 
     // A style of this list changed (after it settled in its place).
     virtual void StyleChanged(TMvCustomStyle& style) {}
@@ -39,6 +45,8 @@ public:
 private:
     TMvCustomStyle* InsertCopy(const TMvCustomStyle& style);
     void ReapplyChildren(const TMvCustomStyle& parent, int depth);
+
+    quint64 FRevision = 0;
 };
 
 // The document's style list: it reports changes of named styles in use, which change the
