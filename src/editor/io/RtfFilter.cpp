@@ -40,7 +40,7 @@ void TMvRTFFilter::LoadFromStream(QIODevice& stream) {
 }
 
 void TMvRTFFilter::SaveToStream(QIODevice&) {
-    throw EError(QStringLiteral("Запис у форматі RTF ще не підтримується"));
+    throw EError(QStringLiteral("Запис у форматі RTF не підтримується"));
 }
 
 namespace mvrtf {

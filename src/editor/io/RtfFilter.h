@@ -16,7 +16,7 @@ public:
 
     // Empties the document (one section, one empty paragraph) and reads the stream into it.
     void LoadFromStream(QIODevice& stream) override;
-    // Writing RTF is not part of the kit yet: raises an error naming that.
+    // The kit does not write RTF: raises an error saying so.
     void SaveToStream(QIODevice& stream) override;
 
     // Set by the document before writing: 0 the document, 1 a blank template, 2 plain fields.

@@ -154,7 +154,7 @@ private:
     TMvCustomStyle& FStyle;
 };
 
-// Metrics of a realised font, filled by the device (layout, Part of the later issues).
+// Metrics of a realised font, filled by the layout's font device.
 struct TMvFontMetrics {
     int baseLine = 0;    // twips from the top of the line to the baseline
     int charHeight = 0;  // twips
