@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <span>
 
 #include "ChosenInput.h"
 #include "FormatsForTests.h"
@@ -55,8 +56,11 @@ TEST_P(RecorderFormats, DeviceZeroRecordsTheChosenInputsFrequencyAndLevel) {
     ASSERT_GE(samples.size(), format.nSamplesPerSec / 2);
     EXPECT_NEAR(soundmeasure::Frequency(samples, static_cast<int>(format.nSamplesPerSec)),
                 sine.Frequency, sine.Frequency * 0.02);
-    // The sine sources play at half of full scale.
-    EXPECT_NEAR(soundmeasure::Peak(samples), 0.5, 0.05);
+    // The sine sources play at half of full scale. The first 10 ms are left out: there an
+    // adaptive coder (IMA ADPCM) still grows its step from the first sample to the sine's and
+    // overshoots on the way.
+    const std::span<const qint16> settled = std::span(samples).subspan(format.nSamplesPerSec / 100);
+    EXPECT_NEAR(soundmeasure::Peak(settled), 0.5, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCodec, RecorderFormats,
