@@ -200,6 +200,8 @@ private:
     void Rollover();
     // A new phonogram from now on in the session folder: its name, start and writer.
     void OpenSegment();
+    // Closes the current phonogram with its end marker and record: the recording has ended.
+    void EndPhonogram(const TDateTime& now);
     void GoCommand();
     void BackCommand();
     // Plays from FPlayPosition and selects the journal entry before it; false when the

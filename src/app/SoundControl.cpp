@@ -99,13 +99,17 @@ void TMainForm::RecordCommand(bool start) {
     }
 }
 
+// The current phonogram's state changes only once its file exists, so that a failure leaves
+// the one before it current.
 void TMainForm::OpenSegment() {
     const QString folder = FMeeting->FolderPath();
     TWaveFile::CreateSegmentFolder(folder);
+    const TDateTime start = datetime::Now();
+    const QString name = TWaveFile::FreeSegmentFileName(folder, 1, start);
+    FWaveFile = std::make_unique<TWaveFile>(folder + name, *FFormat, FSegmentLimitBytes);
+    FSegmentName = name;
+    FSegmentStart = start;
     FDataBytes = 0;
-    FSegmentStart = datetime::Now();
-    FSegmentName = TWaveFile::FreeSegmentFileName(folder, 1, FSegmentStart);
-    FWaveFile = std::make_unique<TWaveFile>(folder + FSegmentName, *FFormat, FSegmentLimitBytes);
 }
 
 void TMainForm::CaptureOpened() {
@@ -160,16 +164,31 @@ void TMainForm::Rollover() {
         return;
     }
     const TDateTime now = datetime::Now();
-    FMeeting->AddPhonogram({FSegmentName, MsSince(FSegmentStart, now), datetime::TimeOf(now)});
-    FMeeting->SetModified(true);
-    FWaveFile.reset();
+    const TPhonogram ended{FSegmentName, MsSince(FSegmentStart, now), datetime::TimeOf(now)};
     try {
         OpenSegment();
     } catch (...) {
-        // Without a phonogram to go on in, the sound would be lost unseen: the capture ends, and
-        // the error is shown.
+        // Without a phonogram to go on in, the sound would be lost unseen: the recording ends
+        // here with the phonogram it had, and the error is shown.
+        EndPhonogram(now);
         FRecorder->Stop();
         throw;
+    }
+    FMeeting->AddPhonogram(ended);
+    FMeeting->SetModified(true);
+}
+
+void TMainForm::EndPhonogram(const TDateTime& now) {
+    const TDateTime x = datetime::TimeOf(now);
+    const qint32 d = MsSince(FSegmentStart, now);
+    AddJournalLabel(std::make_unique<TTimeLabel>(TTimeLabel::CreateEndLabel(FSegmentName, d, x)));
+    FMeeting->AddPhonogram({FSegmentName, d, x});
+    FWaveFile.reset();
+    FCanStart = true;
+    UpdateLength();
+    if (FMeeting->LabelCount() > 0) {
+        SelectJournalItem(0, false);
+        dtpTime->setTime(datetime::ToQTime(FMeeting->Labels(0).Time()));
     }
 }
 
@@ -181,19 +200,7 @@ void TMainForm::CaptureClosed() {
         acRecord->setChecked(false);
     }
     if (!FCanStart) {
-        const TDateTime now = datetime::Now();
-        const TDateTime x = datetime::TimeOf(now);
-        const qint32 d = MsSince(FSegmentStart, now);
-        AddJournalLabel(
-            std::make_unique<TTimeLabel>(TTimeLabel::CreateEndLabel(FSegmentName, d, x)));
-        FMeeting->AddPhonogram({FSegmentName, d, x});
-        FWaveFile.reset();
-        FCanStart = true;
-        UpdateLength();
-        if (FMeeting->LabelCount() > 0) {
-            SelectJournalItem(0, false);
-            dtpTime->setTime(datetime::ToQTime(FMeeting->Labels(0).Time()));
-        }
+        EndPhonogram(datetime::Now());
     }
     if (!FCaptureError.isEmpty()) {
         const QString message = std::exchange(FCaptureError, QString());

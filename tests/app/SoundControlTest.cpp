@@ -2,6 +2,8 @@
 // markers from the sine source, the rollover, a recording that stops and starts again, one that
 // loses its server, and the playback of a session's phonograms with the journal following it.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -250,6 +252,43 @@ TEST_F(SoundControl, AServerLostInTheMiddleKeepsWhatWasRecorded) {
     const std::unique_ptr<TMeeting> saved = TUtil::LoadSession(Session().FileName);
     EXPECT_EQ(saved->PhonogramCount(), 1);
     EXPECT_EQ(saved->LabelCount(), 2);
+    Main().UpdateActions();
+    EXPECT_TRUE(Main().acRecord->isEnabled());
+}
+
+// A rollover whose next phonogram cannot be made ends the recording in the phonogram it had:
+// the session keeps a record and markers only of files that exist. The segment folder is moved
+// away and a plain file put in its place, so that no folder can be made there; the phonogram
+// being written goes on in the moved folder.
+TEST_F(SoundControl, ARolloverThatCannotMakeItsPhonogramEndsTheRecordingInTheOneBefore) {
+    LoadToday(1, 1500);
+    Main().UpdateActions();
+    Main().acRecord->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(Session().PhonogramCount() == 1, 10'000);
+    const QString folder = QDir::cleanPath(Session().FolderPath());
+    const QString moved = folder + QStringLiteral(" moved");
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 15'000);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Shown().Shown, 15'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Main().acRecord->isChecked(), 5000);
+    QTest::qWait(500);  // the capture's last buffers and its close
+
+    ASSERT_EQ(Session().PhonogramCount(), 2);
+    ASSERT_EQ(Session().LabelCount(), 2);
+    EXPECT_TRUE(Session().Labels(1).IsEndLabel());
+    EXPECT_EQ(Session().Labels(1).PhonogramFile, Session().Phonograms(1).FileName);
+    EXPECT_EQ(Session().Labels(1).Offset, Session().Phonograms(1).Duration);
+    for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        const TPhonogram phonogram = Session().Phonograms(i);
+        TWaveReader segment(moved + QDir::separator() + phonogram.FileName);
+        EXPECT_TRUE(segment.Info().SizesAgree) << i;
+        EXPECT_GT(segment.Info().DataSize, 0) << i;
+    }
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 2);
     Main().UpdateActions();
     EXPECT_TRUE(Main().acRecord->isEnabled());
 }
