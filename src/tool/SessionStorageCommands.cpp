@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
 
 #include "core/DateTime.h"
 #include "core/SystemFormats.h"
+#include "session/UnsavedSessions.h"
 #include "session/Util.h"
 #include "tool/Command.h"
 
@@ -53,10 +55,14 @@ bool NewerFirst(const std::unique_ptr<TMeeting>& a, const std::unique_ptr<TMeeti
 
 struct FolderSessions {
     std::vector<std::unique_ptr<TMeeting>> Sessions;
-    QString Error;  // the first file that could not be read stops the listing
+    QSet<QString> Unsaved;  // session files of hearings there only as their temporary copy
+    QString Error;          // the first file that could not be read stops the listing
+
+    bool IsUnsaved(const TMeeting& m) const { return Unsaved.contains(m.FileName); }
 };
 
-// Normal and read-only session files, not hidden ones, in the order the file system gives them.
+// Normal and read-only session files, not hidden ones, and the hearings that were never saved
+// (as the open dialog lists them), in the order the file system gives them.
 FolderSessions LoadFolder(const QString& folder) {
     if (!QFileInfo(folder).isDir()) {
         throw EError(QStringLiteral("no such folder: %1").arg(folder));
@@ -70,6 +76,16 @@ FolderSessions LoadFolder(const QString& folder) {
         } catch (const EError& e) {
             found.Error = e.Message();
             break;
+        }
+    }
+    if (found.Error.isEmpty()) {
+        try {
+            for (const QString& sessionFile : unsavedsessions::SessionFilesOfCopies(folder)) {
+                found.Sessions.push_back(unsavedsessions::LoadHeader(sessionFile));
+                found.Unsaved.insert(sessionFile);
+            }
+        } catch (const EError& e) {
+            found.Error = e.Message();
         }
     }
     std::stable_sort(found.Sessions.begin(), found.Sessions.end(), NewerFirst);
@@ -93,7 +109,8 @@ int SessionList(ToolArgs& args) {
                 {QStringLiteral("hearingDate"),
                  datetime::ToQDateTime(m->HearingDate).date().toString(Qt::ISODate)},
                 {QStringLiteral("hearingDateText"), systemformats::FormatShortDate(m->HearingDate)},
-                {QStringLiteral("caseDescription"), m->CaseDescription}});
+                {QStringLiteral("caseDescription"), m->CaseDescription},
+                {QStringLiteral("unsaved"), found.IsUnsaved(*m)}});
         }
         QJsonObject out{{QStringLiteral("folder"), folder}, {QStringLiteral("sessions"), rows}};
         if (!found.Error.isEmpty()) {
@@ -102,9 +119,10 @@ int SessionList(ToolArgs& args) {
         PrintJson(QJsonDocument(out));
     } else {
         for (const auto& m : found.Sessions) {
-            PrintLine(QStringLiteral("%1\t%2\t%3\t%4")
+            PrintLine(QStringLiteral("%1\t%2\t%3\t%4%5")
                           .arg(m->CaseNumber, systemformats::FormatShortDate(m->HearingDate),
-                               OneLine(m->CaseDescription), QFileInfo(m->FileName).fileName()));
+                               OneLine(m->CaseDescription), QFileInfo(m->FileName).fileName(),
+                               found.IsUnsaved(*m) ? QStringLiteral("\tunsaved") : QString()));
         }
     }
     if (!found.Error.isEmpty()) {
@@ -121,7 +139,8 @@ const RegisterToolCommand kSessionName(
 const RegisterToolCommand kSessionList(
     {QStringLiteral("session list"), QStringLiteral("FOLDER [--json]"),
      QStringLiteral("the sessions of FOLDER, newest hearing date first: case number, date, "
-                    "description, file"),
+                    "description, file, and \"unsaved\" for a hearing that is there only as "
+                    "its temporary copy"),
      SessionList});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tavrin-tool session name / session list, run as the program.
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +61,30 @@ TEST_F(SessionListCommand, ListsNewestHearingFirst) {
     EXPECT_TRUE(QString::fromUtf8(text.out).startsWith(QStringLiteral(
         "3/2005\t03.03.2005\tопис другий рядок\tСправа №3_2005 вiд 03-03-2005.tvr\n")))
         << text.out.toStdString();
+}
+
+// A hearing that was never saved is listed from its temporary copy, as the open dialog lists it.
+TEST_F(SessionListCommand, AHearingThereOnlyAsItsTemporaryCopyIsListedAsUnsaved) {
+    storage::WriteSession(TUtil::SessionFileName(FDir.path(), QStringLiteral("1"), Day(2005, 3, 1)),
+                          QStringLiteral("1"), Day(2005, 3, 1));
+    TMeeting unsaved;
+    unsaved.FileName = TUtil::SessionFileName(FDir.path(), QStringLiteral("2"), Day(2005, 3, 2));
+    unsaved.CaseNumber = QStringLiteral("2");
+    unsaved.HearingDate = Day(2005, 3, 2);
+    ASSERT_TRUE(QDir().mkpath(unsaved.FolderPath()));
+    unsaved.SaveTemp();
+
+    const ToolRun json = RunTool(
+        {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out).object().value(u"sessions").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value(u"caseNumber").toString(), QStringLiteral("2"));
+    EXPECT_TRUE(rows[0].toObject().value(u"unsaved").toBool());
+    EXPECT_FALSE(rows[1].toObject().value(u"unsaved").toBool());
+    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_TRUE(text.out.split('\n').first().endsWith("\tunsaved")) << text.out.toStdString();
 }
 
 TEST_F(SessionListCommand, EmptyFolderListsNothingAndAnUnreadableFileIsAnError) {
