@@ -1,0 +1,316 @@
+#include "editor/layout/Layout.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+TMvSection* SectionOf(const TMvParagraph& paragraph) {
+    return static_cast<TMvSection*>(paragraph.Flow());
+}
+
+// The paragraph of a section that holds the paragraph: itself, or the table around its cell.
+TMvParagraph* TopLevel(TMvParagraph* paragraph) {
+    while (paragraph && paragraph->Flow() && !paragraph->Flow()->IsSection()) {
+        paragraph = static_cast<TMvTableCell*>(paragraph->Flow())->Table();
+    }
+    return paragraph;
+}
+
+}  // namespace
+
+TMvLayout::TMvLayout(TMvTextStorage& document, IMvFontDevice& device)
+    : FDocument(document), FStyles(device), FContext{FStyles}, FBreaker(FContext) {
+    FContext.decimalSeparator = QLocale().decimalPoint().at(0);
+    FListenerKey =
+        FDocument.AddContentsListener([this](const TMvContentsChange& c) { OnChange(c); });
+    FDocument.SetFormatter(this);
+}
+
+TMvLayout::~TMvLayout() {
+    if (FDocument.Formatter() == this) {
+        FDocument.SetFormatter(nullptr);
+    }
+    FDocument.RemoveContentsListener(FListenerKey);
+}
+
+void TMvLayout::OnChange(const TMvContentsChange& change) {
+    if (change.Flags & (TMvTextChange::cfFormat | TMvTextChange::cfDisplay)) {
+        // Styles may have changed under their addresses.
+        FStyles.Clear();
+    }
+    if (!change.From.IsPlaced() || !change.To.IsPlaced() ||
+        (change.Flags & TMvTextChange::cfDisplay)) {
+        FWholeText = true;
+        return;
+    }
+    int a = change.From.Paragraph()->Index();
+    int b = change.To.Paragraph()->Index();
+    int fromOffset = change.From.Offset();
+    int toOffset = change.To.Offset();
+    if (a > b) {
+        std::swap(a, b);
+        std::swap(fromOffset, toOffset);
+    }
+    // A formatting change may be a paragraph's style: its lines are broken again whole.
+    const bool whole = (change.Flags & TMvTextChange::cfFormat) != 0;
+    for (int i = a; i <= b && i < FDocument.ParagraphCount(); ++i) {
+        TMvParagraph* p = FDocument.Paragraphs(i);
+        MarkDirty(p, i == a && !whole ? fromOffset : 0, i == b && !whole ? toOffset : p->Length());
+    }
+}
+
+void TMvLayout::MarkDirty(TMvParagraph* paragraph, int from, int to) {
+    for (;;) {
+        auto [it, added] = FDirty.try_emplace(paragraph, TMvDirtyRange{from, to});
+        if (!added) {
+            it->second.from = std::min(it->second.from, from);
+            it->second.to = std::max(it->second.to, to);
+        }
+        if (!paragraph->Flow() || paragraph->Flow()->IsSection()) {
+            return;
+        }
+        paragraph = static_cast<TMvTableCell*>(paragraph->Flow())->Table();
+        if (!paragraph) {
+            return;
+        }
+        from = 0;
+        to = paragraph->Length();
+    }
+}
+
+TMvDirtyRange TMvLayout::DirtyOf(TMvParagraph* paragraph) const {
+    const auto it = FDirty.find(paragraph);
+    return it == FDirty.end() ? TMvDirtyRange{} : it->second;
+}
+
+void TMvLayout::LayoutParagraph(TMvParagraph& paragraph, int width) {
+    if (paragraph.IsTable()) {
+        LayoutTable(static_cast<TMvTableParagraph&>(paragraph), width);
+    } else {
+        FBreaker.Break(static_cast<TMvTextParagraph&>(paragraph), width, DirtyOf(&paragraph));
+    }
+}
+
+int TMvLayout::LayoutCell(TMvTableCell& cell, int width) {
+    int height = 0;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        const bool dirty = FDirty.count(p) > 0 || p->LineCount() == 0;
+        if (dirty || p->IsTable()) {
+            LayoutParagraph(*p, width);
+        } else if (!p->IsTable()) {
+            // Unchanged text keeps its lines unless the cell's width changed.
+            FBreaker.Break(static_cast<TMvTextParagraph&>(*p), width, {});
+        }
+        for (int i = 0; i < p->LineCount(); ++i) {
+            height += p->Line(i).Height;
+        }
+    }
+    return height;
+}
+
+void TMvLayout::LayoutTable(TMvTableParagraph& table, int width) {
+    std::vector<std::unique_ptr<TMvLineFormat>> rows;
+    const int x = mvlayout::RowOffset(table, width);
+    for (int r = 0; r < table.RowCount(); ++r) {
+        int height = 0;
+        for (const TMvCellBox& box : mvlayout::RowCells(table, r)) {
+            if (!box.cell) {
+                continue;
+            }
+            const int content = LayoutCell(*box.cell, std::max(box.InnerWidth(), 1));
+            height = std::max(height, content + box.top + box.bottom);
+        }
+        auto row = std::make_unique<TMvTableLineFormat>();
+        row->Row = r;
+        row->Height = std::max(height, std::abs(table.Row(r).defined));
+        row->XOffset = x;
+        row->TextWidth = table.TotalWidth();
+        row->FormatPass = FContext.pass;
+        row->ChangeFlags = TMvLineFormat::lcRepaint | TMvLineFormat::lcHeight;
+        row->EndKind = r + 1 == table.RowCount() ? leParagraphEnd : leSoftWrap;
+        rows.push_back(std::move(row));
+    }
+    table.SetLines(std::move(rows));
+}
+
+TMvLayout::Cursor TMvLayout::NextLine(Cursor cursor) const {
+    if (cursor.line + 1 < cursor.paragraph->LineCount()) {
+        return {cursor.paragraph, cursor.line + 1};
+    }
+    return {cursor.paragraph->Next(), 0};
+}
+
+TMvLayout::Cursor TMvLayout::StartOfPage(int index) const {
+    if (index == 0) {
+        return {FDocument.ParagraphCount() > 0 ? FDocument.Paragraphs(0) : nullptr, 0};
+    }
+    const TMvPage& before = *FPages.at(static_cast<size_t>(index - 1));
+    const TMvPlacedLine& last = before.Lines.back();
+    return NextLine({last.paragraph, last.line});
+}
+
+TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) {
+    TMvSection* section = SectionOf(*start.paragraph);
+    page.Section = section;
+    page.Geometry = mvlayout::PageGeometry(*section, index);
+    page.FormatPass = FContext.pass;
+    page.Lines.clear();
+    const int width = page.Geometry.text.Width();
+    const int room = page.Geometry.text.Height();
+    int used = 0;
+    size_t keep = 0;  // lines up to the last break opportunity
+    bool overflow = false;
+    Cursor cursor = start;
+    while (cursor.paragraph) {
+        TMvParagraph& p = *cursor.paragraph;
+        if (p.Flow() != section) {
+            break;  // a new section starts a new page
+        }
+        if (p.LineCount() == 0) {
+            LayoutParagraph(p, width);
+        }
+        const TMvParagraphStyle& style = *p.Style();
+        if (cursor.line == 0 && !page.Lines.empty() && style.GetFlag(spPageBreakBefore)) {
+            break;
+        }
+        TMvLineFormat& line = p.Line(cursor.line);
+        if (!page.Lines.empty() && used + line.Height > room) {
+            overflow = true;
+            break;
+        }
+        page.Lines.push_back({&p, cursor.line, used});
+        used += line.Height;
+        const bool lastOfParagraph = cursor.line + 1 == p.LineCount();
+        if ((!style.GetFlag(spKeepTogether) || lastOfParagraph) &&
+            !(style.GetFlag(spKeepWithNext) && lastOfParagraph)) {
+            keep = page.Lines.size();
+        }
+        cursor = NextLine(cursor);
+        if (line.EndKind == lePageBreak) {
+            keep = page.Lines.size();
+            overflow = true;
+            break;
+        }
+    }
+    if (overflow && keep > 0 && keep < page.Lines.size()) {
+        // The page ends at its last break opportunity; the rest goes on to the next page.
+        const TMvPlacedLine& next = page.Lines[keep];
+        cursor = {next.paragraph, next.line};
+        page.Lines.resize(keep);
+    }
+    used = 0;
+    for (const TMvPlacedLine& placed : page.Lines) {
+        TMvLineFormat& line = placed.paragraph->Line(placed.line);
+        if (line.Page != index) {
+            line.ChangeFlags |= TMvLineFormat::lcMoved;
+            line.ResetDrawnMask();
+        }
+        line.Page = index;
+        line.LastInBlock = false;
+        used += line.Height;
+    }
+    if (!page.Lines.empty()) {
+        page.Lines.back().paragraph->Line(page.Lines.back().line).LastInBlock = true;
+    }
+    page.FreeHeight = room - used;
+    return cursor;
+}
+
+void TMvLayout::Reformat() {
+    ++FContext.pass;
+    FPagesFormatted = 0;
+    const int flags = FDocument.DisplayFlags();
+    if (flags != FContext.displayFlags) {
+        FContext.displayFlags = flags;
+        FWholeText = true;
+    }
+    if (!FWholeText && FDirty.empty()) {
+        return;
+    }
+    int firstPage = 0;
+    int lastDirty = FDocument.ParagraphCount();
+    if (FWholeText) {
+        for (int i = 0; i < FDocument.ParagraphCount(); ++i) {
+            FDocument.Paragraphs(i)->ClearLines();
+        }
+        FStyles.Clear();
+        FPages.clear();
+    } else {
+        // The dirty paragraphs of the sections are broken again; the page to start from is the
+        // one of the line before the first of them.
+        std::vector<TMvParagraph*> top;
+        for (const auto& [p, range] : FDirty) {
+            if (TMvParagraph* t = TopLevel(p); t == p) {
+                top.push_back(p);
+            }
+        }
+        std::sort(top.begin(), top.end(),
+                  [](TMvParagraph* a, TMvParagraph* b) { return a->Index() < b->Index(); });
+        for (TMvParagraph* p : top) {
+            const TMvPageGeometry g = mvlayout::PageGeometry(*SectionOf(*p), 0);
+            LayoutParagraph(*p, g.text.Width());
+        }
+        lastDirty = top.empty() ? -1 : top.back()->Index();
+        TMvParagraph* before = top.empty() ? nullptr : top.front()->Prior();
+        if (before && before->LineCount() > 0) {
+            firstPage = std::clamp(before->Line(before->LineCount() - 1).Page, 0, PageCount());
+        }
+    }
+
+    Cursor cursor = StartOfPage(firstPage);
+    int index = firstPage;
+    bool stopped = false;
+    while (cursor.paragraph) {
+        if (FDocument.OnProgress) {
+            FDocument.OnProgress(QStringLiteral("Formating page %1").arg(index + 1));
+        }
+        if (index >= PageCount()) {
+            FPages.push_back(std::make_unique<TMvPage>());
+        }
+        cursor = FormatPage(index, cursor, *FPages[static_cast<size_t>(index)]);
+        ++FPagesFormatted;
+        ++index;
+        // The next page starts where it did, after everything that changed: the rest stands.
+        if (cursor.paragraph && index < PageCount() && cursor.paragraph->Index() > lastDirty &&
+            cursor.paragraph->Line(cursor.line).FormatPass != FContext.pass) {
+            const TMvPlacedLine& old = FPages[static_cast<size_t>(index)]->Lines.front();
+            if (old.paragraph == cursor.paragraph && old.line == cursor.line) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    if (!stopped) {
+        FPages.resize(static_cast<size_t>(index));
+    }
+    FDirty.clear();
+    FWholeText = false;
+    for (int slot = 0; slot < TMvTextStorage::MaxViews; ++slot) {
+        if (IMvTextView* view = FDocument.Views(slot)) {
+            view->LayoutChanged();
+        }
+    }
+}
+
+void TMvLayout::Rebuild() {
+    FWholeText = true;
+    Reformat();
+}
+
+int TMvLayout::PageOf(const TMvPosition& position) const {
+    TMvParagraph* p = TopLevel(position.Paragraph());
+    if (!p || p->LineCount() == 0) {
+        return -1;
+    }
+    if (p->IsTable() || p != position.Paragraph()) {
+        return p->Line(0).Page;
+    }
+    for (int i = 0; i < p->LineCount(); ++i) {
+        const auto& line = static_cast<const TMvTextLineFormat&>(p->Line(i));
+        if (position.Offset() <= line.Last) {
+            return line.Page;
+        }
+    }
+    return p->Line(p->LineCount() - 1).Page;
+}
