@@ -16,7 +16,7 @@ const char* const Words[] = {
     "\\'e2\\'b3\\'e4",                                     // від
     "12.03.2024",
     "\\'f0\\'ee\\'ea\\'f3",                                     // року
-    "\\'ef\\'b3\\'e4\\'f2\\'e2\\'e5\\'f0\\'e4\\'e6\\'f3\\'bc",  // підтверджує
+    "\\'ef\\'b3\\'e4\\'f2\\'e2\\'e5\\'f0\\'e4\\'e6\\'f3\\'ba",  // підтверджує
     "\\'ee\\'e1\\'f1\\'f2\\'e0\\'e2\\'e8\\'ed\\'e8",            // обставини
     "\\'f1\\'ef\\'f0\\'e0\\'e2\\'e8",                           // справи
     "\\'b3",                                                    // і
@@ -77,8 +77,8 @@ QByteArray ProtocolRtf(int pages) {
         "\\pard\\plain\\qc\\sa240\\b\\f0\\fs28 \\'cf\\'d0\\'ce\\'d2\\'ce\\'ca\\'ce\\'cb "
         "\\'f1\\'f3\\'e4\\'ee\\'e2\\'ee\\'e3\\'ee "
         "\\'e7\\'e0\\'f1\\'b3\\'e4\\'e0\\'ed\\'ed\\'ff\\par\n";
-    // About nine speeches and a heading fill a page.
-    const int speeches = pages * 9;
+    // About eleven speeches fill a page.
+    const int speeches = pages * 11;
     for (int n = 0; n < speeches; ++n) {
         if (n % 20 == 0) {
             rtf += "\\pard\\plain\\keepn\\qc\\sb240\\sa120\\b\\f1\\fs26 " +

@@ -1,5 +1,6 @@
 #include "editor/draw/PageDrawer.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainterPath>
@@ -135,6 +136,15 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
 
     TMvPainterCanvas canvas(painter, styles);
     x = left + line.XOffset;
+    // Plain characters of one style wait to be drawn together.
+    const TMvRunStyle* runStyle = nullptr;
+    std::vector<Cell> run;
+    auto flush = [&] {
+        if (!run.empty()) {
+            DrawRun(painter, *runStyle, run, baseline, top);
+            run.clear();
+        }
+    };
     for (int i = line.First; i <= line.Last; ++i) {
         const int w = paragraph.WidthAt(i);
         const TMvRunStyle& rs = styles.At(paragraph, i);
@@ -144,21 +154,28 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
         if (!hidden && w > 0) {
             TMvTextObject* object = paragraph.ObjectOfChar(i);
             const TMvPosition position(&paragraph, i);
+            const QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
+            const bool symbol = showAll && (cl.flags & TMvCharLayout::clSymbolFont);
+            const bool isSpace = (cl.flags & TMvCharLayout::clSpace) != 0;
             if (object && (object->GetHitFlags(position) & TMvTextObject::hfDrawsChar)) {
+                flush();
                 object->DrawCharAt(canvas, position, baseline, height, w,
                                    TMvRect{x, top, x + w, top + height});
-            } else {
-                QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
-                const TMvRunStyle* drawn = &rs;
-                if (showAll && (cl.flags & TMvCharLayout::clSymbolFont)) {
-                    drawn = &styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"));
+            } else if (!glyph.isNull() && !symbol && DrawsAsRun(*rs.style)) {
+                if (runStyle != &rs) {
+                    flush();
+                    runStyle = &rs;
                 }
-                if (!glyph.isNull()) {
-                    DrawChar(painter, *drawn, glyph, (cl.flags & TMvCharLayout::clSpace) != 0,
-                             cl.endsLine, x, baseline, w, top);
-                }
+                run.push_back({glyph, x, w, isSpace, cl.endsLine});
+            } else if (!glyph.isNull()) {
+                flush();
+                const TMvRunStyle& drawn =
+                    symbol ? styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
+                           : rs;
+                DrawChar(painter, drawn, glyph, isSpace, cl.endsLine, x, baseline, w, top);
             }
             if (FView && FView->IsSelected(paragraph, i)) {
+                flush();
                 painter.save();
                 painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
                 painter.fillRect(QRectF(x, top, w, height), Qt::white);
@@ -166,6 +183,120 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
             }
         }
         x += w;
+    }
+    flush();
+}
+
+bool TMvPageDrawer::DrawsAsRun(const TMvCharStyle& style) const {
+    return !style.SmallCaps() && !style.GetFlag(spShadow) && !style.GetFlag(spOutline);
+}
+
+void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
+                            const std::vector<Cell>& cells, int baseline, int lineTop) {
+    const TMvCharStyle& style = *rs.style;
+    const TMvFontMetrics& m = rs.metrics;
+    int ascent = m.baseLine;
+    int height = m.charHeight;
+    int glyphBaseline = baseline;
+    if (style.SuperScript()) {
+        glyphBaseline = baseline - ascent * 5 / 8 + m.descent / 2;
+    } else if (style.SubScript()) {
+        glyphBaseline = baseline + m.descent / 2;
+    }
+    if (style.SuperScript() || style.SubScript()) {
+        ascent = ascent * 5 / 8;
+        height = height * 5 / 8;
+    }
+    if (IsScreen() && height * FScale <= 6.0) {
+        for (const Cell& c : cells) {
+            DrawChar(painter, rs, c.glyph, c.isSpace, c.isLineEnd, c.x, baseline, c.width, lineTop);
+        }
+        return;
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(cells.size()));
+    for (const Cell& c : cells) {
+        text += style.AllCaps() ? c.glyph.toUpper() : c.glyph;
+    }
+    const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
+    const QList<quint32> indexes = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(indexes.size());
+    positions.reserve(indexes.size());
+    std::vector<size_t> missing;
+    for (qsizetype k = 0; k < indexes.size() && k < static_cast<qsizetype>(cells.size()); ++k) {
+        const Cell& c = cells[static_cast<size_t>(k)];
+        if (c.glyph == u' ') {
+            continue;  // nothing to see
+        }
+        if (indexes[k] == 0) {
+            missing.push_back(static_cast<size_t>(k));
+            continue;
+        }
+        glyphs << indexes[k];
+        positions << QPointF(c.x, glyphBaseline);
+    }
+    const QColor color = ToColor(style.FontColor(), Qt::black);
+    if (!glyphs.isEmpty()) {
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(raw);
+        glyphRun.setGlyphIndexes(glyphs);
+        glyphRun.setPositions(positions);
+        painter.setPen(color);
+        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    }
+    // Characters the font lacks are drawn one by one, where Qt finds a font that has them.
+    for (size_t k : missing) {
+        const Cell& c = cells[k];
+        painter.setFont(TMvQtFontDevice::QtFont(*rs.font));
+        painter.setPen(color);
+        painter.drawText(QPointF(c.x, glyphBaseline), QString(text.at(static_cast<qsizetype>(k))));
+    }
+    DrawBands(painter, style, m, cells, baseline, glyphBaseline, ascent, height);
+}
+
+void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
+                              const std::vector<Cell>& cells, int baseline, int glyphBaseline,
+                              int ascent, int height) {
+    const QColor color = ToColor(style.FontColor(), Qt::black);
+    const double minimum = 1.0 / FScale;  // a band is at least one device pixel thick
+    // Adjoining cells share one band.
+    auto bands = [&](auto eligible, double top, double thickness, const QColor& bandColor) {
+        size_t k = 0;
+        while (k < cells.size()) {
+            if (!eligible(cells[k])) {
+                ++k;
+                continue;
+            }
+            const int from = cells[k].x;
+            int to = from;
+            while (k < cells.size() && eligible(cells[k]) && cells[k].x == to) {
+                to += cells[k].width;
+                ++k;
+            }
+            painter.fillRect(QRectF(from, top, to - from, thickness), bandColor);
+        }
+    };
+    if (style.GetFlag(spStriceout) || style.GetFlag(spDoubleStriceout)) {
+        const double t = std::max(height / 24.0, minimum);
+        const double centre = (glyphBaseline - ascent) + height * 17.0 / 28.0;
+        bands([](const Cell& c) { return !c.isLineEnd; }, centre - t / 2, t, color);
+    }
+    const TMvUnderlineStyle underline = style.UnderlineStyle();
+    if (underline != utNone) {
+        // The band stays on the line's baseline, also under super- and subscript.
+        const double t = std::max(height / 36.0, minimum);
+        const double centre = baseline + (t + m.descent) / 2.0;
+        QColor bandColor = color;
+        if (underline == utMisspelled) {
+            bandColor = Qt::red;
+        } else if (underline == utFinded) {
+            bandColor = Qt::blue;
+        }
+        const bool words = underline == utWords;
+        bands([words](const Cell& c) { return !c.isLineEnd && !(words && c.isSpace); },
+              centre - t / 2, t, bandColor);
     }
 }
 
@@ -220,28 +351,8 @@ void TMvPageDrawer::DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar gly
         painter.setPen(color);
         painter.drawText(QPointF(x, glyphBaseline), text);
     }
-    if (isLineEnd) {
-        return;
-    }
-    const double minimum = 1.0 / FScale;  // a band is at least one device pixel thick
-    if (style.GetFlag(spStriceout) || style.GetFlag(spDoubleStriceout)) {
-        const double t = std::max(height / 24.0, minimum);
-        const double centre = (glyphBaseline - ascent) + height * 17.0 / 28.0;
-        painter.fillRect(QRectF(x, centre - t / 2, width, t), color);
-    }
-    const TMvUnderlineStyle underline = style.UnderlineStyle();
-    if (underline != utNone && !(underline == utWords && isSpace)) {
-        // The band stays on the line's baseline, also under super- and subscript.
-        const double t = std::max(height / 36.0, minimum);
-        const double centre = baseline + (t + m.descent) / 2.0;
-        QColor bandColor = color;
-        if (underline == utMisspelled) {
-            bandColor = Qt::red;
-        } else if (underline == utFinded) {
-            bandColor = Qt::blue;
-        }
-        painter.fillRect(QRectF(x, centre - t / 2, width, t), bandColor);
-    }
+    DrawBands(painter, style, m, {{glyph, x, width, isSpace, isLineEnd}}, baseline, glyphBaseline,
+              ascent, height);
 }
 
 void TMvPageDrawer::DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border,

@@ -30,8 +30,25 @@ private:
     void DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex, int left,
                       int top);
     void DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top, int width);
+    // One character drawn with its own effects (the rare cases: marks in another font, small
+    // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).
     void DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar glyph, bool isSpace,
                   bool isLineEnd, int x, int baseline, int width, int lineTop);
+    // Characters of one style drawn as one glyph run at the stored positions.
+    struct Cell {
+        QChar glyph;
+        int x;
+        int width;
+        bool isSpace;
+        bool isLineEnd;
+    };
+    void DrawRun(QPainter& painter, const TMvRunStyle& rs, const std::vector<Cell>& cells,
+                 int baseline, int lineTop);
+    // The strike and underline bands under cells first ... last of a style.
+    void DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
+                   const std::vector<Cell>& cells, int baseline, int glyphBaseline, int ascent,
+                   int height);
+    bool DrawsAsRun(const TMvCharStyle& style) const;
     void DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border, const QRectF& band,
                         bool horizontal);
     bool IsScreen() const { return FView && (FView->ViewOptions() & IMvTextView::voScreen); }

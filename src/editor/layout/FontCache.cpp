@@ -57,6 +57,13 @@ int TMvQtFont::Width(QChar c) {
     return slot;
 }
 
+const QRawFont& TMvQtFont::RawFont() {
+    if (!FRawFont) {
+        FRawFont = std::make_unique<QRawFont>(QRawFont::fromFont(FFont));
+    }
+    return *FRawFont;
+}
+
 TMvFontCache& TMvFontCache::Instance() {
     static TMvFontCache cache;
     return cache;

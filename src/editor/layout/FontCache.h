@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     const TMvFontMetrics& FontMetrics() const override { return FMetrics; }
     int Width(QChar c) override;
     const QFont& QtFont() const { return FFont; }
+    // The font's glyphs at its size, for drawing runs at positions of the stored widths.
+    const QRawFont& RawFont();
     const TMvLogicalFont& Logical() const { return FLogical; }
 
 private:
@@ -39,6 +42,7 @@ private:
     QFontMetricsF FQtMetrics;
     TMvFontMetrics FMetrics;
     std::unique_ptr<quint16[]> FWidths;  // 0: not measured yet
+    std::unique_ptr<QRawFont> FRawFont;
 };
 
 // The fonts of the process, at most 32. An entry that no style holds any more may be evicted

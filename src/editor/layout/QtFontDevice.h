@@ -12,4 +12,7 @@ public:
     static const QFont& QtFont(const IMvFont& font) {
         return static_cast<const TMvQtFont&>(font).QtFont();
     }
+    static const QRawFont& RawFont(IMvFont& font) {
+        return static_cast<TMvQtFont&>(font).RawFont();
+    }
 };
