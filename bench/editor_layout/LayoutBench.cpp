@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -160,6 +161,18 @@ void CompareWithLibreOffice(const QString& self) {
         }
         std::printf("LibreOffice --convert-to pdf, run %d%s: %lld ms, peak %ld KB\n", run + 1,
                     run == 0 ? " (creates its profile)" : "", static_cast<long long>(ms), kb);
+    }
+    // The page counts of the same text on the same fonts.
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!pdfinfo.isEmpty()) {
+        for (const char* folder : {"kit/document.pdf", "lo/protocol.pdf"}) {
+            QProcess info;
+            info.start(pdfinfo, {dir.filePath(QLatin1String(folder))});
+            info.waitForFinished(60000);
+            const QString text = QString::fromUtf8(info.readAllStandardOutput());
+            const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+            std::printf("%s: %s pages\n", folder, qPrintable(match.captured(1)));
+        }
     }
 }
 
