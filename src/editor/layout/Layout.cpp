@@ -314,3 +314,155 @@ int TMvLayout::PageOf(const TMvPosition& position) const {
     }
     return p->Line(p->LineCount() - 1).Page;
 }
+
+namespace {
+
+// The line of a text paragraph holding an offset (the last line for the end).
+int LineOfOffset(const TMvParagraph& p, int offset) {
+    for (int i = 0; i < p.LineCount(); ++i) {
+        if (offset <= static_cast<const TMvTextLineFormat&>(p.Line(i)).Last) {
+            return i;
+        }
+    }
+    return p.LineCount() - 1;
+}
+
+// x from the line's start before the character at offset.
+int XInLine(const TMvTextParagraph& p, const TMvTextLineFormat& line, int offset) {
+    int x = line.XOffset;
+    for (int k = line.First; k < std::min(offset, line.Last + 1); ++k) {
+        x += p.WidthAt(k);
+    }
+    return x;
+}
+
+// The offset in a text line nearest to x (from the line's area left).
+int OffsetInLine(const TMvTextParagraph& p, const TMvTextLineFormat& line, int x) {
+    int at = line.XOffset;
+    for (int k = line.First; k <= line.Last; ++k) {
+        const int w = p.WidthAt(k);
+        if (x < at + w - w / 2 || k == line.Last) {
+            return x < at + w - w / 2 ? k : (k == p.Length() - 1 ? k : k + 1);
+        }
+        at += w;
+    }
+    return line.Last;
+}
+
+// The top of a cell's line from the cell's inner top, and the line under y in a cell.
+struct CellLine {
+    TMvParagraph* paragraph = nullptr;
+    int line = 0;
+    int top = 0;
+};
+
+CellLine CellLineAt(const TMvTableCell& cell, int y) {
+    CellLine found;
+    int top = 0;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            found = {p, i, top};
+            if (y < top + p->Line(i).Height) {
+                return found;
+            }
+            top += p->Line(i).Height;
+        }
+    }
+    return found;
+}
+
+int CellLineTop(const TMvTableCell& cell, const TMvParagraph& paragraph, int line) {
+    int top = 0;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            if (p == &paragraph && i == line) {
+                return top;
+            }
+            top += p->Line(i).Height;
+        }
+    }
+    return top;
+}
+
+}  // namespace
+
+bool TMvLayout::PointOfPosition(const TMvPosition& position, Point& point) const {
+    TMvParagraph* p = position.Paragraph();
+    TMvParagraph* top = TopLevel(p);
+    if (!p || !top || p->IsTable() || p->LineCount() == 0 || top->LineCount() == 0) {
+        return false;
+    }
+    const auto& text = static_cast<const TMvTextParagraph&>(*p);
+    const int lineIndex = LineOfOffset(*p, position.Offset());
+    const auto& line = static_cast<const TMvTextLineFormat&>(p->Line(lineIndex));
+    int rowLine = lineIndex;  // the placed line: the text line, or the row of the cell
+    int dx = 0;
+    int dy = 0;
+    if (top != p) {
+        auto* cell = static_cast<TMvTableCell*>(p->Flow());
+        auto* table = cell->Table();
+        if (table != top) {
+            return false;  // a cell of a table inside a cell
+        }
+        rowLine = cell->StartPosition() / (table->ColumnCount() + 1);
+        for (const TMvCellBox& box : mvlayout::RowCells(*table, rowLine)) {
+            if (box.cell == cell) {
+                dx = table->Line(rowLine).XOffset + box.x + box.left;
+                dy = box.top + CellLineTop(*cell, *p, lineIndex);
+            }
+        }
+    }
+    const int page = top->Line(rowLine).Page;
+    if (page < 0 || page >= PageCount()) {
+        return false;
+    }
+    const TMvPage& onPage = Pages(page);
+    for (const TMvPlacedLine& placed : onPage.Lines) {
+        if (placed.paragraph == top && placed.line == rowLine) {
+            point.page = page;
+            point.x = onPage.Geometry.text.left + dx + XInLine(text, line, position.Offset());
+            point.y = onPage.Geometry.text.top + placed.y + dy;
+            return true;
+        }
+    }
+    return false;
+}
+
+TMvPosition TMvLayout::PositionFromPoint(int page, int x, int y) const {
+    if (page < 0 || page >= PageCount() || Pages(page).Lines.empty()) {
+        return {};
+    }
+    const TMvPage& onPage = Pages(page);
+    x -= onPage.Geometry.text.left;
+    y -= onPage.Geometry.text.top;
+    const TMvPlacedLine* hit = &onPage.Lines.front();
+    for (const TMvPlacedLine& placed : onPage.Lines) {
+        if (y >= placed.y) {
+            hit = &placed;
+        }
+    }
+    if (!hit->paragraph->IsTable()) {
+        const auto& text = static_cast<const TMvTextParagraph&>(*hit->paragraph);
+        const auto& line = static_cast<const TMvTextLineFormat&>(text.Line(hit->line));
+        return {hit->paragraph, OffsetInLine(text, line, x)};
+    }
+    auto& table = static_cast<TMvTableParagraph&>(*hit->paragraph);
+    const auto& row = static_cast<const TMvTableLineFormat&>(table.Line(hit->line));
+    const std::vector<TMvCellBox> boxes = mvlayout::RowCells(table, row.Row);
+    const TMvCellBox* under = nullptr;
+    for (const TMvCellBox& box : boxes) {
+        if (box.cell && (!under || x >= row.XOffset + box.x)) {
+            under = &box;
+        }
+    }
+    if (!under) {
+        return {hit->paragraph, table.OffsetOf(row.Row, 0)};
+    }
+    const CellLine found = CellLineAt(*under->cell, y - hit->y - under->top);
+    if (!found.paragraph || found.paragraph->IsTable()) {
+        return {hit->paragraph, under->cell->StartPosition()};
+    }
+    const auto& text = static_cast<const TMvTextParagraph&>(*found.paragraph);
+    const auto& line = static_cast<const TMvTextLineFormat&>(text.Line(found.line));
+    return {found.paragraph, OffsetInLine(text, line, x - row.XOffset - under->x - under->left)};
+}

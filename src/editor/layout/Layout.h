@@ -56,6 +56,19 @@ public:
     // a table's cell is on the page of the table's row.
     int PageOf(const TMvPosition& position) const;
 
+    // Where a position is drawn: its page and the point (twips on the paper) at the top of its
+    // line, before its character. False when it is not laid out.
+    struct Point {
+        int page = -1;
+        int x = 0;
+        int y = 0;
+    };
+    bool PointOfPosition(const TMvPosition& position, Point& point) const;
+    // The position nearest to a point of a page (twips on the paper): the line whose height
+    // holds y (the nearest one above or below), in it the character whose cell holds x, after it
+    // when x lies beyond its first half. Inside a table the cell under x is searched the same way.
+    TMvPosition PositionFromPoint(int page, int x, int y) const;
+
     // The height of a table cell's content for an inner width (its paragraphs laid out).
     int LayoutCell(TMvTableCell& cell, int width);
 

@@ -187,3 +187,56 @@ TEST(LineBreaking, IndentsNarrowTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object that measures and styles its own characters, as input fields do for their button.
+class MeasuringObject : public TMvTextObject {
+public:
+    int GetHitFlags(const TMvPosition&) const override { return hfMeasuresChar | hfStylesText; }
+    void MeasureCharAt(IMvFontDevice&, const TMvPosition& position, TMvCharMeasure& m) override {
+        if (position.Offset() == 3) {
+            m.width = 350;
+            m.height = std::max(m.height, 500);
+            m.ascent = std::max(m.ascent, 400);
+        }
+    }
+    void AdjustStyle(const TMvPosition&, TMvCharStyle& style) const override {
+        style.SetBold(true);  // a tenth wider on the fixed device
+    }
+    bool AllowLineBreak(const TMvPosition&) const override { return false; }
+};
+
+TEST(LineBreaking, ObjectsMeasureAndStyleTheirOwnCharacters) {
+    TestDocument t(10000);
+    t.Fill(QStringLiteral("ab cd ef"));
+    t.document.InsertObjectAround(std::make_unique<MeasuringObject>(),
+                                  TMvPosition(&t.Paragraph(0), 3), TMvPosition(&t.Paragraph(0), 5));
+    t.layout->Rebuild();
+    const TMvTextParagraph& p = t.Paragraph(0);
+    QStringList widths;
+    for (int i = 0; i < p.Length(); ++i) {
+        widths << QString::number(p.WidthAt(i));
+    }
+    // The object's text starts at its first base point; the object measured the character at
+    // offset 3 itself and made its other characters bold.
+    EXPECT_TRUE(widths.join(u' ').contains(QStringLiteral("350")))
+        << widths.join(u' ').toStdString();
+    EXPECT_TRUE(widths.join(u' ').contains(QStringLiteral("110")))
+        << widths.join(u' ').toStdString();
+    EXPECT_EQ(t.Line(0, 0).NaturalHeight, 500);
+    EXPECT_EQ(t.Line(0, 0).BaseLine, 400);
+}
+
+TEST(LineBreaking, AnObjectThatRefusesABreakKeepsItsTextOnTheLine) {
+    TestDocument t;
+    t.Fill(QStringLiteral("aaaa bbbbbbbbbb"));
+    t.document.InsertObjectAround(std::make_unique<MeasuringObject>(),
+                                  TMvPosition(&t.Paragraph(0), 5),
+                                  TMvPosition(&t.Paragraph(0), 15));
+    t.layout->Rebuild();
+    // Without the object the b's would wrap after the space; the object allows no break.
+    EXPECT_EQ(t.Paragraph(0).LineCount(), 1);
+}
+
+}  // namespace

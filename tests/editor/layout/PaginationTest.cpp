@@ -135,3 +135,53 @@ TEST(Pagination, ReformatReportsEachPageItFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointsAndPositions, APositionIsFoundAtThePointItIsDrawnAt) {
+    TestDocument t(1000, 1000);
+    t.Fill(QStringLiteral("aaaa bbbb cccc|dd|e|f|g|h"));
+    TMvLayout::Point point;
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(&t.Paragraph(0), 12), point));
+    EXPECT_EQ(point.page, 0);
+    EXPECT_EQ(point.x, 200);
+    EXPECT_EQ(point.y, 230);
+    // Left of a character's middle is before it, right of it after it.
+    EXPECT_EQ(t.layout->PositionFromPoint(0, 249, 240).Offset(), 12);
+    EXPECT_EQ(t.layout->PositionFromPoint(0, 250, 240).Offset(), 13);
+    // Below the last line of a page: that line.
+    const TMvPosition below = t.layout->PositionFromPoint(0, 0, 990);
+    EXPECT_EQ(below.Paragraph(), &t.Paragraph(2));
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(&t.Paragraph(5), 0), point));
+    EXPECT_EQ(point.page, 1);
+}
+
+// Every caret place of the main text and of a table's cells, over several pages.
+TEST(PointsAndPositions, RoundTripOverPagesAndTableCells) {
+    TestDocument t(1500, 1200);
+    t.Fill(QStringLiteral("aaaa bbbb cccc dddd eeee|ff gg|hh ii jj kk ll mm nn|oo"));
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(1), 0), 2, 700, 2);
+    auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(1, 1)->First());
+    t.document.InsertText(TMvPosition(cell, 0), QStringLiteral("pp qq rr ss"));
+    t.layout->Rebuild();
+    ASSERT_GT(t.layout->PageCount(), 1);
+    std::vector<TMvTextParagraph*> paragraphs;
+    for (int i = 0; i < t.document.ParagraphCount(); ++i) {
+        if (auto* p = layouttest::Text(t.document, i)) {
+            paragraphs.push_back(p);
+        }
+    }
+    for (TMvTextParagraph* p : paragraphs) {
+        for (int offset = 0; offset < p->Length(); ++offset) {
+            TMvLayout::Point point;
+            ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(p, offset), point))
+                << p->Index() << ":" << offset;
+            const TMvPosition found =
+                t.layout->PositionFromPoint(point.page, point.x + 1, point.y + 1);
+            EXPECT_EQ(found.Paragraph(), p) << p->Index() << ":" << offset;
+            EXPECT_EQ(found.Offset(), offset) << p->Index() << ":" << offset;
+        }
+    }
+}
+
+}  // namespace
