@@ -73,7 +73,7 @@ QColor TMvPageDrawer::ToColor(qint32 value, const QColor& fallback) {
 }
 
 void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, double dpi,
-                             const IMvTextView* view) {
+                             const IMvTextView* view, bool onlyChanged) {
     const TMvPage& page = FLayout.Pages(pageIndex);
     FView = view;
     FScale = Scale(zoom, dpi);
@@ -82,9 +82,21 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(FScale, FScale);
     const TMvPageGeometry& g = page.Geometry;
-    painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
+    const quint32 bit = view && view->Slot() >= 0 ? 1u << view->Slot() : 0;
+    onlyChanged = onlyChanged && bit != 0;
+    if (!onlyChanged) {
+        painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
+    }
     for (const TMvPlacedLine& placed : page.Lines) {
         const int top = g.text.top + placed.y;
+        TMvLineFormat& line = placed.paragraph->Line(placed.line);
+        if (onlyChanged) {
+            if ((line.DrawnMask & bit) == 0) {
+                continue;
+            }
+            // The line's band of the page is painted afresh.
+            painter.fillRect(QRectF(0, top, g.paperWidth, line.Height), Qt::white);
+        }
         if (placed.paragraph->IsTable()) {
             DrawTableRow(painter, static_cast<TMvTableParagraph&>(*placed.paragraph), placed.line,
                          g.text.left, top);
@@ -92,9 +104,8 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
             DrawTextLine(painter, static_cast<TMvTextParagraph&>(*placed.paragraph), placed.line,
                          g.text.left, top, g.text.Width());
         }
-        TMvLineFormat& line = placed.paragraph->Line(placed.line);
-        if (view && view->Slot() >= 0) {
-            line.DrawnMask &= ~(1u << view->Slot());
+        if (bit != 0) {
+            line.DrawnMask &= ~bit;
             line.ChangeFlags = 0;
         }
     }
@@ -172,7 +183,8 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
                 const TMvRunStyle& drawn =
                     symbol ? styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
                            : rs;
-                DrawChar(painter, drawn, glyph, isSpace, cl.endsLine, x, baseline, w, top);
+                DrawChar(painter, drawn, symbol ? mvlayout::SymbolGlyph(glyph) : glyph, isSpace,
+                         cl.endsLine, x, baseline, w, top);
             }
             if (FView && FView->IsSelected(paragraph, i)) {
                 flush();

@@ -21,8 +21,9 @@ public:
 
     // Draws the page with its paper at the painter's origin. view: where the page is shown
     // (a screen view shows gridlines of borderless cells and selection); none for paper.
+    // onlyChanged: only the lines the view has not drawn up to date (by its slot's bit).
     void DrawPage(QPainter& painter, int pageIndex, double zoom, double dpi,
-                  const IMvTextView* view = nullptr);
+                  const IMvTextView* view = nullptr, bool onlyChanged = false);
 
 private:
     void DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph, int lineIndex, int left,

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -155,6 +156,11 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
     page.Section = section;
     page.Geometry = mvlayout::PageGeometry(*section, index);
     page.FormatPass = FContext.pass;
+    // Where the page's lines stood before: a line placed elsewhere must be drawn again.
+    std::map<std::pair<const TMvParagraph*, int>, int> before;
+    for (const TMvPlacedLine& placed : page.Lines) {
+        before[{placed.paragraph, placed.line}] = placed.y;
+    }
     page.Lines.clear();
     const int width = page.Geometry.text.Width();
     const int room = page.Geometry.text.Height();
@@ -202,7 +208,8 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
     used = 0;
     for (const TMvPlacedLine& placed : page.Lines) {
         TMvLineFormat& line = placed.paragraph->Line(placed.line);
-        if (line.Page != index) {
+        const auto was = before.find({placed.paragraph, placed.line});
+        if (line.Page != index || was == before.end() || was->second != placed.y) {
             line.ChangeFlags |= TMvLineFormat::lcMoved;
             line.ResetDrawnMask();
         }

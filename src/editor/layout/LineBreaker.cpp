@@ -156,7 +156,7 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
         if (!hidden && !glyph.isNull()) {
             if (showAll && (cl.flags & TMvCharLayout::clSymbolFont)) {
                 cw = FContext.styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
-                         .font->Width(glyph);
+                         .font->Width(mvlayout::SymbolGlyph(glyph));
             } else {
                 cw = rs->font->Width(glyph);
             }

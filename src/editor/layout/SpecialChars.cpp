@@ -34,4 +34,15 @@ TMvCharLayout CharLayout(QChar c) {
     }
 }
 
+QChar SymbolGlyph(QChar glyph) {
+    switch (glyph.unicode()) {
+        case 0x00AE:
+            return QChar(0x2192);
+        case 0x0457:  // 0xBF in Windows-1251
+            return QChar(0x21B5);
+        default:
+            return glyph;
+    }
+}
+
 }  // namespace mvlayout

@@ -20,6 +20,10 @@ namespace mvlayout {
 
 // The record of a character; ordinary characters show themselves.
 TMvCharLayout CharLayout(QChar c);
+// A mark's glyph of the "Symbol" font as Unicode: the table names them by their Windows-1251
+// code, which the Symbol font's own encoding shows as arrows (0xAE "→" for the tab, 0xBF "↵"
+// for the line break).
+QChar SymbolGlyph(QChar glyph);
 // The display flags of a document: show all formatting marks, show hidden text.
 inline constexpr int dfShowAll = 1;
 inline constexpr int dfShowHidden = 2;

@@ -198,3 +198,39 @@ TEST(Drawing, TinyTextIsBlocksOnScreenAndGlyphsOnPaper) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view repaints only the lines it has not drawn up to date, and the page looks as if drawn
+// anew.
+TEST(Drawing, OnlyChangedLinesAreDrawnAgainInAView) {
+    Drawn d;
+    d.document.InsertText(TMvPosition(&d.Paragraph(0), 0),
+                          QStringLiteral("first\r\nsecond line\r\nthird\r\nfourth"));
+    ScreenView view;
+    d.document.AddView(view);
+    QImage shown = d.Render(100, &view);
+    auto undrawn = [&] {
+        QStringList lines;
+        for (const TMvPlacedLine& placed : d.layout->Pages(0).Lines) {
+            if (placed.paragraph->Line(placed.line).DrawnMask & (1u << view.Slot())) {
+                lines << QString::number(placed.paragraph->Index());
+            }
+        }
+        return lines.join(u' ');
+    };
+    EXPECT_EQ(undrawn(), QString());
+    d.document.InsertText(TMvPosition(&d.Paragraph(1), 6), QStringLiteral("changed "));
+    EXPECT_EQ(undrawn(), QStringLiteral("1"));
+    {
+        QPainter painter(&shown);
+        TMvPageDrawer(*d.layout).DrawPage(painter, 0, 100, 96, &view, true);
+    }
+    EXPECT_EQ(undrawn(), QString());
+    EXPECT_TRUE(shown == d.Render(100, &view));
+    // A new paragraph moves the lines below it: they are drawn again too.
+    d.document.InsertText(TMvPosition(&d.Paragraph(0), 5), QStringLiteral("\r\nnew"));
+    EXPECT_EQ(undrawn(), QStringLiteral("0 1 2 3 4"));
+}
+
+}  // namespace
