@@ -493,8 +493,10 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         if (shade != clNone) {
             painter.fillRect(inner, ToColor(shade, Qt::white));
         }
-        DrawCellContent(painter, cell, static_cast<int>(inner.left()),
-                        static_cast<int>(inner.top()), static_cast<int>(inner.width()));
+        DrawCellContent(
+            painter, cell, static_cast<int>(inner.left()),
+            static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row.Height),
+            static_cast<int>(inner.width()));
         using S = TMvTableCell;
         // The left side only in the first column, the top only on the first row.
         if (box.x == 0) {

@@ -415,7 +415,8 @@ bool TMvLayout::PointOfPosition(const TMvPosition& position, Point& point) const
         for (const TMvCellBox& box : mvlayout::RowCells(*table, rowLine)) {
             if (box.cell == cell) {
                 dx = table->Line(rowLine).XOffset + box.x + box.left;
-                dy = box.top + CellLineTop(*cell, *p, lineIndex);
+                dy = box.top + mvlayout::CellContentOffset(box, table->Line(rowLine).Height) +
+                     CellLineTop(*cell, *p, lineIndex);
             }
         }
     }
@@ -465,7 +466,8 @@ TMvPosition TMvLayout::PositionFromPoint(int page, int x, int y) const {
     if (!under) {
         return {hit->paragraph, table.OffsetOf(row.Row, 0)};
     }
-    const CellLine found = CellLineAt(*under->cell, y - hit->y - under->top);
+    const CellLine found = CellLineAt(
+        *under->cell, y - hit->y - under->top - mvlayout::CellContentOffset(*under, row.Height));
     if (!found.paragraph || found.paragraph->IsTable()) {
         return {hit->paragraph, under->cell->StartPosition()};
     }

@@ -66,6 +66,28 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
     return boxes;
 }
 
+int CellContentOffset(const TMvCellBox& box, int rowHeight) {
+    if (!box.cell) {
+        return 0;
+    }
+    int content = 0;
+    const TMvTableCell& cell = *box.cell;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            content += p->Line(i).Height;
+        }
+    }
+    const int room = std::max(rowHeight - box.top - box.bottom - content, 0);
+    switch (cell.VerticalAlignment()) {
+        case vaCenter:
+            return room / 2;
+        case vaBottom:
+            return room;
+        default:
+            return 0;
+    }
+}
+
 int RowOffset(const TMvTableParagraph& table, int areaWidth) {
     const int free = areaWidth - table.LeftIndent() - table.TotalWidth();
     switch (table.Alignment()) {

@@ -37,6 +37,9 @@ int BorderThickness(const TMvCellBorderValues& border);
 int BorderBand(const TMvCellBorderValues& border);
 // The cells of a row, left to right, each spanning cell once.
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
+// How far a cell's content starts below its inner top in a row of a height: by the cell's
+// vertical alignment, the room its lines leave.
+int CellContentOffset(const TMvCellBox& box, int rowHeight);
 // The x offset of the table's rows in an area of a width.
 int RowOffset(const TMvTableParagraph& table, int areaWidth);
 

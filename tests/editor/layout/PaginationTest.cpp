@@ -163,8 +163,17 @@ TEST(PointsAndPositions, RoundTripOverPagesAndTableCells) {
     TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(1), 0), 2, 700, 2);
     auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(1, 1)->First());
     t.document.InsertText(TMvPosition(cell, 0), QStringLiteral("pp qq rr ss"));
+    // The cell's text at the bottom of a high row.
+    table->SetRowHeight(1, 900);
+    table->CellAt(1, 1)->SetVerticalAlignment(vaBottom);
     t.layout->Rebuild();
     ASSERT_GT(t.layout->PageCount(), 1);
+    TMvLayout::Point left;
+    TMvLayout::Point bottom;
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(table->CellAt(1, 0)->First(), 0), left));
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(cell, cell->Length() - 1), bottom));
+    const int band = mvlayout::RowCells(*table, 1)[1].bottom;
+    EXPECT_EQ(bottom.y + 230, left.y + 900 - band);
     std::vector<TMvTextParagraph*> paragraphs;
     for (int i = 0; i < t.document.ParagraphCount(); ++i) {
         if (auto* p = layouttest::Text(t.document, i)) {
