@@ -190,6 +190,12 @@ void TMvParagraph::AdjustBookmarks(int offset, int delta) {
     }
 }
 
+void TMvParagraph::AdjustLines(int offset, int delta) {
+    for (const auto& line : FLines) {
+        line->AdjustAfterEdit(offset, delta);
+    }
+}
+
 void TMvParagraph::MoveBookmarksTo(int from, int shift, TMvParagraph& target) {
     std::vector<TMvBookmark*> moving;
     for (TMvBookmark* b : FBookmarks) {
@@ -283,6 +289,7 @@ void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObjec
     FStyles.Insert(offset, count, style);
     FObjects.Insert(offset, count, object);
     AdjustBookmarks(offset, count);
+    AdjustLines(offset, count);
     change.Record(this, offset, this, offset + count);
 }
 
@@ -298,6 +305,7 @@ void TMvTextParagraph::DeleteChars(int offset, int count) {
     FStyles.Delete(offset, count);
     FObjects.Delete(offset, count);
     AdjustBookmarks(offset, -count);
+    AdjustLines(offset, -count);
     change.Record(this, offset, this, offset);
 }
 
@@ -343,6 +351,7 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     }
     TMvUpdateBracket update(Document());
     TMvChangeBracket change(Document(), TMvTextChange::cfText);
+    ClearLines();
     auto* next = static_cast<TMvTextParagraph*>(
         Document().InsertParagraph(Index() + 1, false, style ? style : Style()->NextStyle()));
     // The new paragraph starts with its own mark; the moved part replaces it.
@@ -430,6 +439,7 @@ bool TMvTextParagraph::JoinNext() {
     }
     TMvUpdateBracket update(document);
     TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfJoined);
+    ClearLines();
     if (Flow() != next->Flow()) {
         document.JoinSections(*static_cast<TMvSection*>(Flow()));
     }

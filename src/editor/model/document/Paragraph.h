@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "editor/model/containers/MvArray.h"
 #include "editor/model/containers/PartedArray.h"
+#include "editor/model/document/LineFormat.h"
 #include "editor/model/document/Position.h"
 #include "editor/model/styles/StyleArray.h"
 
@@ -83,6 +87,17 @@ public:
 
     void WriteHeader(TMvWriter& writer) const override;
 
+    // ---- line records, kept by layout between format passes ----
+    int LineCount() const { return static_cast<int>(FLines.size()); }
+    TMvLineFormat& Line(int i) const { return *FLines.at(static_cast<size_t>(i)); }
+    // The paragraph's lines as layout broke them last.
+    void SetLines(std::vector<std::unique_ptr<TMvLineFormat>> lines) { FLines = std::move(lines); }
+    std::vector<std::unique_ptr<TMvLineFormat>> TakeLines() { return std::move(FLines); }
+    // Dropped when the paragraph is split or joined: it is broken again whole.
+    void ClearLines() { FLines.clear(); }
+    // Every record follows an edit of delta characters at offset.
+    void AdjustLines(int offset, int delta);
+
 protected:
     TMvStyleList& Styles() const;
 
@@ -95,6 +110,7 @@ private:
     TMvFlow* FFlow = nullptr;
     TMvParagraphStyle* FStyle = nullptr;
     TMvArray<TMvBookmark> FBookmarks;
+    std::vector<std::unique_ptr<TMvLineFormat>> FLines;
 };
 
 // A text paragraph: characters ending with the paragraph mark, their advance widths, their
@@ -109,6 +125,11 @@ public:
     int Length() const override { return static_cast<int>(FChars.size()); }
     const QString& Chars() const { return FChars; }
     const QString& Widths() const { return FWidths; }
+    // Layout stores the advance width it measured for the character at offset.
+    void SetWidth(int offset, int width) {
+        FWidths[offset] = QChar(static_cast<char16_t>(std::clamp(width, 0, 0xFFFF)));
+    }
+    int WidthAt(int offset) const { return FWidths.at(offset).unicode(); }
     QString GetText(int from, int to) const override;
     TMvTextObject* ObjectOfChar(int offset) const override;
     void EnsureParagraphMark() override;

@@ -8,6 +8,18 @@
 
 class TMvTextStorage;
 class TMvObjectList;
+class TMvCharStyle;
+class IMvFontDevice;
+class IMvCanvas;
+struct TMvRect;
+
+// A character as an object measures it itself: its advance width and what it needs of the
+// line's height and ascent (twips).
+struct TMvCharMeasure {
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+};
 
 // An embedded object: it owns ranges of ordinary text between its base points (part i lies
 // between base point i and i + 1) and may nest inside another object. Input fields and
@@ -82,6 +94,24 @@ public:
     virtual bool IsEditableAt(const TMvParagraph& paragraph, int offset) const { return true; }
     // The HitFlags of the object at a position of its text.
     virtual int GetHitFlags(const TMvPosition& position) const { return 0; }
+    // ---- layout and drawing: what an object does with its own characters ----
+    // With hfStylesText: the object's changes to the effective style of the character at the
+    // position (the paragraph's and the run's styles merged already).
+    virtual void AdjustStyle(const TMvPosition& position, TMvCharStyle& style) const {}
+    // With hfStylesText: the next offset after the position's where AdjustStyle may give
+    // another result; -1 when it gives the same up to the object's end.
+    virtual int StyleChangesAt(const TMvPosition& position) const { return -1; }
+    // With hfMeasuresChar: the object sets the character's width and may raise the height and
+    // ascent it needs (measure holds the font's values on entry).
+    virtual void MeasureCharAt(IMvFontDevice& device, const TMvPosition& position,
+                               TMvCharMeasure& measure) {}
+    // With hfDrawsChar: the object draws the character at the position itself into the cell
+    // rect (x ... x + width on a line of lineHeight whose baseline is at baseline).
+    virtual void DrawCharAt(IMvCanvas& canvas, const TMvPosition& position, int baseline,
+                            int lineHeight, int width, const TMvRect& rect) {}
+    // May a line be broken after the character at the position?
+    virtual bool AllowLineBreak(const TMvPosition& position) const { return true; }
+
     virtual void ChildAdded(TMvTextObject& child) {}
     virtual void ChildRemoved(TMvTextObject& child) {}
     virtual void ChildAttached(TMvTextObject& child) {}

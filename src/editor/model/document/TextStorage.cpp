@@ -942,6 +942,32 @@ void TMvTextStorage::TellListeners() {
             listener(change);
         }
     }
+    Reformat();
+}
+
+void TMvTextStorage::Reformat() {
+    if (FFormatter && !FLoading && !FDestroying) {
+        FFormatter->Reformat();
+    }
+}
+
+int TMvTextStorage::AddView(IMvTextView& view) {
+    const auto free = std::find(FViews.begin(), FViews.end(), nullptr);
+    if (free == FViews.end()) {
+        throw EError(QStringLiteral("!!!!"));
+    }
+    *free = &view;
+    view.SetSlot(static_cast<int>(free - FViews.begin()));
+    return view.Slot();
+}
+
+void TMvTextStorage::RemoveView(IMvTextView& view) {
+    for (IMvTextView*& slot : FViews) {
+        if (slot == &view) {
+            slot = nullptr;
+        }
+    }
+    view.SetSlot(-1);
 }
 
 void TMvTextStorage::NoteObjectMoved(TMvTextObject& object) {
@@ -984,7 +1010,12 @@ quint8 TMvTextStorage::DisplayFlags() const {
 }
 
 void TMvTextStorage::SetDisplayFlags(quint8 flags) {
-    FDisplayFlags[FTextMode == tmPreview ? 1 : 0] = flags;
+    quint8& current = FDisplayFlags[FTextMode == tmPreview ? 1 : 0];
+    if (current != flags) {
+        current = flags;
+        // What is shown changes the widths and lines of the whole text.
+        NoteWholeTextChanged(TMvTextChange::cfDisplay);
+    }
 }
 
 // ---- streaming ----

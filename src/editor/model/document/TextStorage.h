@@ -9,6 +9,7 @@
 #include "editor/model/document/Paragraph.h"
 #include "editor/model/document/TextChanges.h"
 #include "editor/model/document/TextObject.h"
+#include "editor/model/document/TextView.h"
 #include "editor/model/document/Units.h"
 #include "editor/model/styles/PageStyle.h"
 #include "editor/model/styles/StyleList.h"
@@ -194,6 +195,22 @@ public:
     QString LoadedFileName;
     QString SavedFileName;
 
+    // ---- layout and views ----
+    // The layout that follows the document's changes: after the listeners are told of pending
+    // changes, the document asks it to reformat. None: nothing is laid out.
+    void SetFormatter(IMvFormatter* formatter) { FFormatter = formatter; }
+    IMvFormatter* Formatter() const { return FFormatter; }
+    // Lays out what changed since the last pass (nothing without a formatter).
+    void Reformat();
+    // Told before each page is formatted ("Formating page %d").
+    std::function<void(const QString&)> OnProgress;
+    static constexpr int MaxViews = 32;
+    // Registers a view in the first free slot and returns it; a 33rd view raises "!!!!".
+    int AddView(IMvTextView& view);
+    void RemoveView(IMvTextView& view);
+    // The view in a slot, or none.
+    IMvTextView* Views(int slot) const { return FViews.at(static_cast<size_t>(slot)); }
+
     // ---- streaming ----
     const TMvPropertyList& Properties() const override;
     void DefineProperties(TMvFiler& filer) override;
@@ -264,6 +281,8 @@ private:
     bool FLoading = false;
     bool FDestroying = false;
     int FLoadStage = 0;
+    IMvFormatter* FFormatter = nullptr;
+    std::array<IMvTextView*, MaxViews> FViews{};
 };
 
 namespace mvmodel {

@@ -1,28 +1,46 @@
 #include "editor/model/styles/FontDevice.h"
 
-TMvFontMetrics TMvFixedFontDevice::Metrics(const TMvCharStyle& style) {
-    const int em = style.Height() * 20;
-    TMvFontMetrics m;
-    m.charHeight = em * 23 / 20;  // a line is 115 % of the em
-    m.descent = em / 4;
-    m.baseLine = m.charHeight - m.descent;
-    m.charSet = 204;  // Cyrillic
-    m.family = style.FontName().contains(QStringLiteral("Courier"), Qt::CaseInsensitive) ? ffModern
-                                                                                         : ffRoman;
-    m.pitch = m.family == ffModern ? 1 : 2;
-    return m;
-}
+namespace {
 
-int TMvFixedFontDevice::CharWidth(const TMvCharStyle& style, QChar c) {
-    switch (c.unicode()) {
-        case 0x000D:
-        case 0x0013:
-        case 0x0015:
-        case 0x001F:
-            return 0;
-        default:
-            break;
+class TMvFixedFont : public IMvFont {
+public:
+    explicit TMvFixedFont(const TMvCharStyle& style)
+        : FHeight(style.Height()), FBold(style.Bold()) {
+        const int em = FHeight * 20;
+        FMetrics.charHeight = em * 23 / 20;  // a line is 115 % of the em
+        FMetrics.descent = em / 4;
+        FMetrics.baseLine = FMetrics.charHeight - FMetrics.descent;
+        FMetrics.charSet = 204;  // Cyrillic
+        FMetrics.family = style.FontName().contains(QStringLiteral("Courier"), Qt::CaseInsensitive)
+                              ? ffModern
+                              : ffRoman;
+        FMetrics.pitch = FMetrics.family == ffModern ? 1 : 2;
     }
-    const int half = style.Height() * 10;
-    return style.Bold() ? half + half / 10 : half;
+
+    const TMvFontMetrics& FontMetrics() const override { return FMetrics; }
+
+    int Width(QChar c) override {
+        switch (c.unicode()) {
+            case 0x000D:
+            case 0x0013:
+            case 0x0015:
+            case 0x001F:
+                return 0;
+            default:
+                break;
+        }
+        const int half = FHeight * 10;
+        return FBold ? half + half / 10 : half;
+    }
+
+private:
+    int FHeight;
+    bool FBold;
+    TMvFontMetrics FMetrics;
+};
+
+}  // namespace
+
+std::shared_ptr<IMvFont> TMvFixedFontDevice::Font(const TMvCharStyle& style) {
+    return std::make_shared<TMvFixedFont>(style);
 }

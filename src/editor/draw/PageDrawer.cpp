@@ -1,0 +1,575 @@
+#include "editor/draw/PageDrawer.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+#include "editor/layout/QtFontDevice.h"
+#include "editor/layout/SpecialChars.h"
+#include "editor/model/document/TextObject.h"
+#include "editor/model/document/Units.h"
+
+namespace {
+
+QColor ButtonFace() {
+    return QGuiApplication::palette().color(QPalette::Button);
+}
+
+// What an object draws its own characters with: the painter in twips.
+class TMvPainterCanvas : public IMvCanvas {
+public:
+    TMvPainterCanvas(QPainter& painter, TMvRunStyles& styles)
+        : FPainter(painter), FStyles(styles) {}
+
+    void FillRect(const TMvRect& r, qint32 color) override {
+        FPainter.fillRect(QRectF(r.left, r.top, r.Width(), r.Height()),
+                          TMvPageDrawer::ToColor(color, Qt::white));
+    }
+    void FrameRect(const TMvRect& r, qint32 color) override {
+        FPainter.save();
+        FPainter.setPen(QPen(TMvPageDrawer::ToColor(color, Qt::black), 0));
+        FPainter.setBrush(Qt::NoBrush);
+        FPainter.drawRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+        FPainter.restore();
+    }
+    void DrawText(const TMvCharStyle& style, int x, int baseline, const QString& text) override {
+        const auto font = FStyles.Device().Font(style);
+        FPainter.save();
+        FPainter.setFont(TMvQtFontDevice::QtFont(*font));
+        FPainter.setPen(TMvPageDrawer::ToColor(style.FontColor(), Qt::black));
+        FPainter.drawText(QPointF(x, baseline), text);
+        FPainter.restore();
+    }
+    void DrawDropArrow(const TMvRect& r, qint32 color) override {
+        const double w = r.Width();
+        const double h = r.Height();
+        const QPointF points[3] = {{r.left + w * 0.25, r.top + h * 0.4},
+                                   {r.left + w * 0.75, r.top + h * 0.4},
+                                   {r.left + w * 0.5, r.top + h * 0.65}};
+        FPainter.save();
+        FPainter.setPen(Qt::NoPen);
+        FPainter.setBrush(TMvPageDrawer::ToColor(color, Qt::black));
+        FPainter.drawPolygon(points, 3);
+        FPainter.restore();
+    }
+
+private:
+    QPainter& FPainter;
+    TMvRunStyles& FStyles;
+};
+
+}  // namespace
+
+QColor TMvPageDrawer::ToColor(qint32 value, const QColor& fallback) {
+    if (value == clAutomatic || value == clNone || value < 0) {
+        return fallback;
+    }
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, double dpi,
+                             const IMvTextView* view, bool onlyChanged) {
+    const TMvPage& page = FLayout.Pages(pageIndex);
+    FView = view;
+    FScale = Scale(zoom, dpi);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(FScale, FScale);
+    const TMvPageGeometry& g = page.Geometry;
+    const quint32 bit = view && view->Slot() >= 0 ? 1u << view->Slot() : 0;
+    onlyChanged = onlyChanged && bit != 0;
+    if (!onlyChanged) {
+        painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
+    }
+    for (const TMvPlacedLine& placed : page.Lines) {
+        const int top = g.text.top + placed.y;
+        TMvLineFormat& line = placed.paragraph->Line(placed.line);
+        if (onlyChanged) {
+            if ((line.DrawnMask & bit) == 0) {
+                continue;
+            }
+            // The line's band of the page is painted afresh.
+            painter.fillRect(QRectF(0, top, g.paperWidth, line.Height), Qt::white);
+        }
+        if (placed.paragraph->IsTable()) {
+            DrawTableRow(painter, static_cast<TMvTableParagraph&>(*placed.paragraph), placed.line,
+                         g.text.left, top);
+        } else {
+            DrawTextLine(painter, static_cast<TMvTextParagraph&>(*placed.paragraph), placed.line,
+                         g.text.left, top, g.text.Width());
+        }
+        if (bit != 0) {
+            line.DrawnMask &= ~bit;
+            line.ChangeFlags = 0;
+        }
+    }
+    painter.restore();
+}
+
+void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph, int lineIndex,
+                                 int left, int top, int areaWidth) {
+    const auto& line = static_cast<const TMvTextLineFormat&>(paragraph.Line(lineIndex));
+    TMvRunStyles& styles = FLayout.Styles();
+    const TMvParagraphStyle& ps = *paragraph.Style();
+    const int flags = FLayout.DisplayFlags();
+    const bool showAll = (flags & mvlayout::dfShowAll) != 0;
+    const bool showHidden = (flags & mvlayout::dfShowHidden) != 0;
+    const QString& chars = paragraph.Chars();
+    const int height = line.Height;
+    const int baseline = top + line.BaseLine;
+
+    // The paragraph's background behind the whole line, then the runs' own.
+    const qint32 back = ps.GetInt(spBackColor);
+    if (back != clNone) {
+        painter.fillRect(QRectF(left, top, areaWidth, height), ToColor(back, Qt::white));
+    }
+    int x = left + line.XOffset;
+    for (int i = line.First; i <= line.Last;) {
+        const TMvRunStyle& rs = styles.At(paragraph, i);
+        const int end = std::min(paragraph.CharStyles().RunEnd(i), line.Last + 1);
+        int w = 0;
+        for (int k = i; k < end; ++k) {
+            w += paragraph.WidthAt(k);
+        }
+        const qint32 runBack = rs.style->GetInt(spBackFontColor);
+        if (runBack != clNone) {
+            painter.fillRect(QRectF(x, top, w, height), ToColor(runBack, Qt::white));
+        }
+        x += w;
+        i = end;
+    }
+
+    TMvPainterCanvas canvas(painter, styles);
+    x = left + line.XOffset;
+    // Plain characters of one style wait to be drawn together.
+    const TMvRunStyle* runStyle = nullptr;
+    std::vector<Cell> run;
+    auto flush = [&] {
+        if (!run.empty()) {
+            DrawRun(painter, *runStyle, run, baseline, top);
+            run.clear();
+        }
+    };
+    for (int i = line.First; i <= line.Last; ++i) {
+        const int w = paragraph.WidthAt(i);
+        const TMvRunStyle& rs = styles.At(paragraph, i);
+        const QChar c = chars.at(i);
+        const TMvCharLayout cl = mvlayout::CharLayout(c);
+        const bool hidden = rs.style->Hidden() && !showHidden;
+        if (!hidden && w > 0) {
+            TMvTextObject* object = paragraph.ObjectOfChar(i);
+            const TMvPosition position(&paragraph, i);
+            const QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
+            const bool symbol = showAll && (cl.flags & TMvCharLayout::clSymbolFont);
+            const bool isSpace = (cl.flags & TMvCharLayout::clSpace) != 0;
+            if (object && (object->GetHitFlags(position) & TMvTextObject::hfDrawsChar)) {
+                flush();
+                object->DrawCharAt(canvas, position, baseline, height, w,
+                                   TMvRect{x, top, x + w, top + height});
+            } else if (!glyph.isNull() && !symbol && DrawsAsRun(*rs.style)) {
+                if (runStyle != &rs) {
+                    flush();
+                    runStyle = &rs;
+                }
+                run.push_back({glyph, x, w, isSpace, cl.endsLine});
+            } else if (!glyph.isNull()) {
+                flush();
+                const TMvRunStyle& drawn =
+                    symbol ? styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
+                           : rs;
+                DrawChar(painter, drawn, symbol ? mvlayout::SymbolGlyph(glyph) : glyph, isSpace,
+                         cl.endsLine, x, baseline, w, top);
+            }
+            if (FView && FView->IsSelected(paragraph, i)) {
+                flush();
+                painter.save();
+                painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                painter.fillRect(QRectF(x, top, w, height), Qt::white);
+                painter.restore();
+            }
+        }
+        x += w;
+    }
+    flush();
+}
+
+bool TMvPageDrawer::DrawsAsRun(const TMvCharStyle& style) const {
+    return !style.SmallCaps() && !style.GetFlag(spShadow) && !style.GetFlag(spOutline);
+}
+
+void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
+                            const std::vector<Cell>& cells, int baseline, int lineTop) {
+    const TMvCharStyle& style = *rs.style;
+    const TMvFontMetrics& m = rs.metrics;
+    int ascent = m.baseLine;
+    int height = m.charHeight;
+    int glyphBaseline = baseline;
+    if (style.SuperScript()) {
+        glyphBaseline = baseline - ascent * 5 / 8 + m.descent / 2;
+    } else if (style.SubScript()) {
+        glyphBaseline = baseline + m.descent / 2;
+    }
+    if (style.SuperScript() || style.SubScript()) {
+        ascent = ascent * 5 / 8;
+        height = height * 5 / 8;
+    }
+    if (IsScreen() && height * FScale <= 6.0) {
+        for (const Cell& c : cells) {
+            DrawChar(painter, rs, c.glyph, c.isSpace, c.isLineEnd, c.x, baseline, c.width, lineTop);
+        }
+        return;
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(cells.size()));
+    for (const Cell& c : cells) {
+        text += style.AllCaps() ? c.glyph.toUpper() : c.glyph;
+    }
+    const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
+    const QList<quint32> indexes = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(indexes.size());
+    positions.reserve(indexes.size());
+    std::vector<size_t> missing;
+    for (qsizetype k = 0; k < indexes.size() && k < static_cast<qsizetype>(cells.size()); ++k) {
+        const Cell& c = cells[static_cast<size_t>(k)];
+        if (c.glyph == u' ') {
+            continue;  // nothing to see
+        }
+        if (indexes[k] == 0) {
+            missing.push_back(static_cast<size_t>(k));
+            continue;
+        }
+        glyphs << indexes[k];
+        positions << QPointF(c.x, glyphBaseline);
+    }
+    const QColor color = ToColor(style.FontColor(), Qt::black);
+    if (!glyphs.isEmpty()) {
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(raw);
+        glyphRun.setGlyphIndexes(glyphs);
+        glyphRun.setPositions(positions);
+        painter.setPen(color);
+        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    }
+    // Characters the font lacks are drawn one by one, where Qt finds a font that has them.
+    for (size_t k : missing) {
+        const Cell& c = cells[k];
+        painter.setFont(TMvQtFontDevice::QtFont(*rs.font));
+        painter.setPen(color);
+        painter.drawText(QPointF(c.x, glyphBaseline), QString(text.at(static_cast<qsizetype>(k))));
+    }
+    DrawBands(painter, style, m, cells, baseline, glyphBaseline, ascent, height);
+}
+
+void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
+                              const std::vector<Cell>& cells, int baseline, int glyphBaseline,
+                              int ascent, int height) {
+    const QColor color = ToColor(style.FontColor(), Qt::black);
+    const double minimum = 1.0 / FScale;  // a band is at least one device pixel thick
+    // Adjoining cells share one band.
+    auto bands = [&](auto eligible, double top, double thickness, const QColor& bandColor) {
+        size_t k = 0;
+        while (k < cells.size()) {
+            if (!eligible(cells[k])) {
+                ++k;
+                continue;
+            }
+            const int from = cells[k].x;
+            int to = from;
+            while (k < cells.size() && eligible(cells[k]) && cells[k].x == to) {
+                to += cells[k].width;
+                ++k;
+            }
+            painter.fillRect(QRectF(from, top, to - from, thickness), bandColor);
+        }
+    };
+    if (style.GetFlag(spStriceout) || style.GetFlag(spDoubleStriceout)) {
+        const double t = std::max(height / 24.0, minimum);
+        const double centre = (glyphBaseline - ascent) + height * 17.0 / 28.0;
+        bands([](const Cell& c) { return !c.isLineEnd; }, centre - t / 2, t, color);
+    }
+    const TMvUnderlineStyle underline = style.UnderlineStyle();
+    if (underline != utNone) {
+        // The band stays on the line's baseline, also under super- and subscript.
+        const double t = std::max(height / 36.0, minimum);
+        const double centre = baseline + (t + m.descent) / 2.0;
+        QColor bandColor = color;
+        if (underline == utMisspelled) {
+            bandColor = Qt::red;
+        } else if (underline == utFinded) {
+            bandColor = Qt::blue;
+        }
+        const bool words = underline == utWords;
+        bands([words](const Cell& c) { return !c.isLineEnd && !(words && c.isSpace); },
+              centre - t / 2, t, bandColor);
+    }
+}
+
+void TMvPageDrawer::DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar glyph, bool isSpace,
+                             bool isLineEnd, int x, int baseline, int width, int lineTop) {
+    const TMvCharStyle& style = *rs.style;
+    const TMvFontMetrics& m = rs.metrics;
+    QFont font = TMvQtFontDevice::QtFont(*rs.font);
+    int ascent = m.baseLine;
+    int height = m.charHeight;
+    if (style.AllCaps() || (style.SmallCaps() && glyph.isLower())) {
+        if (style.SmallCaps() && !style.AllCaps()) {
+            font.setPixelSize(std::max(font.pixelSize() * 3 / 4, 1));
+            ascent = ascent * 3 / 4;
+            height = height * 3 / 4;
+        }
+        glyph = glyph.toUpper();
+    }
+    int glyphBaseline = baseline;
+    if (style.SuperScript()) {
+        glyphBaseline = baseline - ascent * 5 / 8 + m.descent / 2;
+    } else if (style.SubScript()) {
+        glyphBaseline = baseline + m.descent / 2;
+    }
+    if (style.SuperScript() || style.SubScript()) {
+        ascent = ascent * 5 / 8;
+        height = height * 5 / 8;
+    }
+    const QColor color = ToColor(style.FontColor(), Qt::black);
+    // Tiny text on a screen shows as blocks.
+    if (IsScreen() && height * FScale <= 6.0) {
+        if (!isSpace && !isLineEnd) {
+            painter.fillRect(QRectF(x, glyphBaseline - height, width, height), ButtonFace());
+        }
+        return;
+    }
+    const QString text(glyph);
+    painter.setFont(font);
+    if (style.GetFlag(spShadow)) {
+        const double offset = height / 27.0;
+        painter.setPen(QColor(192, 192, 192));
+        painter.drawText(QPointF(x + offset, glyphBaseline + offset), text);
+    }
+    if (style.GetFlag(spOutline)) {
+        QPainterPath path;
+        path.addText(QPointF(x, glyphBaseline), font, text);
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(color, 1));
+        painter.drawPath(path);
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(color);
+        painter.drawText(QPointF(x, glyphBaseline), text);
+    }
+    DrawBands(painter, style, m, {{glyph, x, width, isSpace, isLineEnd}}, baseline, glyphBaseline,
+              ascent, height);
+}
+
+void TMvPageDrawer::DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border,
+                                   const QRectF& band, bool horizontal) {
+    const double minimum = 1.0 / FScale;
+    if (border.lineStyle == lsNone) {
+        if (IsScreen()) {
+            QPen pen(ButtonFace().darker(120), 0);
+            painter.save();
+            painter.setPen(pen);
+            if (horizontal) {
+                painter.drawLine(QPointF(band.left(), band.top()),
+                                 QPointF(band.right(), band.top()));
+            } else {
+                painter.drawLine(QPointF(band.left(), band.top()),
+                                 QPointF(band.left(), band.bottom()));
+            }
+            painter.restore();
+        }
+        return;
+    }
+    const QColor color = ToColor(border.color, Qt::black);
+    const double unit = std::max<double>(border.width, minimum);
+    auto stripe = [&](double from, double thickness) {
+        thickness = std::max(thickness, minimum);
+        if (horizontal) {
+            painter.fillRect(QRectF(band.left(), band.top() + from, band.width(), thickness),
+                             color);
+        } else {
+            painter.fillRect(QRectF(band.left() + from, band.top(), thickness, band.height()),
+                             color);
+        }
+    };
+    std::vector<int> dashes;  // along the border, in units of the line's thickness
+    int phase = 1;
+    switch (border.lineStyle) {
+        case lsDouble:
+            stripe(0, unit);
+            stripe(2 * unit, unit);
+            return;
+        case lsTriple:
+            stripe(0, unit);
+            stripe(2 * unit, unit);
+            stripe(4 * unit, unit);
+            return;
+        case lsDot:
+            dashes = {1, 1};
+            phase = 2;
+            break;
+        case lsDashSmallGap:
+            dashes = {4, 1};
+            phase = 5;
+            break;
+        case lsDashLargeGap:
+            dashes = {4, 4};
+            phase = 5;
+            break;
+        case lsDashDot:
+            dashes = {7, 3, 3, 3};
+            phase = 5;
+            break;
+        case lsDashDotDot:
+            dashes = {6, 2, 2, 2, 2, 2};
+            phase = 5;
+            break;
+        default:
+            stripe(0, unit);
+            return;
+    }
+    // Dashes repeat from a multiple of the phase unit counted from the page's origin.
+    const double length = horizontal ? band.width() : band.height();
+    const double origin = horizontal ? band.left() : band.top();
+    const double step = phase * unit;
+    double at = std::floor(origin / step) * step;
+    size_t k = 0;
+    while (at < origin + length) {
+        const double d = dashes[k % dashes.size()] * unit;
+        if (k % 2 == 0) {
+            const double from = std::max(at, origin);
+            const double to = std::min(at + d, origin + length);
+            if (to > from) {
+                if (horizontal) {
+                    painter.fillRect(QRectF(from, band.top(), to - from, unit), color);
+                } else {
+                    painter.fillRect(QRectF(band.left(), from, unit, to - from), color);
+                }
+            }
+        }
+        at += d;
+        ++k;
+    }
+}
+
+void TMvPageDrawer::DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top,
+                                    int width) {
+    int y = top;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            if (p->IsTable()) {
+                DrawTableRow(painter, static_cast<TMvTableParagraph&>(*p), i, left, y);
+            } else {
+                DrawTextLine(painter, static_cast<TMvTextParagraph&>(*p), i, left, y, width);
+            }
+            y += p->Line(i).Height;
+        }
+    }
+}
+
+void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex,
+                                 int left, int top) {
+    const auto& row = static_cast<const TMvTableLineFormat&>(table.Line(lineIndex));
+    const int x0 = left + row.XOffset;
+    const qint32 back = table.Style()->GetInt(spBackColor);
+    if (back != clNone) {
+        painter.fillRect(QRectF(left, top, row.XOffset, row.Height), ToColor(back, Qt::white));
+    }
+    for (const TMvCellBox& box : mvlayout::RowCells(table, row.Row)) {
+        if (!box.cell) {
+            continue;
+        }
+        TMvTableCell& cell = *box.cell;
+        const QRectF rect(x0 + box.x, top, box.width, row.Height);
+        // The cell's shading is its first paragraph's background.
+        const qint32 shade = cell.First() ? cell.First()->Style()->GetInt(spBackColor) : clNone;
+        const QRectF inner = rect.adjusted(box.left, box.top, -box.right, -box.bottom);
+        if (shade != clNone) {
+            painter.fillRect(inner, ToColor(shade, Qt::white));
+        }
+        DrawCellContent(
+            painter, cell, static_cast<int>(inner.left()),
+            static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row.Height),
+            static_cast<int>(inner.width()));
+        using S = TMvTableCell;
+        // The left side only in the first column, the top only on the first row.
+        if (box.x == 0) {
+            const auto& l = cell.Border(S::Left);
+            DrawBorderSide(
+                painter, l,
+                QRectF(rect.left(), rect.top(), mvlayout::BorderThickness(l), rect.height()),
+                false);
+        }
+        if (row.Row == 0) {
+            const auto& t = cell.Border(S::Top);
+            DrawBorderSide(
+                painter, t,
+                QRectF(rect.left(), rect.top(), rect.width(), mvlayout::BorderThickness(t)), true);
+        }
+        const auto& r = cell.Border(S::Right);
+        const int rt = mvlayout::BorderThickness(r);
+        DrawBorderSide(painter, r, QRectF(rect.right() - rt, rect.top(), rt, rect.height()), false);
+        const auto& b = cell.Border(S::Bottom);
+        const int bt = mvlayout::BorderThickness(b);
+        DrawBorderSide(painter, b, QRectF(rect.left(), rect.bottom() - bt, rect.width(), bt), true);
+        if (FView && FView->IsSelected(table, cell.StartPosition())) {
+            painter.save();
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(rect, Qt::white);
+            painter.restore();
+        }
+    }
+}
+
+namespace mvdraw {
+
+QImage RenderPage(TMvLayout& layout, int pageIndex, double zoom, const IMvTextView* view) {
+    const TMvPageGeometry& g = layout.Pages(pageIndex).Geometry;
+    const double scale = TMvPageDrawer::Scale(zoom, 96);
+    QImage image(static_cast<int>(std::ceil(g.paperWidth * scale)),
+                 static_cast<int>(std::ceil(g.paperHeight * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TMvPageDrawer(layout).DrawPage(painter, pageIndex, zoom, 96, view);
+    painter.end();
+    return image;
+}
+
+bool RenderPdf(TMvLayout& layout, const QString& fileName, int first, int last) {
+    if (layout.PageCount() == 0) {
+        return false;
+    }
+    last = last < 0 ? layout.PageCount() - 1 : std::min(last, layout.PageCount() - 1);
+    first = std::clamp(first, 0, last);
+    QPdfWriter writer(fileName);
+    writer.setResolution(1440);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto pageSize = [&](int i) {
+        const TMvPageGeometry& g = layout.Pages(i).Geometry;
+        return QPageSize(QSizeF(g.paperWidth / 1440.0, g.paperHeight / 1440.0), QPageSize::Inch,
+                         QString(), QPageSize::ExactMatch);
+    };
+    writer.setPageSize(pageSize(first));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return false;
+    }
+    TMvPageDrawer drawer(layout);
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            writer.setPageSize(pageSize(i));
+            writer.newPage();
+        }
+        drawer.DrawPage(painter, i, 100, 1440);
+    }
+    return painter.end();
+}
+
+}  // namespace mvdraw

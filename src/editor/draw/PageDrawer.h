@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include "editor/layout/Layout.h"
+#include "editor/model/document/TextView.h"
+
+// Paints laid-out pages with QPainter. Nothing is measured: characters go where the widths
+// that layout stored put them, so a page looks the same at every zoom and on every device.
+class TMvPageDrawer {
+public:
+    explicit TMvPageDrawer(TMvLayout& layout) : FLayout(layout) {}
+
+    // Device pixels per twip at a zoom (percent) on a device of dpi dots per inch.
+    static double Scale(double zoom, double dpi) { return zoom / 100.0 * dpi / 1440.0; }
+    // A colour of the styles (0x00BBGGRR); automatic and none give the fallback.
+    static QColor ToColor(qint32 value, const QColor& fallback);
+
+    // Draws the page with its paper at the painter's origin. view: where the page is shown
+    // (a screen view shows gridlines of borderless cells and selection); none for paper.
+    // onlyChanged: only the lines the view has not drawn up to date (by its slot's bit).
+    void DrawPage(QPainter& painter, int pageIndex, double zoom, double dpi,
+                  const IMvTextView* view = nullptr, bool onlyChanged = false);
+
+private:
+    void DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph, int lineIndex, int left,
+                      int top, int areaWidth);
+    void DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex, int left,
+                      int top);
+    void DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top, int width);
+    // One character drawn with its own effects (the rare cases: marks in another font, small
+    // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).
+    void DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar glyph, bool isSpace,
+                  bool isLineEnd, int x, int baseline, int width, int lineTop);
+    // Characters of one style drawn as one glyph run at the stored positions.
+    struct Cell {
+        QChar glyph;
+        int x;
+        int width;
+        bool isSpace;
+        bool isLineEnd;
+    };
+    void DrawRun(QPainter& painter, const TMvRunStyle& rs, const std::vector<Cell>& cells,
+                 int baseline, int lineTop);
+    // The strike and underline bands under cells first ... last of a style.
+    void DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
+                   const std::vector<Cell>& cells, int baseline, int glyphBaseline, int ascent,
+                   int height);
+    bool DrawsAsRun(const TMvCharStyle& style) const;
+    void DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border, const QRectF& band,
+                        bool horizontal);
+    bool IsScreen() const { return FView && (FView->ViewOptions() & IMvTextView::voScreen); }
+
+    TMvLayout& FLayout;
+    const IMvTextView* FView = nullptr;
+    double FScale = 1.0;
+};
+
+namespace mvdraw {
+
+// A page as an image at a zoom (percent) for a screen of 96 dots per inch.
+QImage RenderPage(TMvLayout& layout, int pageIndex, double zoom, const IMvTextView* view = nullptr);
+// Pages first ... last (0-based, inclusive) as a PDF file; false when it cannot be written.
+bool RenderPdf(TMvLayout& layout, const QString& fileName, int first = 0, int last = -1);
+
+}  // namespace mvdraw

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/layout/LineBreaker.h"
+#include "editor/layout/PageGeometry.h"
+#include "editor/layout/RunStyles.h"
+#include "editor/model/document/TextStorage.h"
+
+// A line placed on a page: a line record of a section's paragraph (a text line or a table
+// row) and its top, from the top of the page's text area.
+struct TMvPlacedLine {
+    TMvParagraph* paragraph = nullptr;
+    int line = 0;
+    int y = 0;
+};
+
+// One page: its section, its paper and text area, and the lines on it.
+class TMvPage {
+public:
+    TMvSection* Section = nullptr;
+    TMvPageGeometry Geometry;
+    std::vector<TMvPlacedLine> Lines;
+    int FreeHeight = 0;
+    int FormatPass = 0;  // the pass that laid it out last
+};
+
+// The layout of a document: it follows the document's changes and keeps its pages. Only the
+// lines a change touches are broken again, and pages are laid out from the page of the change
+// until a page starts where it started before.
+class TMvLayout : public IMvFormatter {
+public:
+    TMvLayout(TMvTextStorage& document, IMvFontDevice& device);
+    ~TMvLayout() override;
+    TMvLayout(const TMvLayout&) = delete;
+    TMvLayout& operator=(const TMvLayout&) = delete;
+
+    TMvTextStorage& Document() const { return FDocument; }
+    TMvRunStyles& Styles() { return FStyles; }
+    int DisplayFlags() const { return FContext.displayFlags; }
+
+    // Lays out what changed since the last pass; the document calls it after each change.
+    void Reformat() override;
+    // Forgets every line and page and lays the whole document out again.
+    void Rebuild();
+
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    const TMvPage& Pages(int i) const { return *FPages.at(static_cast<size_t>(i)); }
+    int FormatPass() const { return FContext.pass; }
+    // The pages the last pass laid out.
+    int PagesFormatted() const { return FPagesFormatted; }
+    // The page holding a position of the main text (-1 when it is not laid out); a position in
+    // a table's cell is on the page of the table's row.
+    int PageOf(const TMvPosition& position) const;
+
+    // Where a position is drawn: its page and the point (twips on the paper) at the top of its
+    // line, before its character. False when it is not laid out.
+    struct Point {
+        int page = -1;
+        int x = 0;
+        int y = 0;
+    };
+    bool PointOfPosition(const TMvPosition& position, Point& point) const;
+    // The position nearest to a point of a page (twips on the paper): the line whose height
+    // holds y (the nearest one above or below), in it the character whose cell holds x, after it
+    // when x lies beyond its first half. Inside a table the cell under x is searched the same way.
+    TMvPosition PositionFromPoint(int page, int x, int y) const;
+
+    // The height of a table cell's content for an inner width (its paragraphs laid out).
+    int LayoutCell(TMvTableCell& cell, int width);
+
+private:
+    struct Cursor {
+        TMvParagraph* paragraph = nullptr;
+        int line = 0;
+        bool operator==(const Cursor&) const = default;
+    };
+
+    void OnChange(const TMvContentsChange& change);
+    void MarkDirty(TMvParagraph* paragraph, int from, int to);
+    TMvDirtyRange DirtyOf(TMvParagraph* paragraph) const;
+    void LayoutParagraph(TMvParagraph& paragraph, int width);
+    void LayoutTable(TMvTableParagraph& table, int width);
+    Cursor NextLine(Cursor cursor) const;
+    Cursor StartOfPage(int index) const;
+    // Lays out page `index` from the cursor and returns where the next page starts.
+    Cursor FormatPage(int index, Cursor start, TMvPage& page);
+
+    TMvTextStorage& FDocument;
+    TMvRunStyles FStyles;
+    TMvLayoutContext FContext;
+    TMvLineBreaker FBreaker;
+    std::vector<std::unique_ptr<TMvPage>> FPages;
+    std::unordered_map<TMvParagraph*, TMvDirtyRange> FDirty;
+    bool FWholeText = true;
+    int FListenerKey = 0;
+    int FPagesFormatted = 0;
+};

@@ -1,0 +1,103 @@
+#include "editor/layout/PageGeometry.h"
+
+#include <algorithm>
+
+namespace mvlayout {
+
+TMvPageGeometry PageGeometry(const TMvSection& section, int pageIndex) {
+    TMvPageGeometry g;
+    g.paperWidth = section.PaperWidth();
+    g.paperHeight = section.PaperHeight();
+    if (section.Landscape() && g.paperWidth < g.paperHeight) {
+        std::swap(g.paperWidth, g.paperHeight);
+    }
+    int left = section.LeftMargin() + section.Gutter();
+    int right = section.RightMargin();
+    if (section.MarginMirror() && pageIndex % 2 == 1) {
+        std::swap(left, right);
+    }
+    g.text = {left, section.TopMargin(), std::max(g.paperWidth - right, left + 1),
+              std::max(g.paperHeight - section.BottomMargin(), section.TopMargin() + 1)};
+    return g;
+}
+
+int BorderThickness(const TMvCellBorderValues& border) {
+    switch (border.lineStyle) {
+        case lsNone:
+            return 0;
+        case lsDouble:
+            return border.width * 3;
+        case lsTriple:
+            return border.width * 5;
+        default:
+            return border.width;
+    }
+}
+
+int BorderBand(const TMvCellBorderValues& border) {
+    return BorderThickness(border) + (border.lineStyle == lsNone ? 0 : border.space);
+}
+
+std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
+    std::vector<TMvCellBox> boxes;
+    int x = 0;
+    for (int c = 0; c < table.ColumnCount();) {
+        TMvCellBox box;
+        box.x = x;
+        TMvTableCell* cell = table.CellAt(row, c);
+        int span = 1;
+        if (cell) {
+            span = std::max(cell->EndPosition() - cell->StartPosition(), 1);
+        }
+        for (int k = c; k < std::min(c + span, table.ColumnCount()); ++k) {
+            box.width += table.Column(k).current;
+        }
+        box.cell = cell;
+        if (cell) {
+            box.left = c == 0 ? BorderBand(cell->Border(TMvTableCell::Left)) : 0;
+            box.top = row == 0 ? BorderBand(cell->Border(TMvTableCell::Top)) : 0;
+            box.right = BorderBand(cell->Border(TMvTableCell::Right));
+            box.bottom = BorderBand(cell->Border(TMvTableCell::Bottom));
+        }
+        boxes.push_back(box);
+        x += box.width;
+        c += span;
+    }
+    return boxes;
+}
+
+int CellContentOffset(const TMvCellBox& box, int rowHeight) {
+    if (!box.cell) {
+        return 0;
+    }
+    int content = 0;
+    const TMvTableCell& cell = *box.cell;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            content += p->Line(i).Height;
+        }
+    }
+    const int room = std::max(rowHeight - box.top - box.bottom - content, 0);
+    switch (cell.VerticalAlignment()) {
+        case vaCenter:
+            return room / 2;
+        case vaBottom:
+            return room;
+        default:
+            return 0;
+    }
+}
+
+int RowOffset(const TMvTableParagraph& table, int areaWidth) {
+    const int free = areaWidth - table.LeftIndent() - table.TotalWidth();
+    switch (table.Alignment()) {
+        case raCenter:
+            return table.LeftIndent() + free / 2;
+        case raRight:
+            return table.LeftIndent() + free;
+        default:
+            return table.LeftIndent();
+    }
+}
+
+}  // namespace mvlayout

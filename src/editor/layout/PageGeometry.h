@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "editor/model/document/Flow.h"
+#include "editor/model/document/Paragraph.h"
+#include "editor/model/styles/FontDevice.h"
+
+// The paper and text area of a page of a section (twips).
+struct TMvPageGeometry {
+    int paperWidth = 0;
+    int paperHeight = 0;
+    TMvRect text;  // on the paper
+};
+
+// A cell of one table row as laid out and drawn: its place in the row and the bands of its
+// borders (line thickness and space).
+struct TMvCellBox {
+    TMvTableCell* cell = nullptr;
+    int x = 0;  // from the row's x offset
+    int width = 0;
+    int left = 0;  // band widths; the left band only in the first column
+    int top = 0;   // only on the table's first row
+    int right = 0;
+    int bottom = 0;
+    int InnerWidth() const { return width - left - right; }
+};
+
+namespace mvlayout {
+
+// A landscape section whose paper is kept upright turns it; mirrored margins swap on the
+// second, fourth ... page of the document.
+TMvPageGeometry PageGeometry(const TMvSection& section, int pageIndex);
+// How thick a border line is drawn: its width times 3 for double, 5 for triple lines.
+int BorderThickness(const TMvCellBorderValues& border);
+// The band a border takes from its cell: the line and its space.
+int BorderBand(const TMvCellBorderValues& border);
+// The cells of a row, left to right, each spanning cell once.
+std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
+// How far a cell's content starts below its inner top in a row of a height: by the cell's
+// vertical alignment, the room its lines leave.
+int CellContentOffset(const TMvCellBox& box, int rowHeight);
+// The x offset of the table's rows in an area of a width.
+int RowOffset(const TMvTableParagraph& table, int areaWidth);
+
+}  // namespace mvlayout

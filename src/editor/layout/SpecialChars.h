@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+
+#include "editor/model/document/LineFormat.h"
+
+// How layout and drawing treat a character of paragraph text: the glyph it shows (with and
+// without the show-all-marks display flag) and what it means for breaking lines.
+struct TMvCharLayout {
+    enum Flags : int { clSymbolFont = 1, clSpace = 2, clBreakAfter = 4 };
+
+    QChar showAllGlyph;
+    QChar normalGlyph;  // QChar(0): nothing is drawn and the character has no width
+    int flags = 0;      // of the show-all glyph: clSymbolFont; of the character: the rest
+    TMvLineEnd lineEnd = leSoftWrap;
+    bool endsLine = false;
+};
+
+namespace mvlayout {
+
+// The record of a character; ordinary characters show themselves.
+TMvCharLayout CharLayout(QChar c);
+// A mark's glyph of the "Symbol" font as Unicode: the table names them by their Windows-1251
+// code, which the Symbol font's own encoding shows as arrows (0xAE "→" for the tab, 0xBF "↵"
+// for the line break).
+QChar SymbolGlyph(QChar glyph);
+// The display flags of a document: show all formatting marks, show hidden text.
+inline constexpr int dfShowAll = 1;
+inline constexpr int dfShowHidden = 2;
+
+}  // namespace mvlayout

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "editor/layout/Layout.h"
+#include "editor/layout/LayoutSupport.h"
+
+using layouttest::TestDocument;
+
+namespace {
+
+// The area holds four lines of 230 twips.
+struct PageCase {
+    const char* name;
+    QString text;
+    std::function<void(TestDocument&)> style;  // styles paragraphs after the text is in
+    QString pages;                             // paragraphs per page
+};
+
+class Pagination : public testing::TestWithParam<PageCase> {};
+
+void SetFlag(TestDocument& t, int paragraph, TMvAttribute attribute) {
+    auto style = std::make_unique<TMvParagraphStyle>();
+    style->AssignAll(*t.document.DefaultParagraphStyle());
+    style->SetFlag(attribute, true);
+    style->SetStyleName(QStringLiteral("s%1").arg(paragraph));
+    t.Paragraph(paragraph).AssignStyle(t.document.Styles().AddAs(std::move(style)));
+}
+
+TEST_P(Pagination, PlacesParagraphsOnPages) {
+    const PageCase& c = GetParam();
+    TestDocument t;
+    t.Fill(c.text);
+    if (c.style) {
+        c.style(t);
+    }
+    t.layout->Rebuild();
+    EXPECT_EQ(t.PageParagraphs(), c.pages) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pagination,
+    testing::Values(PageCase{"four lines a page", QStringLiteral("a|b|c|d|e|f|g|h|i|j"), nullptr,
+                             "0 1 2 3|4 5 6 7|8 9"},
+                    PageCase{"a paragraph goes on across the page end",
+                             QStringLiteral("a|b|c|aaaa bbbb cccc dddd"), nullptr, "0 1 2 3|3"},
+                    PageCase{"a heading kept with the next paragraph moves down with it",
+                             QStringLiteral("a|b|c|Heading|text"),
+                             [](TestDocument& t) { SetFlag(t, 3, spKeepWithNext); }, "0 1 2|3 4"},
+                    PageCase{"a paragraph kept together moves whole to the next page",
+                             QStringLiteral("a|b|aaaa bbbb cccc dddd eeee"),
+                             [](TestDocument& t) { SetFlag(t, 2, spKeepTogether); }, "0 1|2"},
+                    PageCase{"a paragraph kept together taller than a page is cut, making progress",
+                             QStringLiteral("a|aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj"),
+                             [](TestDocument& t) { SetFlag(t, 1, spKeepTogether); }, "0|1|1"},
+                    PageCase{"page break before starts a page, but not the first one",
+                             QStringLiteral("a|b|c"),
+                             [](TestDocument& t) {
+                                 SetFlag(t, 0, spPageBreakBefore);
+                                 SetFlag(t, 1, spPageBreakBefore);
+                             },
+                             "0|1 2"},
+                    PageCase{"the page-break character ends the page after its line",
+                             QStringLiteral("a\fb|c"), nullptr, "0|0 1"}));
+
+TEST(Pagination, EachSectionHasItsOwnPagesAndPageSetup) {
+    TestDocument t;
+    t.Fill(QStringLiteral("a|b"));
+    TMvSection* second = t.document.SplitSection(t.Paragraph(1));
+    TestDocument::SetArea(*second, 2000, 500);  // two lines a page
+    second->SetLandscape(false);
+    t.document.InsertText(TMvPosition(&t.Paragraph(1), 0),
+                          QStringLiteral("x|y|z").replace(u'|', QStringLiteral("\r\n")));
+    t.layout->Rebuild();
+    EXPECT_EQ(t.PageParagraphs(), "0|1 2|3");
+    ASSERT_EQ(t.layout->PageCount(), 3);
+    EXPECT_EQ(t.layout->Pages(0).Geometry.paperWidth, 1000);
+    EXPECT_EQ(t.layout->Pages(1).Geometry.paperWidth, 2000);
+    EXPECT_EQ(t.layout->Pages(1).Section, second);
+    // The wider area breaks the second section's lines later.
+    t.document.InsertText(TMvPosition(&t.Paragraph(1), 0), QStringLiteral("aaaaaaaaaaaaaaa"));
+    EXPECT_EQ(t.Paragraph(1).LineCount(), 1);
+}
+
+TEST(Pagination, ALandscapeSectionTurnsItsPaper) {
+    TestDocument t;
+    TMvSection& section = *t.document.Sections(0);
+    section.SetPaperSize(psA4);
+    section.SetLandscape(true);
+    t.Fill(QStringLiteral("a"));
+    t.layout->Rebuild();
+    EXPECT_EQ(t.layout->Pages(0).Geometry.paperWidth, 16838);
+    EXPECT_EQ(t.layout->Pages(0).Geometry.paperHeight, 11906);
+}
+
+TEST(Pagination, MirroredMarginsSwapOnEveryOtherPage) {
+    TestDocument t;
+    TMvSection& section = *t.document.Sections(0);
+    section.SetLeftMargin(300);
+    section.SetRightMargin(100);
+    section.SetPaperWidth(1400);
+    section.SetMarginMirror(true);
+    t.Fill(QStringLiteral("a|b|c|d|e"));
+    t.layout->Rebuild();
+    ASSERT_EQ(t.layout->PageCount(), 2);
+    EXPECT_EQ(t.layout->Pages(0).Geometry.text.left, 300);
+    EXPECT_EQ(t.layout->Pages(1).Geometry.text.left, 100);
+}
+
+TEST(Pagination, TableRowsAreAsHighAsTheirTallestCellWithBorders) {
+    TestDocument t(4000, 4000);
+    t.Fill(QStringLiteral("before|after"));
+    // Inserted inside "before": split there, the table between the halves.
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 2);
+    auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(0, 1)->First());
+    // Twelve characters in a cell 1000 wide less its border bands: two lines.
+    t.document.InsertText(TMvPosition(cell, 0), QStringLiteral("aaaa bbbb cc"));
+    t.layout->Rebuild();
+    const TMvCellBox box = mvlayout::RowCells(*table, 0)[1];
+    ASSERT_GT(box.top, 0);
+    ASSERT_GT(box.right, 0);
+    EXPECT_EQ(cell->LineCount(), 2);
+    ASSERT_EQ(table->LineCount(), 2);
+    EXPECT_EQ(table->Line(0).Height, 2 * 230 + box.top + box.bottom);
+    // A row lower than its defined height gets that height; only the first row has a top band.
+    EXPECT_EQ(table->Line(1).Height, std::max(230 + box.bottom, std::abs(table->Row(1).defined)));
+    EXPECT_EQ(t.PageParagraphs(), QStringLiteral("0 1 2 3"));
+    EXPECT_EQ(t.layout->Pages(0).Lines[2].y, 230 + table->Line(0).Height);
+}
+
+TEST(Pagination, ReformatReportsEachPageItFormats) {
+    TestDocument t;
+    QStringList told;
+    t.document.OnProgress = [&](const QString& text) { told << text; };
+    t.Fill(QStringLiteral("a|b|c|d|e|f"));
+    EXPECT_EQ(told, QStringList({"Formating page 1", "Formating page 2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointsAndPositions, APositionIsFoundAtThePointItIsDrawnAt) {
+    TestDocument t(1000, 1000);
+    t.Fill(QStringLiteral("aaaa bbbb cccc|dd|e|f|g|h"));
+    TMvLayout::Point point;
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(&t.Paragraph(0), 12), point));
+    EXPECT_EQ(point.page, 0);
+    EXPECT_EQ(point.x, 200);
+    EXPECT_EQ(point.y, 230);
+    // Left of a character's middle is before it, right of it after it.
+    EXPECT_EQ(t.layout->PositionFromPoint(0, 249, 240).Offset(), 12);
+    EXPECT_EQ(t.layout->PositionFromPoint(0, 250, 240).Offset(), 13);
+    // Below the last line of a page: that line.
+    const TMvPosition below = t.layout->PositionFromPoint(0, 0, 990);
+    EXPECT_EQ(below.Paragraph(), &t.Paragraph(2));
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(&t.Paragraph(5), 0), point));
+    EXPECT_EQ(point.page, 1);
+}
+
+// Every caret place of the main text and of a table's cells, over several pages.
+TEST(PointsAndPositions, RoundTripOverPagesAndTableCells) {
+    TestDocument t(1500, 1200);
+    t.Fill(QStringLiteral("aaaa bbbb cccc dddd eeee|ff gg|hh ii jj kk ll mm nn|oo"));
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(1), 0), 2, 700, 2);
+    auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(1, 1)->First());
+    t.document.InsertText(TMvPosition(cell, 0), QStringLiteral("pp qq rr ss"));
+    // The cell's text at the bottom of a high row.
+    table->SetRowHeight(1, 900);
+    table->CellAt(1, 1)->SetVerticalAlignment(vaBottom);
+    t.layout->Rebuild();
+    ASSERT_GT(t.layout->PageCount(), 1);
+    TMvLayout::Point left;
+    TMvLayout::Point bottom;
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(table->CellAt(1, 0)->First(), 0), left));
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(cell, cell->Length() - 1), bottom));
+    const int band = mvlayout::RowCells(*table, 1)[1].bottom;
+    EXPECT_EQ(bottom.y + 230, left.y + 900 - band);
+    std::vector<TMvTextParagraph*> paragraphs;
+    for (int i = 0; i < t.document.ParagraphCount(); ++i) {
+        if (auto* p = layouttest::Text(t.document, i)) {
+            paragraphs.push_back(p);
+        }
+    }
+    for (TMvTextParagraph* p : paragraphs) {
+        for (int offset = 0; offset < p->Length(); ++offset) {
+            TMvLayout::Point point;
+            ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(p, offset), point))
+                << p->Index() << ":" << offset;
+            const TMvPosition found =
+                t.layout->PositionFromPoint(point.page, point.x + 1, point.y + 1);
+            EXPECT_EQ(found.Paragraph(), p) << p->Index() << ":" << offset;
+            EXPECT_EQ(found.Offset(), offset) << p->Index() << ":" << offset;
+        }
+    }
+}
+
+}  // namespace
