@@ -25,9 +25,8 @@ QString Output(const QString& program, const QStringList& arguments) {
 TEST(PdfOutput, PagesReadBackWithTheirWordsInOrder) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty()) {
-        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
-    }
+    ASSERT_FALSE(pdftotext.isEmpty() || pdfinfo.isEmpty())
+        << "poppler-utils (pdftotext, pdfinfo) are not installed";
     layouttest::GuiApplication();
     QFile file(QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_journal.rtf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
