@@ -852,11 +852,13 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
 
 // ---- the font dialog's sample ----
 
+// The third line ends without a backslash: before a line break one would end a paragraph,
+// as word processors read it, and the sample would stand on the second line.
 QByteArray TMvRTFWriter::SampleDocument(const QString& text) {
     const QString shown = text.isEmpty() ? QStringLiteral("Пример текста") : text;
     return QByteArray("{\\rtf1\\ansi{\\stylesheet{\\s0\\snext0\\sautoupd Normal;}\r\n"
                       "{\\*\\cs1\\additive\\sautoupd Default Paragraph Font;}\r\n"
-                      "{\\*\\cs2\\additive\\sautoupd Example;}}\\pgwsxn119060\\pghsxn168380\\\r\n"
+                      "{\\*\\cs2\\additive\\sautoupd Example;}}\\pgwsxn119060\\pghsxn168380\r\n"
                       "\\margb1440\\pard\\plain\\s0\\tqc\\tx4153\\tqr\\tx10106\r\n"
                       "\\cs1\\tab _____{\\fs108  }{\\cs2 ") +
            EscapeText(shown, false) + "}{\\fs108  }_____\\tab}\r\n";

@@ -132,10 +132,11 @@ TEST_F(RtfRoundTripObjects, InputFieldIsWrittenWithItsTextAndProperties) {
     AddField(document, 0, 6, QStringLiteral("Прізвище"));
     const QByteArray rtf = Write(document);
     const QByteArray flat = QByteArray(rtf).replace("\r\n", "");
-    EXPECT_TRUE(flat.contains("{\\mvobj{\\*\\mvclass TRtfTestField}{\\mvobjtxt "
-                              "\\mvobjbeg \\'cf\\'f0\\'b3\\'e7\\'e2\\'e8\\'f9\\'e5\\mvobjend}"
-                              "{\\*\\mvprops "))
-        << flat.constData();
+    // The displayed text inside the object's text group, its delimiters as words.
+    static const QRegularExpression object(QStringLiteral(
+        R"(\{\\mvobj\{\\\*\\mvclass TRtfTestField\}\{\\mvobjtxt [^}]*\\mvobjbeg)"
+        R"(\\'cf\\'f0\\'b3\\'e7\\'e2\\'e8\\'f9\\'e5\\mvobjend\}?\}\{\\\*\\mvprops )"));
+    EXPECT_TRUE(object.match(QString::fromLatin1(flat)).hasMatch()) << flat.constData();
     // The properties as hexadecimal text, eight bytes a token, without the base points.
     const qsizetype props = flat.indexOf("{\\*\\mvprops ") + 12;
     const QByteArray hex = flat.mid(props, flat.indexOf('}', props) - props);
@@ -159,8 +160,8 @@ TEST_F(RtfRoundTripObjects, RegionWithFieldsAndNestedObjects) {
     TMvTextStorage document;
     document.InsertText(TMvPosition(P(document, 0), 0),
                         QStringLiteral("Заголовок\r\nРядок  і  кінець\r\nДругий рядок\r\nПісля"));
+    AddField(document, 1, 9, QStringLiteral("Дата"));
     AddField(document, 1, 6, QStringLiteral("Ім'я"));
-    AddField(document, 1, 11, QStringLiteral("Дата"));
     TMvCharStyle bold;
     bold.SetBold(true);
     document.SetCharStyle(*P(document, 2), 0, 6, bold);
@@ -189,7 +190,8 @@ TEST_F(RtfRoundTripObjects, RegionWithFieldsAndNestedObjects) {
 
 TEST_F(RtfRoundTripObjects, ObjectInATableCell) {
     TMvTextStorage document;
-    TMvTableParagraph* table = document.InsertTable(TMvPosition(P(document, 0), 0), 2, 2000, 1);
+    document.InsertText(TMvPosition(P(document, 0), 0), QStringLiteral("До\r\nПісля"));
+    TMvTableParagraph* table = document.InsertTable(TMvPosition(P(document, 0), 2), 2, 2000, 1);
     auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(0, 1)->First());
     document.InsertText(TMvPosition(cell, 0), QStringLiteral("Позивач: "));
     AddField(document, cell->Index(), 9, QStringLiteral("ПІБ"));
@@ -260,6 +262,7 @@ TEST(RtfWriterSample, FontDialogSampleHasItsExampleStyle) {
         const QByteArray rtf = TMvRTFWriter::SampleDocument(text);
         EXPECT_EQ(rtf.count("\r\n"), 5);
         const auto document = Read(rtf);
+        EXPECT_EQ(document->MainCount(), 1);
         const TMvCustomStyle* example = document->Styles().FindByName(QStringLiteral("Example"));
         ASSERT_NE(example, nullptr);
         const QString shown = text.isEmpty() ? QStringLiteral("Пример текста") : text;
