@@ -329,7 +329,8 @@ void TMvRTFWriter::WriteFontTable() {
     for (size_t i = 0; i < FFonts.size(); ++i) {
         const Font& font = FFonts[i];
         Put("{");
-        WordUnlessZero("\\f", static_cast<qint64>(i));
+        // Also \f0: without a number LibreOffice does not take the entry as font 0.
+        Word("\\f", static_cast<qint64>(i));
         Put(QByteArray("\\f") + FamilyWords[font.family]);
         WordUnlessZero("\\fcharset", font.charSet);
         Put(" ");

@@ -117,9 +117,9 @@ TEST(RtfWriterHeader, FontsColoursAndStyleSheet) {
     arial.SetInt(spFontColor, 0x0000FF);
     document.SetCharStyle(*First(document), 10, 15, arial);
     const QByteArray rtf = Unwrapped(Write(document));
-    // The first font has no number word; the second has its number; both their family.
+    // Every font has its number (also 0, which LibreOffice needs) and its family.
     static const QRegularExpression fonts(QStringLiteral(
-        R"(\{\\fonttbl\{\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\{\\f1\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\})"));
+        R"(\{\\fonttbl\{\\f0\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\{\\f1\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\})"));
     EXPECT_TRUE(fonts.match(QString::fromLatin1(rtf)).hasMatch()) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset204 Arial;}"));
     // The standard colours come first (red in the low byte), the automatic one as an empty
