@@ -1189,9 +1189,12 @@ void TMvRTFReader::ReadObject() {
             placed = FDocument.InsertObjectAround(
                 std::move(object), start, TMvPosition(start.Paragraph(), start.Offset() + 1));
         } else {
+            // An object whose text ended with a paragraph end takes that paragraph's mark in.
+            const bool markIncluded = FParagraphStartPending && FNewParagraphNeeded;
             placed = FDocument.InsertObjectAround(
                 std::move(object), start,
-                TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+                TMvPosition(FParagraph, markIncluded ? FParagraph->Length()
+                                                     : FParagraph->ParagraphMarkOffset()));
         }
         try {
             TMvReader reader(payload);

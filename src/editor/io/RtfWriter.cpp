@@ -257,6 +257,7 @@ void TMvRTFWriter::CollectFonts() {
         }
         const QString key = style->FontName() + u';' + QString::number(AnsiCharSet);
         if (std::none_of(FFonts.begin(), FFonts.end(), [&](const Font& f) { return f.key == key; })) {
+            FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
             FFonts.push_back({key, style->FontName(), AnsiCharSet, FamilyOf(*style)});
         }
     }
@@ -300,13 +301,7 @@ int TMvRTFWriter::ColourNumber(qint32 colour) const {
 }
 
 int TMvRTFWriter::FontNumber(const TMvCharStyle& style) const {
-    const QString key = style.FontName() + u';' + QString::number(AnsiCharSet);
-    for (size_t i = 0; i < FFonts.size(); ++i) {
-        if (FFonts[i].key == key) {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
+    return FFontNumbers.value(style.FontName(), 0);
 }
 
 int TMvRTFWriter::StyleNumber(const TMvCustomStyle* style) const {
@@ -642,9 +637,24 @@ void TMvRTFWriter::WriteRange(const TMvPosition& from, const TMvPosition& to) {
     }
 }
 
-std::vector<QByteArray> TMvRTFWriter::RunWords(const TMvCharStyle* style,
-                                               const TMvParagraphStyle& paragraphStyle) {
-    std::vector<QByteArray> words;
+const std::vector<QByteArray>& TMvRTFWriter::ParagraphWords(const TMvParagraphStyle& style) {
+    auto [place, added] = FParagraphWords.try_emplace(&style);
+    if (added) {
+        FCollected = &place->second;
+        WriteFormatting(style, Form::Paragraph,
+                        NamedReference(style, FDocument.DefaultParagraphStyle()));
+        FCollected = nullptr;
+    }
+    return place->second;
+}
+
+const std::vector<QByteArray>& TMvRTFWriter::RunWords(const TMvCharStyle* style,
+                                                      const TMvParagraphStyle& paragraphStyle) {
+    auto [place, added] = FRunWords.try_emplace(std::pair(style, &paragraphStyle));
+    if (!added) {
+        return place->second;
+    }
+    std::vector<QByteArray>& words = place->second;
     if (!style || style->Defined().none()) {
         return words;
     }
@@ -684,8 +694,9 @@ TMvPosition TMvRTFWriter::WriteTextParagraph(const TMvTextParagraph& paragraph, 
     if (FStartedParagraph != &paragraph) {
         // Also where writing goes on in a paragraph after an object that began before it: the
         // object's group took its formatting with it.
-        WriteFormatting(style, Form::Paragraph,
-                        NamedReference(style, FDocument.DefaultParagraphStyle()));
+        for (const QByteArray& word : ParagraphWords(style)) {
+            Put(word);
+        }
         if (inCell) {
             Put("\\intbl ");
         }
@@ -701,7 +712,7 @@ TMvPosition TMvRTFWriter::WriteTextParagraph(const TMvTextParagraph& paragraph, 
         }
     };
     const TMvCharStyle* runStyle = nullptr;
-    std::vector<QByteArray> runWords;
+    const std::vector<QByteArray>* runWords = nullptr;
     bool runStarted = false;
     const TMvTextObject* previousOwner = nullptr;
     int i = start;
@@ -723,16 +734,16 @@ TMvPosition TMvRTFWriter::WriteTextParagraph(const TMvTextParagraph& paragraph, 
         bool runChanges = !runStarted;
         if (runStarted && charStyle != runStyle) {
             // Another style that is written the same way goes on in the same run.
-            std::vector<QByteArray> words = RunWords(charStyle, style);
-            runChanges = words != runWords;
-            runWords = std::move(words);
+            const std::vector<QByteArray>* words = &RunWords(charStyle, style);
+            runChanges = *words != *runWords;
+            runWords = words;
         } else if (!runStarted) {
-            runWords = RunWords(charStyle, style);
+            runWords = &RunWords(charStyle, style);
         }
         runStyle = charStyle;
         if (runChanges) {
             flush();
-            OpenRun(runWords);
+            OpenRun(*runWords);
             runStarted = true;
         } else if (owner != previousOwner || buffer.size() > TextBufferLimit) {
             flush();

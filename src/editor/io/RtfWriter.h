@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "editor/model/document/TextStorage.h"
@@ -88,8 +90,10 @@ private:
     // end of an object that reaches into a later paragraph.
     TMvPosition WriteTextParagraph(const TMvTextParagraph& paragraph, int start, int end);
     // The words of a run's group: none when the run is written as its paragraph's text.
-    std::vector<QByteArray> RunWords(const TMvCharStyle* style,
-                                     const TMvParagraphStyle& paragraphStyle);
+    // Both are made once per style (and paragraph style) of a save.
+    const std::vector<QByteArray>& RunWords(const TMvCharStyle* style,
+                                            const TMvParagraphStyle& paragraphStyle);
+    const std::vector<QByteArray>& ParagraphWords(const TMvParagraphStyle& style);
     void OpenRun(const std::vector<QByteArray>& words);
     void CloseRun();
     void WriteTable(const TMvTableParagraph& table);
@@ -109,12 +113,16 @@ private:
     qint64 FBytesWritten = 0;
     int FLineLength = 0;
     std::vector<Font> FFonts;
+    QHash<QString, int> FFontNumbers;  // by face: every font has the code page's character set
     std::vector<qint32> FColours;
     std::vector<const TMvCustomStyle*> FNamedStyles;
     std::vector<const TMvTextObject*> FInProgress;
     quint8 FSaveMode = 0;
     bool FRunOpen = false;
     std::vector<QByteArray>* FCollected = nullptr;  // words go here instead of the output
+    std::map<const TMvParagraphStyle*, std::vector<QByteArray>> FParagraphWords;
+    std::map<std::pair<const TMvCharStyle*, const TMvParagraphStyle*>, std::vector<QByteArray>>
+        FRunWords;
     // The paragraph whose formatting words were written last in the current group.
     const TMvParagraph* FStartedParagraph = nullptr;
 };

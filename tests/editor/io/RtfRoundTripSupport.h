@@ -123,6 +123,16 @@ inline void DumpParagraph(const TMvParagraph& p, QStringList& lines) {
     }
 }
 
+// A position after a paragraph's mark is the start of the next paragraph: the same place,
+// whichever way an object's end was set.
+inline QString PlaceText(const TMvPosition& position) {
+    const TMvParagraph* p = position.Paragraph();
+    if (position.Offset() >= p->Length() && p->Next() && p->Next()->Flow() == p->Flow()) {
+        return QStringLiteral("%1:0").arg(p->Next()->Index());
+    }
+    return QStringLiteral("%1:%2").arg(p->Index()).arg(position.Offset());
+}
+
 inline QStringList CarriedDump(const TMvTextStorage& document) {
     QStringList lines;
     for (int s = 0; s < document.SectionCount(); ++s) {
@@ -147,13 +157,10 @@ inline QStringList CarriedDump(const TMvTextStorage& document) {
     }
     for (int i = 0; i < document.ObjectCount(); ++i) {
         const TMvTextObject& o = *document.Objects(i);
-        lines << QStringLiteral("object %1 %2 (%3:%4)-(%5:%6) parent %7 properties %8")
+        lines << QStringLiteral("object %1 %2 (%3)-(%4) parent %5 properties %6")
                      .arg(i)
-                     .arg(QString::fromLatin1(o.ClassName()))
-                     .arg(o.BeginPos().Paragraph()->Index())
-                     .arg(o.BeginPos().Offset())
-                     .arg(o.EndPos().Paragraph()->Index())
-                     .arg(o.EndPos().Offset())
+                     .arg(QString::fromLatin1(o.ClassName()), PlaceText(o.BeginPos()),
+                          PlaceText(o.EndPos()))
                      .arg(o.Parent() ? o.Parent()->Index() : -1)
                      .arg(QString::fromLatin1(mvrtfobject::PropertyBytes(o).toHex()));
     }

@@ -273,3 +273,23 @@ TEST(RtfWriterSample, FontDialogSampleHasItsExampleStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A region over whole paragraphs, their last mark included, as a region of rows is placed.
+TEST_F(RtfRoundTripObjects, RegionTakingInItsLastParagraphMark) {
+    TMvTextStorage document;
+    document.InsertText(TMvPosition(P(document, 0), 0),
+                        QStringLiteral("До\r\nПерший рядок\r\nДругий рядок\r\nПісля"));
+    AddField(document, 1, 6, QStringLiteral("Поле"));
+    TMvTextParagraph* last = P(document, 2);
+    document.InsertObjectAround(std::make_unique<TMvTextObject>(), TMvPosition(P(document, 1), 0),
+                                TMvPosition(last, last->Length()));
+    const QByteArray rtf = Write(document);
+    const auto back = Read(rtf);
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
+    const QByteArray again = Write(*back);
+    EXPECT_TRUE(again == rtf) << FirstDifference(again, rtf);
+}
+
+}  // namespace
