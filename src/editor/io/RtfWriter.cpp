@@ -22,9 +22,9 @@ constexpr std::array<qint32, 17> StandardColours = {
     clAutomatic, 0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF,
     0x800000,    0x808000, 0x008000, 0x800080, 0x000080, 0x008080, 0x808080, 0xC0C0C0};
 
-const char* const FamilyWords[] = {"nil",   "roman", "swiss", "modern",
+const char* const FamilyWords[] = {"nil",    "roman", "swiss", "modern",
                                    "script", "decor", "tech",  "bidi"};
-const char* const UnderlineWords[] = {"ulnone", "ul",  "ulw",    "uldb",    "uld",
+const char* const UnderlineWords[] = {"ulnone", "ul",     "ulw",     "uldb",     "uld",
                                       "ulth",   "uldash", "uldashd", "uldashdd", "ulwave"};
 const char* const FlagWords[] = {"b",    "i",    "strike", "strikedl", "super", "sub",
                                  "shad", "outl", "scaps",  "caps",     "v"};  // attributes 2-12
@@ -33,11 +33,11 @@ const char* const IndentWords[] = {"fi", "li", "ri", "sb", "sa"};  // attributes
 const char* const OptionWords[] = {"keep", "keepn", "pagebb"};     // attributes 33-35
 const char* const TabKindWords[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
 const char* const BorderWords[] = {
-    "brdrnone",   "brdrs",        "brdrdot",     "brdrdashsm",  "brdrdash",     "brdrdashd",
-    "brdrdashdd", "brdrdb",       "brdrtriple",  "brdrtnthsg",  "brdrthtnsg",   "brdrtnthtnsg",
-    "brdrtnthmg", "brdrthtnmg",   "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg",   "brdrtnthtnlg",
-    "brdrwavy",   "brdrwavydb",   "brdrdashdotstr", "brdremboss", "brdrengrave", "brdroutset",
-    "brdrinset"};
+    "brdrnone",       "brdrs",        "brdrdot",      "brdrdashsm", "brdrdash",
+    "brdrdashd",      "brdrdashdd",   "brdrdb",       "brdrtriple", "brdrtnthsg",
+    "brdrthtnsg",     "brdrtnthtnsg", "brdrtnthmg",   "brdrthtnmg", "brdrtnthtnmg",
+    "brdrtnthlg",     "brdrthtnlg",   "brdrtnthtnlg", "brdrwavy",   "brdrwavydb",
+    "brdrdashdotstr", "brdremboss",   "brdrengrave",  "brdroutset", "brdrinset"};
 const char* const RowAlignmentWords[] = {"trql", "trqc", "trqr"};
 const char* const CellBorderWords[] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
 
@@ -112,7 +112,9 @@ TMvFontFamily FamilyOf(const TMvCharStyle& style) {
         return style.Metrics().family;
     }
     const QString face = style.FontName();
-    auto is = [&](const char* name) { return face.startsWith(QLatin1String(name), Qt::CaseInsensitive); };
+    auto is = [&](const char* name) {
+        return face.startsWith(QLatin1String(name), Qt::CaseInsensitive);
+    };
     if (is("Times") || is("Liberation Serif") || is("Georgia") || is("Cambria")) {
         return ffRoman;
     }
@@ -242,23 +244,20 @@ void TMvRTFWriter::Flush() {
     FOut.clear();
 }
 
-
 QByteArray TMvRTFWriter::EscapedText(QStringView text) const {
     return EscapeText(text, FSaveMode == 2);
 }
 
 // ---- tables of the header ----
 
+// One font per face, in the order the styles name them; each with the code page's character
+// set, since that is what the text is written in.
 void TMvRTFWriter::CollectFonts() {
     for (int i = 0; i < FDocument.Styles().Count(); ++i) {
         const auto* style = dynamic_cast<const TMvCharStyle*>(FDocument.Styles().Items(i));
-        if (!style) {
-            continue;
-        }
-        const QString key = style->FontName() + u';' + QString::number(AnsiCharSet);
-        if (std::none_of(FFonts.begin(), FFonts.end(), [&](const Font& f) { return f.key == key; })) {
+        if (style && !FFontNumbers.contains(style->FontName())) {
             FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
-            FFonts.push_back({key, style->FontName(), AnsiCharSet, FamilyOf(*style)});
+            FFonts.push_back({style->FontName(), AnsiCharSet, FamilyOf(*style)});
         }
     }
 }
@@ -472,8 +471,7 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
         }
         for (TMvAttribute a = spKeepTogether; a <= spPageBreakBefore; ++a) {
             if (writes(a)) {
-                Put(QByteArray("\\") + OptionWords[a - spKeepTogether] +
-                    (p.GetFlag(a) ? "" : "0"));
+                Put(QByteArray("\\") + OptionWords[a - spKeepTogether] + (p.GetFlag(a) ? "" : "0"));
             }
         }
         if (writes(spTabs)) {
@@ -514,8 +512,8 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
     }
     if (writes(spUnderlineStyle)) {
         const int underline = style.GetInt(spUnderlineStyle);
-        Put(QByteArray("\\") + (underline >= 0 && underline < 10 ? UnderlineWords[underline]
-                                                                  : "ulnone"));
+        Put(QByteArray("\\") +
+            (underline >= 0 && underline < 10 ? UnderlineWords[underline] : "ulnone"));
     }
     if (writes(spFontColor)) {
         Word("\\cf", ColourNumber(style.GetInt(spFontColor)));
@@ -766,7 +764,8 @@ TMvPosition TMvRTFWriter::WriteTextParagraph(const TMvTextParagraph& paragraph, 
 void TMvRTFWriter::WriteRowDefinition(const TMvTableParagraph& table, int row) {
     Put("\\trowd");
     Put("\\trgaph0");
-    Put(QByteArray("\\") + RowAlignmentWords[std::clamp(static_cast<int>(table.Alignment()), 0, 2)]);
+    Put(QByteArray("\\") +
+        RowAlignmentWords[std::clamp(static_cast<int>(table.Alignment()), 0, 2)]);
     WordUnlessZero("\\trleft", table.LeftIndent());
     WordUnlessZero("\\trrh", table.Row(row).defined);
     int right = 0;
@@ -868,10 +867,11 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
 // as word processors read it, and the sample would stand on the second line.
 QByteArray TMvRTFWriter::SampleDocument(const QString& text) {
     const QString shown = text.isEmpty() ? QStringLiteral("Пример текста") : text;
-    return QByteArray("{\\rtf1\\ansi{\\stylesheet{\\s0\\snext0\\sautoupd Normal;}\r\n"
-                      "{\\*\\cs1\\additive\\sautoupd Default Paragraph Font;}\r\n"
-                      "{\\*\\cs2\\additive\\sautoupd Example;}}\\pgwsxn119060\\pghsxn168380\r\n"
-                      "\\margb1440\\pard\\plain\\s0\\tqc\\tx4153\\tqr\\tx10106\r\n"
-                      "\\cs1\\tab _____{\\fs108  }{\\cs2 ") +
+    return QByteArray(
+               "{\\rtf1\\ansi{\\stylesheet{\\s0\\snext0\\sautoupd Normal;}\r\n"
+               "{\\*\\cs1\\additive\\sautoupd Default Paragraph Font;}\r\n"
+               "{\\*\\cs2\\additive\\sautoupd Example;}}\\pgwsxn119060\\pghsxn168380\r\n"
+               "\\margb1440\\pard\\plain\\s0\\tqc\\tx4153\\tqr\\tx10106\r\n"
+               "\\cs1\\tab _____{\\fs108  }{\\cs2 ") +
            EscapeText(shown, false) + "}{\\fs108  }_____\\tab}\r\n";
 }

@@ -45,7 +45,6 @@ public:
 private:
     enum class Form { Paragraph, Run, Sheet };
     struct Font {
-        QString key;  // face name ";" character set
         QString face;
         int charSet;
         TMvFontFamily family;
@@ -113,7 +112,7 @@ private:
     qint64 FBytesWritten = 0;
     int FLineLength = 0;
     std::vector<Font> FFonts;
-    QHash<QString, int> FFontNumbers;  // by face: every font has the code page's character set
+    QHash<QString, int> FFontNumbers;  // by face
     std::vector<qint32> FColours;
     std::vector<const TMvCustomStyle*> FNamedStyles;
     std::vector<const TMvTextObject*> FInProgress;

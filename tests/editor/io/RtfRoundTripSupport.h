@@ -39,8 +39,8 @@ inline const std::vector<TMvAttribute>& CarriedCharAttributes() {
 
 inline const std::vector<TMvAttribute>& CarriedParagraphAttributes() {
     static const std::vector<TMvAttribute> list = {
-        spTabs,       spAlignment, spFirstIndent,  spLeftIndent,       spRightIndent,
-        spSpaceBefore, spSpaceAfter, spLineSpacing, spLineSpacingMethod, spKeepTogether,
+        spTabs,           spAlignment,  spFirstIndent, spLeftIndent,        spRightIndent,
+        spSpaceBefore,    spSpaceAfter, spLineSpacing, spLineSpacingMethod, spKeepTogether,
         spPageBreakBefore};
     return list;
 }
@@ -87,13 +87,12 @@ inline void DumpParagraph(const TMvParagraph& p, QStringList& lines) {
             QStringList borders;
             for (int side = 0; side < 4; ++side) {
                 const TMvCellBorderValues& b = cell.Border(static_cast<TMvTableCell::Side>(side));
-                borders << (b.lineStyle == lsNone
-                                ? QStringLiteral("none")
-                                : QStringLiteral("%1/%2/%3/%4")
-                                      .arg(b.lineStyle)
-                                      .arg(b.width)
-                                      .arg(b.color)
-                                      .arg(b.space));
+                borders << (b.lineStyle == lsNone ? QStringLiteral("none")
+                                                  : QStringLiteral("%1/%2/%3/%4")
+                                                        .arg(b.lineStyle)
+                                                        .arg(b.width)
+                                                        .arg(b.color)
+                                                        .arg(b.space));
             }
             lines << QStringLiteral(" cell %1-%2 borders %3")
                          .arg(cell.StartPosition())
@@ -109,8 +108,8 @@ inline void DumpParagraph(const TMvParagraph& p, QStringList& lines) {
         return;
     }
     const auto& text = static_cast<const TMvTextParagraph&>(p);
-    lines << QStringLiteral("  \"%1\" paragraph %2").arg(mvdump::Escape(text.Chars()),
-                                                         EffectiveParagraph(p));
+    lines << QStringLiteral("  \"%1\" paragraph %2")
+                 .arg(mvdump::Escape(text.Chars()), EffectiveParagraph(p));
     QString previous;
     int from = 0;
     for (int i = 0; i <= text.Length(); ++i) {
@@ -137,8 +136,9 @@ inline QStringList CarriedDump(const TMvTextStorage& document) {
     QStringList lines;
     for (int s = 0; s < document.SectionCount(); ++s) {
         const TMvSection& section = *document.Sections(s);
-        lines << QStringLiteral("section %1x%2 margins %3 %4 %5 %6 gutter %7 landscape %8 mirror "
-                                "%9")
+        lines << QStringLiteral(
+                     "section %1x%2 margins %3 %4 %5 %6 gutter %7 landscape %8 mirror "
+                     "%9")
                      .arg(section.PaperWidth())
                      .arg(section.PaperHeight())
                      .arg(section.LeftMargin())

@@ -34,8 +34,8 @@ TEST_P(RtfRoundTripFixture, ReadWriteReadKeepsTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Files, RtfRoundTripFixture,
                          testing::Values("libreoffice_formatting.rtf", "libreoffice_journal.rtf",
                                          "libreoffice_table.rtf", "abiword_cyrillic.rtf",
-                                         "abiword_journal.rtf", "abiword_page.rtf",
-                                         "codepages.rtf", "pandoc_journal.rtf"),
+                                         "abiword_journal.rtf", "abiword_page.rtf", "codepages.rtf",
+                                         "pandoc_journal.rtf"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -49,8 +49,9 @@ TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
         QStringLiteral("Ελληνικά, עברית, 漢字, ☺, 😀, №5 €"),
     };
     TMvTextStorage document;
-    document.InsertText(TMvPosition(document.Paragraphs(0), 0),
-                        QStringList(std::begin(lines), std::end(lines)).join(QStringLiteral("\r\n")));
+    document.InsertText(
+        TMvPosition(document.Paragraphs(0), 0),
+        QStringList(std::begin(lines), std::end(lines)).join(QStringLiteral("\r\n")));
     const QByteArray rtf = Write(document);
     // Nothing but 7-bit bytes in the file.
     for (const char c : rtf) {
@@ -83,8 +84,8 @@ public:
     QString DisplayText() const { return u'\u0013' + FCaption + u'\u0015'; }
 
     const TMvPropertyList& Properties() const override {
-        static const TMvPropertyList list = TMvPropertyList::Of<TRtfTestField>(
-            &TMvTextObject::Properties(), [](auto& p) {
+        static const TMvPropertyList list =
+            TMvPropertyList::Of<TRtfTestField>(&TMvTextObject::Properties(), [](auto& p) {
                 p.String("Caption", &TRtfTestField::Caption, &TRtfTestField::SetCaption, QString());
                 p.Integer("Width", &TRtfTestField::Width, &TRtfTestField::SetWidth, 0);
             });
@@ -167,9 +168,8 @@ TEST_F(RtfRoundTripObjects, RegionWithFieldsAndNestedObjects) {
     document.SetCharStyle(*P(document, 2), 0, 6, bold);
     auto region = std::make_unique<TMvTextObject>();
     region->SetComment(QStringLiteral("Рядки журналу"));
-    TMvTextObject* placed =
-        document.InsertObjectAround(std::move(region), TMvPosition(P(document, 1), 0),
-                                    TMvPosition(P(document, 2), 6));
+    TMvTextObject* placed = document.InsertObjectAround(
+        std::move(region), TMvPosition(P(document, 1), 0), TMvPosition(P(document, 2), 6));
     auto note = std::make_unique<TMvTextObject>();
     note->SetAllowEdit(false);
     document.InsertObjectAround(std::move(note), TMvPosition(P(document, 2), 0),

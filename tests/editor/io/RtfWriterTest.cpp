@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{u"\tx", "\\tab x"}, EscapeCase{u"\t1", "\\tab 1"},
                     EscapeCase{u"\t y", "\\tab  y"}, EscapeCase{u"\t,", "\\tab,"},
                     EscapeCase{u"«так»", "\\ldblquote\\'f2\\'e0\\'ea\\rdblquote"},
-                    EscapeCase{u"«a»", "\\ldblquote a\\rdblquote"},
-                    EscapeCase{u"ж", "\\'e6"}, EscapeCase{u"a\u263Ab", "a\\u9786\\'3fb"},
+                    EscapeCase{u"«a»", "\\ldblquote a\\rdblquote"}, EscapeCase{u"ж", "\\'e6"},
+                    EscapeCase{u"a\u263Ab", "a\\u9786\\'3fb"},
                     EscapeCase{u"\U0001F600", "\\u-10179\\'3f\\u-8704\\'3f"},
                     EscapeCase{u"a\u00A0b\u2014c\u001Fd", "a\\~b\\emdash c\\-d"},
                     EscapeCase{u"x\fy", "x\\page y"}, EscapeCase{u"x\vy", "x\\line y"}),
@@ -124,11 +124,13 @@ TEST(RtfWriterHeader, FontsColoursAndStyleSheet) {
     EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset204 Arial;}"));
     // The standard colours come first (red in the low byte), the automatic one as an empty
     // entry; the run's colour is one of them.
-    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
-                             "\\red0\\green255\\blue255;"));
+    EXPECT_TRUE(
+        rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;"
+                     "\\red0\\green255\\blue255;"));
     EXPECT_EQ(rtf.count("\\red"), 16);
     // The built-in style names are written by their internal names.
-    static const QRegularExpression normal(QStringLiteral(R"(\{\\s(\d+)\\snext\1\\sautoupd Normal;\})"));
+    static const QRegularExpression normal(
+        QStringLiteral(R"(\{\\s(\d+)\\snext\1\\sautoupd Normal;\})"));
     EXPECT_TRUE(normal.match(QString::fromLatin1(rtf)).hasMatch()) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\additive\\sautoupd Default Paragraph Font;}"));
     const auto back = Read(Write(document));
@@ -172,8 +174,8 @@ TEST(RtfWriterFormatting, ValuesThatUndoTheStylesOnesAreWritten) {
     flush.SetLeftIndent(0);
     document.BeginChange();
     auto* second = static_cast<TMvTextParagraph*>(document.Paragraphs(1));
-    TMvParagraphStyle* unindented = static_cast<TMvParagraphStyle*>(
-        document.Styles().Add(*std::invoke([&] {
+    TMvParagraphStyle* unindented =
+        static_cast<TMvParagraphStyle*>(document.Styles().Add(*std::invoke([&] {
             auto s = std::make_unique<TMvParagraphStyle>();
             s->LinkBasedOn(named);
             s->SetLeftIndent(0);
@@ -294,7 +296,8 @@ TEST(RtfWriterStructure, TableWithMergedCellsBordersAndWidths) {
     last->Border(TMvTableCell::Top) = {lsDot, 15, clAutomatic, 0};
     const QByteArray rtf = Write(document);
     const QByteArray unwrapped = Unwrapped(rtf);
-    EXPECT_TRUE(unwrapped.contains("\\trowd\\trgaph0\\trqc\\trleft100\\trrh400")) << rtf.constData();
+    EXPECT_TRUE(unwrapped.contains("\\trowd\\trgaph0\\trqc\\trleft100\\trrh400"))
+        << rtf.constData();
     EXPECT_TRUE(unwrapped.contains("\\cellx4536"));
     EXPECT_TRUE(unwrapped.contains("\\cellx9071"));
     EXPECT_TRUE(unwrapped.contains("\\clbrdrl\\brdrnone"));
@@ -326,7 +329,8 @@ TEST(RtfWriterStructure, TableWithMergedCellsBordersAndWidths) {
 TEST(RtfWriterStructure, TableOfSeveralRows) {
     TMvTextStorage document;
     Type(document, QStringLiteral("x"));
-    TMvTableParagraph* table = document.InsertTable(TMvPosition(document.Paragraphs(0), 1), 2, 2000, 3);
+    TMvTableParagraph* table =
+        document.InsertTable(TMvPosition(document.Paragraphs(0), 1), 2, 2000, 3);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 2; ++column) {
             document.InsertText(TMvPosition(table->CellAt(row, column)->First(), 0),

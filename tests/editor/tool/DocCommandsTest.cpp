@@ -126,9 +126,10 @@ TEST(DocConvert, ToRtfAndBack) {
     const QString native = dir.filePath(QStringLiteral("again.MVD"));
     const QString text = QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_journal.rtf");
     const QString converted = dir.filePath(QStringLiteral("journal.rtf"));
-    for (const QStringList& step : {QStringList{Sample, rtf}, QStringList{rtf, native},
-                                    QStringList{text, converted}}) {
-        const ToolRun run = RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("convert")} + step);
+    for (const QStringList& step :
+         {QStringList{Sample, rtf}, QStringList{rtf, native}, QStringList{text, converted}}) {
+        const ToolRun run =
+            RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("convert")} + step);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
     QFile written(rtf);
@@ -143,7 +144,8 @@ TEST(DocConvert, ToRtfAndBack) {
     const ToolRun refused = RunTool({QStringLiteral("doc"), QStringLiteral("convert"), Sample,
                                      dir.filePath(QStringLiteral("out.txt"))});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("(.mvd) or RTF (.rtf)"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("(.mvd) or RTF (.rtf)")))
+        << refused.err.toStdString();
 }
 
 }  // namespace
