@@ -501,8 +501,11 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
     if (writes(spFontName)) {
         Word("\\f", FontNumber(style));
     }
-    // The paragraph's size always, so that a reader without the stylesheet has it.
-    if (form == Form::Paragraph || writes(spHeight)) {
+    // The size of a paragraph and of a run always, so that a reader without the stylesheet
+    // has it: a run's own, or its paragraph's where it has none.
+    if (form == Form::Run) {
+        Word("\\fs", 2 * (style.IsDefined(spHeight) ? style : *paragraph).Height());
+    } else if (form == Form::Paragraph || writes(spHeight)) {
         Word("\\fs", 2 * style.Height());
     }
     for (TMvAttribute a = spBold; a <= spHidden; ++a) {
@@ -663,6 +666,11 @@ const std::vector<QByteArray>& TMvRTFWriter::RunWords(const TMvCharStyle* style,
     FCollected = &words;
     WriteFormatting(*style, Form::Run, named, &paragraphStyle);
     FCollected = nullptr;
+    // The size alone, the paragraph's, makes no group.
+    const QByteArray size = "\\fs" + QByteArray::number(2 * paragraphStyle.Height());
+    if (words.size() == 2 && words.front() == size) {
+        words.clear();
+    }
     return words;
 }
 

@@ -147,8 +147,8 @@ TEST(RtfWriterFormatting, BoldRunIsAGroupInsideItsParagraph) {
     bold.SetBold(true);
     document.SetCharStyle(*First(document), 7, 11, bold);
     const QByteArray body = Unwrapped(Body(Write(document)));
-    static const QRegularExpression group(
-        QStringLiteral(R"(normal (\})?\{(\\[a-z0-9]+)*\\b(\\[a-z0-9]+)* bold\})"));
+    static const QRegularExpression group(QStringLiteral(
+        R"(normal (\})?\{(\\[a-z0-9]+)*(\\b(\\[a-z0-9]+)*\\fs24|\\fs24(\\[a-z0-9]+)*\\b)(\\[a-z0-9]+)* bold\})"));
     EXPECT_TRUE(group.match(QString::fromLatin1(body)).hasMatch()) << body.constData();
     const auto back = Read(Write(document));
     EXPECT_TRUE(StyleOf(*back, u"bold")->Bold());
