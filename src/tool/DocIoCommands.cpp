@@ -1,7 +1,7 @@
 // doc text: the main text of an editor document (native or RTF) as UTF-8, one paragraph a
 // line, a table row a line with its cells separated by tabs.
 // doc convert: reads a document (".mvd" or ".rtf", told apart by their contents) and writes it
-// in the kit's native format (".mvd").
+// in the format its output name says: the kit's native format (".mvd") or RTF (".rtf").
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -82,14 +82,24 @@ int DocText(ToolArgs& args) {
     return 0;
 }
 
+// The filter of an output file, by its extension.
+const TMvFilterClass& OutputFilter(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QStringLiteral("mvd"), Qt::CaseInsensitive) == 0) {
+        return TMvNativeFilter::Class();
+    }
+    if (suffix.compare(QStringLiteral("rtf"), Qt::CaseInsensitive) == 0) {
+        return TMvRTFFilter::Class();
+    }
+    throw EUsage(QStringLiteral("the output must be a Mervik Text Document (.mvd) or RTF (.rtf)"));
+}
+
 int DocConvert(ToolArgs& args) {
     const QStringList paths = args.Positional(2);
-    if (QFileInfo(paths[1]).suffix().compare(QStringLiteral("mvd"), Qt::CaseInsensitive) != 0) {
-        throw EUsage(QStringLiteral("the output must be a Mervik Text Document (.mvd)"));
-    }
+    const TMvFilterClass& filter = OutputFilter(paths[1]);
     const std::unique_ptr<TMvTextStorage> document = ReadDocument(paths[0]);
     try {
-        mvdocio::SaveToFile(*document, paths[1], &TMvNativeFilter::Class());
+        mvdocio::SaveToFile(*document, paths[1], &filter);
     } catch (const EError& e) {
         throw EError(QStringLiteral("%1 cannot be written: %2").arg(paths[1], e.Message()));
     }
@@ -101,9 +111,10 @@ const RegisterToolCommand docText({QStringLiteral("doc text"), QStringLiteral("F
                                                   "or .rtf), one paragraph a line"),
                                    DocText});
 
-const RegisterToolCommand docConvert({QStringLiteral("doc convert"), QStringLiteral("IN OUT.mvd"),
+const RegisterToolCommand docConvert({QStringLiteral("doc convert"),
+                                      QStringLiteral("IN OUT.mvd|OUT.rtf"),
                                       QStringLiteral("convert an editor document (.mvd or .rtf) to "
-                                                     "the native format"),
+                                                     "the native format or to RTF"),
                                       DocConvert});
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "editor/io/RtfReader.h"
+#include "editor/io/RtfWriter.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/operations/Clipboard.h"
 
@@ -39,8 +40,11 @@ void TMvRTFFilter::LoadFromStream(QIODevice& stream) {
     }
 }
 
-void TMvRTFFilter::SaveToStream(QIODevice&) {
-    throw EError(QStringLiteral("Запис у форматі RTF не підтримується"));
+void TMvRTFFilter::SaveToStream(QIODevice& stream) {
+    TMvRTFWriter writer(stream, Text());
+    writer.SetSaveMode(SaveMode);
+    writer.WriteHeader();
+    writer.WriteBody();
 }
 
 namespace mvrtf {
@@ -53,6 +57,16 @@ void Register() {
         return true;
     }();
     (void)registered;
+}
+
+QByteArray Save(const TMvTextStorage& document, quint8 saveMode) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TMvRTFFilter filter(const_cast<TMvTextStorage*>(&document));
+    filter.SaveMode = saveMode;
+    filter.SaveToStream(buffer);
+    return bytes;
 }
 
 void Load(TMvTextStorage& document, const QByteArray& bytes) {

@@ -16,7 +16,7 @@ public:
 
     // Empties the document (one section, one empty paragraph) and reads the stream into it.
     void LoadFromStream(QIODevice& stream) override;
-    // The kit does not write RTF: raises an error saying so.
+    // Writes the document as RTF (TMvRTFWriter) in the save mode.
     void SaveToStream(QIODevice& stream) override;
 
     // Set by the document before writing: 0 the document, 1 a blank template, 2 plain fields.
@@ -27,6 +27,8 @@ namespace mvrtf {
 
 // Registers the filter for "rtf" and for the clipboard format "text/rtf" (once).
 void Register();
+// The document as RTF bytes.
+QByteArray Save(const TMvTextStorage& document, quint8 saveMode = 0);
 // Reads RTF bytes into the document.
 void Load(TMvTextStorage& document, const QByteArray& bytes);
 

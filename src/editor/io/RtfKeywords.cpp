@@ -175,6 +175,7 @@ const std::vector<Keyword>& Table() {
             {"clbrdrt", A::CellBorder, -1, 1},
             {"clbrdrr", A::CellBorder, -1, 2},
             {"clbrdrb", A::CellBorder, -1, 3},
+            {"brdrnone", A::BorderStyle, -1, lsNone},
             {"brdrs", A::BorderStyle, -1, lsSingle},
             {"brdrth", A::BorderStyle, -1, lsSingle},
             {"brdrhair", A::BorderStyle, -1, lsSingle},

@@ -1189,9 +1189,12 @@ void TMvRTFReader::ReadObject() {
             placed = FDocument.InsertObjectAround(
                 std::move(object), start, TMvPosition(start.Paragraph(), start.Offset() + 1));
         } else {
+            // An object whose text ended with a paragraph end takes that paragraph's mark in.
+            const bool markIncluded = FParagraphStartPending && FNewParagraphNeeded;
             placed = FDocument.InsertObjectAround(
                 std::move(object), start,
-                TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+                TMvPosition(FParagraph, markIncluded ? FParagraph->Length()
+                                                     : FParagraph->ParagraphMarkOffset()));
         }
         try {
             TMvReader reader(payload);
@@ -1226,8 +1229,16 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::Unicode:
         case Action::Binary:
         case Action::Ignored:
-        case Action::Sectd:
         case Action::FieldResult:
+            break;
+        case Action::Sectd:
+            // A section after a break starts with the orientation and options off, as the
+            // section definition resets them; its size and margins follow in words of their own.
+            if (FDocument.SectionCount() > 1 && c.destination == TRTFDestination::Normal) {
+                section().SetLandscape(false);
+                section().SetMarginMirror(false);
+                section().SetTitlePage(false);
+            }
             break;
         case Action::Row:
             // A row with fewer cells than its definition ends here all the same.

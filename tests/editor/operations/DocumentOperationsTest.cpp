@@ -188,9 +188,10 @@ TEST(DocumentLoading, SavingFailureStillResetsTheCounters) {
     mvrtf::Register();
     TMvTextStorage document;
     Fill(document, QStringLiteral("x"));
+    // A stream that takes no bytes.
     QByteArray bytes;
     QBuffer stream(&bytes);
-    stream.open(QIODevice::WriteOnly);
+    stream.open(QIODevice::ReadOnly);
     EXPECT_FALSE(
         Message([&] { mvdocio::SaveToStream(document, stream, &TMvRTFFilter::Class()); }).empty());
     EXPECT_FALSE(document.IsModified());
@@ -237,8 +238,10 @@ TEST(DocumentSaving, AFileTakesTheFilterOfItsExtension) {
     QTemporaryDir dir;
     TMvTextStorage document;
     Fill(document, QStringLiteral("x"));
-    // The kit cannot write RTF: the refusal shows the RTF filter was chosen.
-    EXPECT_FALSE(Message([&] { mvdocio::SaveToFile(document, dir.filePath("a.rtf")); }).empty());
+    mvdocio::SaveToFile(document, dir.filePath("a.rtf"));
+    QFile rtf(dir.filePath("a.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf1"));
     for (const char* name : {"a.mvd", "a.txt", "a.MVD"}) {
         mvdocio::SaveToFile(document, dir.filePath(name));
         QFile file(dir.filePath(name));

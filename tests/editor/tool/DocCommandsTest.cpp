@@ -1,6 +1,7 @@
 // tavrin-tool doc dump: the stored sample document as text and JSON, and refused files.
 // tavrin-tool doc text: RTF files written by word processors give the words of LibreOffice's
 // own text export of the same files, in the same order.
+// tavrin-tool doc convert: to the native format and to RTF, chosen by the output's name.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,36 @@ TEST(DocText, WordProcessorFilesGiveTheWordsInOrder) {
                   Words(QString::fromUtf8(expected.readAll())).join(u' ').toStdString())
             << name;
     }
+}
+
+// A document converted to RTF and that file converted back to the native format keep their
+// text; the output's extension chooses the format.
+TEST(DocConvert, ToRtfAndBack) {
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("sample.rtf"));
+    const QString native = dir.filePath(QStringLiteral("again.MVD"));
+    const QString text = QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_journal.rtf");
+    const QString converted = dir.filePath(QStringLiteral("journal.rtf"));
+    for (const QStringList& step :
+         {QStringList{Sample, rtf}, QStringList{rtf, native}, QStringList{text, converted}}) {
+        const ToolRun run =
+            RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("convert")} + step);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    QFile written(rtf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(6) == "{\\rtf1");
+    auto lines = [](const QString& path) {
+        return RunTool({QStringLiteral("doc"), QStringLiteral("text"), path}).out;
+    };
+    EXPECT_EQ(lines(rtf), lines(Sample));
+    EXPECT_EQ(lines(native), lines(Sample));
+    EXPECT_EQ(lines(converted), lines(text));
+    const ToolRun refused = RunTool({QStringLiteral("doc"), QStringLiteral("convert"), Sample,
+                                     dir.filePath(QStringLiteral("out.txt"))});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("(.mvd) or RTF (.rtf)")))
+        << refused.err.toStdString();
 }
 
 }  // namespace

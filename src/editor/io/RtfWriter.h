@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/styles/StyleTypes.h"
+
+// Writes a document as RTF in the dialect the kit's reader reads: font, colour and style
+// tables, page setup per section, paragraph and character formatting relative to the
+// paragraph's style, tables row by row, and embedded objects in the kit's own destinations
+// (\mvobj with its class, its text and its published properties as hexadecimal bytes), which
+// other word processors skip, keeping the objects' text. One writer serves one save.
+//
+// Text is Windows-1251: bytes of that code page as \'hh escapes, everything else as \uN
+// with "?" as the one-byte fallback (\uc1). Output lines are broken before 80 bytes between
+// tokens; a token (a control word, an escaped piece of text) is never split.
+class TMvRTFWriter {
+public:
+    // The document's fonts, colours and named styles are collected here.
+    TMvRTFWriter(QIODevice& stream, const TMvTextStorage& document);
+    ~TMvRTFWriter();
+    TMvRTFWriter(const TMvRTFWriter&) = delete;
+    TMvRTFWriter& operator=(const TMvRTFWriter&) = delete;
+
+    // 2: characters outside the code page are left out (a copy whose fields became plain
+    // text); 0 and 1 write them as \u escapes.
+    void SetSaveMode(quint8 mode) { FSaveMode = mode; }
+
+    // "{\rtf1", the font table, the colour table and the stylesheet.
+    void WriteHeader();
+    // The sections with their page setup and text, and the closing brace. Flushes the stream.
+    void WriteBody();
+
+    qint64 BytesWritten() const { return FBytesWritten; }
+
+    // The text of the font dialog's sample: a document whose style "Example" is the sample's
+    // character formatting, between two tab stops; "Пример текста" when the text is empty.
+    static QByteArray SampleDocument(const QString& text = QString());
+
+private:
+    enum class Form { Paragraph, Run, Sheet };
+    struct Font {
+        QString face;
+        int charSet;
+        TMvFontFamily family;
+    };
+
+    // ---- output ----
+    void Put(QByteArrayView token);
+    void Word(QByteArrayView word, qint64 number);
+    void WordUnlessZero(QByteArrayView word, qint64 number);
+    void Flush();
+    QByteArray EscapedText(QStringView text) const;
+
+    // ---- tables of the header ----
+    void CollectFonts();
+    void CollectColours();
+    void AddColour(qint32 colour);
+    int ColourNumber(qint32 colour) const;
+    int FontNumber(const TMvCharStyle& style) const;
+    int StyleNumber(const TMvCustomStyle* style) const;
+    void WriteFontTable();
+    void WriteColourTable();
+    void WriteStyleSheet();
+
+    // ---- formatting ----
+    // The formatting words of a style. Paragraph form: a paragraph's style against the named
+    // style it names (reference); run form: a run's style against the character style it
+    // names (reference) and the paragraph's style; stylesheet form: an entry against its base.
+    void WriteFormatting(const TMvCharStyle& style, Form form, const TMvCustomStyle* reference,
+                         const TMvParagraphStyle* paragraph = nullptr);
+    bool Writes(const TMvCharStyle& style, TMvAttribute a, Form form,
+                const TMvCustomStyle* reference, const TMvParagraphStyle* paragraph) const;
+    // The paragraph's style, or its base when the style adds nothing of its own.
+    const TMvParagraphStyle& WritingStyle(const TMvParagraph& paragraph) const;
+    const TMvCustomStyle* NamedReference(const TMvCustomStyle& style,
+                                         const TMvCustomStyle* fallback) const;
+
+    // ---- text ----
+    void WriteSection(const TMvSection& section, bool first);
+    // Writes [from, to) of one flow; objects met are written whole.
+    void WriteRange(const TMvPosition& from, const TMvPosition& to);
+    // Writes [start, end) of a text paragraph; returns where writing goes on: the end, or the
+    // end of an object that reaches into a later paragraph.
+    TMvPosition WriteTextParagraph(const TMvTextParagraph& paragraph, int start, int end);
+    // The words of a run's group: none when the run is written as its paragraph's text.
+    // Both are made once per style (and paragraph style) of a save.
+    const std::vector<QByteArray>& RunWords(const TMvCharStyle* style,
+                                            const TMvParagraphStyle& paragraphStyle);
+    const std::vector<QByteArray>& ParagraphWords(const TMvParagraphStyle& style);
+    void OpenRun(const std::vector<QByteArray>& words);
+    void CloseRun();
+    void WriteTable(const TMvTableParagraph& table);
+    void WriteRowDefinition(const TMvTableParagraph& table, int row);
+    void WriteCellBorders(const TMvTableCell& cell);
+
+    // ---- objects ----
+    // The object to write for a character owned by `object`: its outermost ancestor not yet
+    // being written; none when the character belongs to an object being written.
+    TMvTextObject* ObjectToWrite(TMvTextObject* object) const;
+    bool InProgress(const TMvTextObject* object) const;
+    void WriteObject(TMvTextObject& object);
+
+    QIODevice& FStream;
+    const TMvTextStorage& FDocument;
+    QByteArray FOut;
+    qint64 FBytesWritten = 0;
+    int FLineLength = 0;
+    std::vector<Font> FFonts;
+    QHash<QString, int> FFontNumbers;  // by face
+    std::vector<qint32> FColours;
+    std::vector<const TMvCustomStyle*> FNamedStyles;
+    std::vector<const TMvTextObject*> FInProgress;
+    quint8 FSaveMode = 0;
+    bool FRunOpen = false;
+    std::vector<QByteArray>* FCollected = nullptr;  // words go here instead of the output
+    std::map<const TMvParagraphStyle*, std::vector<QByteArray>> FParagraphWords;
+    std::map<std::pair<const TMvCharStyle*, const TMvParagraphStyle*>, std::vector<QByteArray>>
+        FRunWords;
+    // The paragraph whose formatting words were written last in the current group.
+    const TMvParagraph* FStartedParagraph = nullptr;
+};
