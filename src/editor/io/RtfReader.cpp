@@ -1182,25 +1182,25 @@ void TMvRTFReader::ReadObject() {
         return;
     }
     const QByteArray payload = ReadPayload();
-    try {
-        TMvTextObject* placed = nullptr;
-        if (atomic) {
-            FDocument.InsertText(start, QString(mvunits::ObjectPlaceholder));
-            placed = FDocument.InsertObjectAround(
-                std::move(object), start, TMvPosition(start.Paragraph(), start.Offset() + 1));
-        } else {
-            placed = FDocument.InsertObjectAround(
-                std::move(object), start,
-                TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
-        }
+    // A damaged payload keeps the properties read so far.
+    auto readProperties = [&payload](TMvTextObject& target) {
         try {
             TMvReader reader(payload);
-            mvstream::ReadProperties(reader, *placed);
+            mvstream::ReadProperties(reader, target);
         } catch (const EError&) {
-            // A damaged payload keeps the properties read so far.
         }
+    };
+    try {
         if (atomic) {
+            // A field makes its text from its properties as it is placed.
+            readProperties(*object);
+            TMvTextObject* placed = FDocument.InsertObjectAt(std::move(object), start);
             FParagraph = static_cast<TMvTextParagraph*>(placed->EndPos().Paragraph());
+        } else {
+            TMvTextObject* placed = FDocument.InsertObjectAround(
+                std::move(object), start,
+                TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+            readProperties(*placed);
         }
     } catch (const EError&) {
         // A range the document refuses for an object (an empty one ...) leaves the text plain.
