@@ -95,7 +95,9 @@ QString TMvInputObject::GetSuffixText() const {
 
 QString TMvInputObject::GetDisplayText() const {
     const bool preview = Mode() == tmPreview;
-    if (preview && FPrintEmpty) {
+    // PrintEmpty keeps a field out of the printout; a signature place (which sets it) still
+    // prints its value, or its signature text when empty.
+    if (preview && FPrintEmpty && !FIsSignature) {
         return QString(TextBegin);
     }
     if (!IsEmpty()) {
