@@ -1062,6 +1062,12 @@ TMvCustomBorder* TMvRTFReader::TargetBorder() {
 
 bool TMvRTFReader::ExpectGroupStart() {
     Token token = NextToken();
+    if (token.kind == Token::GroupEnd) {
+        // The object's group ends early: it closes here, and what follows it is read on.
+        FlushText();
+        Pop();
+        return false;
+    }
     if (token.kind != Token::GroupStart) {
         return false;
     }

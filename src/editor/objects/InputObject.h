@@ -45,6 +45,8 @@ public:
     QVariant FieldValue() const override { return FValue; }
     void SetFieldValue(const QVariant& value) override;
     void TextModeChanged() override { UpdateContent(); }
+    // A new one makes its text at once.
+    void Placed() override { UpdateContent(); }
     bool IsEditableAt(const TMvParagraph& paragraph, int offset) const override;
     // A copy takes the signature place's settings as they are, not as setting it would make
     // them.

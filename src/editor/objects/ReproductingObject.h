@@ -61,6 +61,8 @@ public:
     int RepetitionCount() const override { return RowCount(); }
     void SetRepetitionCount(int count) override;
     void TextModeChanged() override { UpdateContent(); }
+    // A new one makes its text at once.
+    void Placed() override { UpdateContent(); }
     void PrepareInsertion(const TMvSelection& selection) override;
     QByteArray GetPropertiesDialog() const override { return "TReproductProperties"; }
     void AssignContents(const TMvTextObject& source) override;

@@ -106,6 +106,8 @@ public:
     virtual void TextModeChanged() {}
     // The document finished loading.
     virtual void DocumentLoaded() {}
+    // A new object was placed (InsertObjectAt, InsertObjectAround) and joined the object list.
+    virtual void Placed() {}
     // A new object is about to be placed over the selection (its properties dialog follows).
     virtual void PrepareInsertion(const TMvSelection& selection) {}
     // The name of the object's properties dialog (empty: none).

@@ -710,7 +710,7 @@ TMvTextObject* TMvTextStorage::InsertObjectAt(std::unique_ptr<TMvTextObject> obj
     if (parent) {
         parent->ChildAdded(*raw);
     }
-    raw->UpdateContent();  // the object's own text in place of its placeholders
+    raw->Placed();
     return raw;
 }
 
@@ -755,7 +755,7 @@ TMvTextObject* TMvTextStorage::InsertObjectAround(std::unique_ptr<TMvTextObject>
     if (failure) {
         std::rethrow_exception(failure);
     }
-    raw->UpdateContent();
+    raw->Placed();
     return raw;
 }
 
