@@ -258,8 +258,9 @@ void TMvInputObject::InsertAt(const TMvPosition& position) {
 }
 
 void TMvInputObject::InsertAround(const TMvPosition& start, const TMvPosition& end) {
-    // The selected text becomes the value; the field takes the selection's place.
-    TMvTextStorage& document = *Document();
+    // The selected text becomes the value; the field takes the selection's place. (The field
+    // joins the document once its range is assigned.)
+    TMvTextStorage& document = start.Paragraph()->Document();
     TMvSelection selection;
     selection.Set(start.Paragraph(), start.Offset(), end.Paragraph(), end.Offset());
     TakeSelectedText(document.GetText(selection));
@@ -268,9 +269,9 @@ void TMvInputObject::InsertAround(const TMvPosition& start, const TMvPosition& e
     document.DeleteSelection(selection);
     auto& paragraph = static_cast<TMvTextParagraph&>(*at.Paragraph());
     const int offset = at.Offset();
-    paragraph.InsertChars(offset, QString(PartCount(), mvunits::ObjectPlaceholder));
+    paragraph.InsertChars(offset, QString(InitialPartCount(), mvunits::ObjectPlaceholder));
     std::vector<TMvPosition> points;
-    for (int i = 0; i <= PartCount(); ++i) {
+    for (int i = 0; i <= InitialPartCount(); ++i) {
         points.emplace_back(&paragraph, offset + i);
     }
     PlaceBasePoints(points);
