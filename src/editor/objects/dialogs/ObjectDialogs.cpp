@@ -44,6 +44,7 @@ QSpinBox* SpinBox(int low, int high) {
 TObjProperties::TObjProperties(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Властивості поля"));
     setModal(true);
+    setMinimumWidth(460);
     auto* layout = new QVBoxLayout(this);
     FPages = new QTabWidget;
     FGeneral = new QWidget;

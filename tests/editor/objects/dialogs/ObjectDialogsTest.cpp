@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -65,13 +66,19 @@ void Shoot(QDialog& dialog, const QString& name) {
         return;
     }
     QDir().mkpath(dir);
+    dialog.move(40, 40);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(300);  // the window manager puts its frame round the window
     auto* pages = dialog.findChild<QTabWidget*>();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QTest::qWait(100);
-        dialog.grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(i + 1));
+        // The screen under the window's frame: the caption the window manager draws included.
+        const QRect frame = dialog.frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(i + 1));
     }
     dialog.hide();
 }
