@@ -12,8 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -59,28 +60,35 @@ QStringList Texts(QDialog& dialog) {
     return texts;
 }
 
-// Shows the dialog and saves what the display shows of it, every page in turn.
+// Shows the dialog and saves what the display shows of it, every page in turn. The caption is
+// drawn by Qt around the dialog (a sub-window of an MDI area), so the screenshot shows it
+// without a window manager on the display.
 void Shoot(QDialog& dialog, const QString& name) {
     const QString dir = qEnvironmentVariable("TAVRIN_SHOTS_DIR");
     if (dir.isEmpty()) {
         return;
     }
     QDir().mkpath(dir);
-    dialog.move(40, 40);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QTest::qWait(300);  // the window manager puts its frame round the window
+    QMdiArea area;
+    auto* frame = new QMdiSubWindow;
+    frame->setWidget(&dialog);
+    frame->setWindowTitle(dialog.windowTitle());
+    area.addSubWindow(frame);
+    dialog.adjustSize();
+    frame->adjustSize();
+    area.resize(frame->size() + QSize(20, 20));
+    area.show();
+    frame->move(10, 10);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     auto* pages = dialog.findChild<QTabWidget*>();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        QTest::qWait(100);
-        // The screen under the window's frame: the caption the window manager draws included.
-        const QRect frame = dialog.frameGeometry();
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-            .save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(i + 1));
+        QTest::qWait(150);
+        frame->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(i + 1));
     }
-    dialog.hide();
+    frame->setWidget(nullptr);
+    dialog.setParent(nullptr);  // the dialog stays the test's own
 }
 
 class TSilentBox : public TMessageBox {
