@@ -56,6 +56,11 @@ TEST(InputFields, InProtectedModeTheFirstFieldIsEditedAsFiveSpacesOnTheWindowCol
     EXPECT_EQ(own.GetInt(spBackFontColor), mvinput::KeepOwnColour);
 }
 
+// A date field given a value the way the field stores it.
+struct TRawDate : TMvDateInputObject {
+    void Give(const QVariant& v) { StoreValue(v); }
+};
+
 TEST(InputFields, EmptyValuesByClass) {
     struct Case {
         bool date;
@@ -84,17 +89,17 @@ TEST(InputFields, EmptyValuesByClass) {
         const Case& c = cases[i];
         std::unique_ptr<TMvInputObject> field;
         if (c.date) {
-            field = std::make_unique<TMvDateInputObject>();
+            auto date = std::make_unique<TRawDate>();
+            // Only a stream could give a field an array; it is kept as the field keeps values.
+            if (c.value.typeId() == QMetaType::QVariantList) {
+                date->Give(c.value);
+            } else {
+                date->SetFieldValue(c.value);
+            }
+            field = std::move(date);
         } else {
             field = std::make_unique<TMvEditObject>();
-        }
-        field->SetFieldValue(c.value);
-        if (c.value.typeId() == QMetaType::QVariantList) {
-            // Only a stream could give a field such a value; set it the way the field keeps it.
-            struct Raw : TMvDateInputObject {
-                void Give(const QVariant& v) { StoreValue(v); }
-            };
-            static_cast<Raw*>(static_cast<TMvDateInputObject*>(field.get()))->Give(c.value);
+            field->SetFieldValue(c.value);
         }
         EXPECT_EQ(field->IsEmpty(), c.empty) << "case " << i;
     }
