@@ -32,21 +32,30 @@ void TMvTextObject::Activate(TMvSelection*) {
 
 void TMvTextObject::Deactivate(int reason, TMvTextObject*& next) {
     TMvTextStorage* document = FDocument;
+    bool emptied = false;
+    TMvParagraph* where = nullptr;
+    int at = 0;
     {
         // The parent may delete the text holding this object (a region's emptied row): the
         // object stays until it is left.
         TMvObjectBusy keep(*this, 0);
         const bool handled = FParent && FParent->ChildExit(reason, *this, next);
+        emptied = !IsPlaced() || HoldsNoText();
         if (IsActive()) {
             activeObject = nullptr;
-            if (!handled && IsPlaced() && !HoldsNoText()) {
+            if (!handled && !emptied) {
                 UpdateContent();
             }
         }
+        if (emptied && IsPlaced()) {
+            where = BeginPos().Paragraph();
+            at = BeginPos().Offset();
+        }
     }
-    if (document && !document->IsDestroying()) {
-        // An object left without text goes now (this one, perhaps).
-        TMvChangeBracket display(*document, TMvTextChange::cfDisplay);
+    if (emptied && document && !document->IsDestroying()) {
+        // Left without text: the object goes now, when this display-only change closes.
+        document->BeginChange();
+        document->EndChange(TMvTextChange::cfDisplay, where, at, where, at);
     }
 }
 
