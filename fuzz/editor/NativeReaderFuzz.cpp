@@ -9,8 +9,10 @@
 #include "core/Error.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/objects/ObjectClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    mvobjects::RegisterClasses();  // the kit's fields and regions, as a program registers them
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TMvTextStorage document;
     try {

@@ -8,6 +8,7 @@
 #include "editor/model/document/DocumentDump.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/objects/ObjectClasses.h"
 #include "tool/Command.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::unique_ptr<TMvTextStorage> LoadDocument(const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     mvnative::Register();
+    mvobjects::RegisterClasses();
     const TMvFilterClass* filter = mvfilters::Detect(bytes.left(mvfilters::LongestSignature()));
     if (!filter || filter->name != TMvNativeFilter::Class().name) {
         throw EError(QStringLiteral("%1 is not a Mervik Text Document").arg(path));

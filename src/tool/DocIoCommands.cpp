@@ -11,12 +11,14 @@
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
+#include "editor/objects/ObjectClasses.h"
 #include "tool/Command.h"
 
 namespace {
 
 std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
     mvnative::Register();
+    mvobjects::RegisterClasses();
     mvrtf::Register();
     auto document = std::make_unique<TMvTextStorage>();
     try {

@@ -1062,6 +1062,12 @@ TMvCustomBorder* TMvRTFReader::TargetBorder() {
 
 bool TMvRTFReader::ExpectGroupStart() {
     Token token = NextToken();
+    if (token.kind == Token::GroupEnd) {
+        // The object's group ends early: it closes here, and what follows it is read on.
+        FlushText();
+        Pop();
+        return false;
+    }
     if (token.kind != Token::GroupStart) {
         return false;
     }
@@ -1182,28 +1188,28 @@ void TMvRTFReader::ReadObject() {
         return;
     }
     const QByteArray payload = ReadPayload();
+    // A damaged payload keeps the properties read so far.
+    auto readProperties = [&payload](TMvTextObject& target) {
+        try {
+            TMvReader reader(payload);
+            mvstream::ReadProperties(reader, target);
+        } catch (const EError&) {
+        }
+    };
     try {
-        TMvTextObject* placed = nullptr;
         if (atomic) {
-            FDocument.InsertText(start, QString(mvunits::ObjectPlaceholder));
-            placed = FDocument.InsertObjectAround(
-                std::move(object), start, TMvPosition(start.Paragraph(), start.Offset() + 1));
+            // A field makes its text from its properties as it is placed.
+            readProperties(*object);
+            TMvTextObject* placed = FDocument.InsertObjectAt(std::move(object), start);
+            FParagraph = static_cast<TMvTextParagraph*>(placed->EndPos().Paragraph());
         } else {
             // An object whose text ended with a paragraph end takes that paragraph's mark in.
             const bool markIncluded = FParagraphStartPending && FNewParagraphNeeded;
-            placed = FDocument.InsertObjectAround(
+            TMvTextObject* placed = FDocument.InsertObjectAround(
                 std::move(object), start,
                 TMvPosition(FParagraph, markIncluded ? FParagraph->Length()
                                                      : FParagraph->ParagraphMarkOffset()));
-        }
-        try {
-            TMvReader reader(payload);
-            mvstream::ReadProperties(reader, *placed);
-        } catch (const EError&) {
-            // A damaged payload keeps the properties read so far.
-        }
-        if (atomic) {
-            FParagraph = static_cast<TMvTextParagraph*>(placed->EndPos().Paragraph());
+            readProperties(*placed);
         }
     } catch (const EError&) {
         // A range the document refuses for an object (an empty one ...) leaves the text plain.

@@ -69,7 +69,7 @@ TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
 // ---- objects ----
 
 // An atomic object of the tests standing for an input field: published properties of its
-// own, and its text (delimiters around its caption) made again after it is read.
+// own, and its text (delimiters around its caption) made again when it is placed.
 class TRtfTestField : public TMvTextObject {
     TMV_CLASS(TRtfTestField)
 public:
@@ -91,12 +91,11 @@ public:
             });
         return list;
     }
-    TMvStreamable* AfterRead() override {
-        TMvTextObject::AfterRead();
-        if (Document() && GetPartText(0) != DisplayText()) {
+    // The reader places a field after its properties are read: the text is made then.
+    void Placed() override {
+        if (GetPartText(0) != DisplayText()) {
             SetPartText(0, DisplayText());
         }
-        return this;
     }
 
 private:

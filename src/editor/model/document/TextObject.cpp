@@ -4,8 +4,59 @@
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/Copying.h"
 
+namespace {
+
+TMvTextObject* activeObject = nullptr;
+
+}  // namespace
+
 TMvTextObject::TMvTextObject() {
     CreateBasePoints(InitialPartCount());
+}
+
+TMvTextObject* TMvTextObject::ActiveObject() {
+    return activeObject;
+}
+
+void TMvTextObject::Activate(TMvSelection*) {
+    if (IsActive() || (FDocument && FDocument->TextMode() == tmPreview)) {
+        return;
+    }
+    if (TMvTextObject* previous = activeObject) {
+        TMvTextObject* next = this;
+        previous->Deactivate(erElsewhere, next);
+    }
+    activeObject = this;
+    UpdateContent();
+}
+
+void TMvTextObject::Deactivate(int reason, TMvTextObject*& next) {
+    TMvTextStorage* document = FDocument;
+    bool emptied = false;
+    TMvParagraph* where = nullptr;
+    int at = 0;
+    {
+        // The parent may delete the text holding this object (a region's emptied row): the
+        // object stays until it is left.
+        TMvObjectBusy keep(*this, 0);
+        const bool handled = FParent && FParent->ChildExit(reason, *this, next);
+        emptied = !IsPlaced() || HoldsNoText();
+        if (IsActive()) {
+            activeObject = nullptr;
+            if (!handled && !emptied) {
+                UpdateContent();
+            }
+        }
+        if (emptied && IsPlaced()) {
+            where = BeginPos().Paragraph();
+            at = BeginPos().Offset();
+        }
+    }
+    if (emptied && document && !document->IsDestroying()) {
+        // Left without text: the object goes now, when this display-only change closes.
+        document->BeginChange();
+        document->EndChange(TMvTextChange::cfDisplay, where, at, where, at);
+    }
 }
 
 TMvTextObject::TMvTextObject(TMvReader&, TMvStreamable* owner) {
@@ -19,6 +70,9 @@ TMvTextObject::TMvTextObject(TMvReader&, TMvStreamable* owner) {
 }
 
 TMvTextObject::~TMvTextObject() {
+    if (activeObject == this) {
+        activeObject = nullptr;
+    }
     // Characters it owned go back to its parent, and its children to its parent too, so no
     // paragraph or object keeps pointing at it.
     if (FDocument && !FDocument->IsDestroying() && IsPlaced()) {
@@ -107,6 +161,7 @@ std::unique_ptr<TMvTextObject> TMvTextObject::CloneUnplaced() const {
     clone->SetState(stReading, false);
     clone->CreateBasePoints(PartCount());
     mvstream::AssignProperties(*clone, *this);
+    clone->AssignContents(*this);
     return clone;
 }
 
@@ -226,6 +281,21 @@ void TMvTextObject::AddPart(int n, const TMvTextStorage* content) {
     }
     start.SetStayBefore(false);
     closing.SetStayBefore(closingIsEnd);
+}
+
+void TMvTextObject::AddFirstPart() {
+    CheckPart(0);
+    TMvUpdateBracket update(*FDocument);
+    TMvObjectBusy busy(*this, stAddingPart);
+    TMvBookmark& begin = BasePoint(0);
+    auto& paragraph = static_cast<TMvTextParagraph&>(*begin.Paragraph());
+    const int at = begin.Offset();
+    // The old first base point moves on past the placeholder; the new one stays before it.
+    paragraph.InsertChars(at, QString(mvunits::ObjectPlaceholder), this);
+    auto point = std::make_unique<TMvBookmark>(false);
+    WatchBasePoint(*point);
+    point->SetPosition(&paragraph, at);
+    FBasePoints.insert(FBasePoints.begin(), std::move(point));
 }
 
 void TMvTextObject::DeletePart(int part) {
@@ -392,8 +462,10 @@ void TMvTextObject::DefineProperties(TMvFiler& filer) {
 
 TMvStreamable* TMvTextObject::AfterRead() {
     FState &= static_cast<quint16>(~stReading);
-    if (!IsPlaced()) {
-        TMvReader::InvalidValue();  // an object needs its range
+    // An entry of a streamed object list needs its range; an object read on its own (the
+    // property block of an RTF object) is placed afterwards.
+    if (!IsPlaced() && FDocument && FDocument->ObjectList().ReadingEnd().IsPlaced()) {
+        TMvReader::InvalidValue();
     }
     return this;
 }
@@ -428,7 +500,15 @@ std::unique_ptr<TMvArrayItem> TMvObjectList::ReadItem(TMvReader& reader) {
         TMvReader::InvalidValue();
     }
     FReadingEnd.SetPosition(p, offset);
-    std::unique_ptr<TMvArrayItem> object = TMvTypedArray::ReadItem(reader);
-    FReadingEnd.Unplace();
-    return object;
+    // Unplaced however reading ends: a failed entry may leave a document without that paragraph.
+    struct Unplace {
+        TMvPosition& end;
+        ~Unplace() { end.Unplace(); }
+    } unplace{FReadingEnd};
+    return TMvTypedArray::ReadItem(reader);
+}
+
+void TMvObjectList::InsertAt(int index, TMvArrayItem* item) {
+    TMvTypedArray::InsertAt(index, item);
+    FDocument.NumberInputObject(*static_cast<TMvTextObject*>(item));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -96,8 +97,13 @@ public:
     virtual int GetHitFlags(const TMvPosition& position) const { return 0; }
     // ---- layout and drawing: what an object does with its own characters ----
     // With hfStylesText: the object's changes to the effective style of the character at the
-    // position (the paragraph's and the run's styles merged already).
-    virtual void AdjustStyle(const TMvPosition& position, TMvCharStyle& style) const {}
+    // position (the paragraph's and the run's styles merged already); by default the parent
+    // decides.
+    virtual void AdjustStyle(const TMvPosition& position, TMvCharStyle& style) const {
+        if (FParent) {
+            FParent->AdjustStyle(position, style);
+        }
+    }
     // With hfStylesText: the next offset after the position's where AdjustStyle may give
     // another result; -1 when it gives the same up to the object's end.
     virtual int StyleChangesAt(const TMvPosition& position) const { return -1; }
@@ -116,10 +122,51 @@ public:
     virtual void ChildRemoved(TMvTextObject& child) {}
     virtual void ChildAttached(TMvTextObject& child) {}
 
+    // ---- what the document asks of its fields and regions (the field classes answer) ----
+    // An object without a value counts as empty.
+    virtual bool IsEmpty() const { return true; }
+    // The field's document-unique number (-1: none or not a field) and the number of the row
+    // of a region it was copied into (0 for a field that is no copy).
+    virtual int InputID() const { return -1; }
+    virtual void SetInputID(int id) {}
+    virtual int CopyNumber() const { return 0; }
+    // The value as the document keeps it aside (an invalid variant: unassigned).
+    virtual QVariant FieldValue() const { return {}; }
+    virtual void SetFieldValue(const QVariant& value) {}
+    // The rows of a reproduction region; 0 for any other object.
+    virtual int RepetitionCount() const { return 0; }
+    virtual void SetRepetitionCount(int count) {}
+    // The document's text mode changed.
+    virtual void TextModeChanged() {}
+    // The document finished loading.
+    virtual void DocumentLoaded() {}
+    // A new object was placed (InsertObjectAt, InsertObjectAround) and joined the object list.
+    virtual void Placed() {}
+    // A new object is about to be placed over the selection (its properties dialog follows).
+    virtual void PrepareInsertion(const TMvSelection& selection) {}
+    // The name of the object's properties dialog (empty: none).
+    virtual QByteArray GetPropertiesDialog() const { return {}; }
+
+    // ---- the active object: at most one in the program ----
+    static TMvTextObject* ActiveObject();
+    bool IsActive() const { return ActiveObject() == this; }
+    // Why an active object is left (Deactivate, ChildExit).
+    enum ExitReason : int { erForward = 0, erBackward = 1, erElsewhere = 2, erModeChange = 3 };
+    // Makes the object the active one (not in preview): the one active before is left for
+    // elsewhere, and the object refreshes its text.
+    virtual void Activate(TMvSelection* selection);
+    // Leaves the object: the parent decides which object follows (ChildExit); when it did not
+    // handle the exit the object refreshes its text. Fields may refuse with an error.
+    virtual void Deactivate(int reason, TMvTextObject*& next);
+    // A child is left: answers whether the exit was handled; may change `next`.
+    virtual bool ChildExit(int reason, TMvTextObject& child, TMvTextObject*& next) { return false; }
+
     // Sets the base points (PartCount + 1 positions in order) of an object not yet placed.
     void PlaceBasePoints(const std::vector<TMvPosition>& points);
     // A new object of the same class with the same properties, not placed.
     std::unique_ptr<TMvTextObject> CloneUnplaced() const;
+    // Copies what a clone must share beyond the published values (a list's lines ...).
+    virtual void AssignContents(const TMvTextObject& source) {}
 
     // Brackets the object's own refresh (DoUpdateContent): the document's object-update and
     // update locks, the updating state and the busy count. Skipped while the document loads
@@ -152,6 +199,8 @@ protected:
     virtual void InsertAround(const TMvPosition& start, const TMvPosition& end);
     // The object refreshes its text from its own data; nothing by default.
     virtual void DoUpdateContent() {}
+    // A new first part, holding one placeholder, before the present part 0.
+    void AddFirstPart();
 
 private:
     friend class TMvTextStorage;
@@ -205,6 +254,8 @@ public:
     void WriteItem(TMvWriter& writer, const TMvArrayItem& item) const override;
     std::unique_ptr<TMvArrayItem> ReadItem(TMvReader& reader) override;
     void ReadItems(TMvReader& reader) override;
+    // A field joining the list gets its document-unique number.
+    void InsertAt(int index, TMvArrayItem* item) override;
 
 private:
     TMvTextStorage& FDocument;

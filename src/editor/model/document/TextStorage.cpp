@@ -150,6 +150,8 @@ void TMvTextStorage::Clear() {
     FParagraphs.ClearAll();
     FTables.clear();
     FSectionCount = 0;
+    FNextInputID = 0;
+    FFieldValues.reset();
 }
 
 void TMvTextStorage::Reset() {
@@ -708,6 +710,7 @@ TMvTextObject* TMvTextStorage::InsertObjectAt(std::unique_ptr<TMvTextObject> obj
     if (parent) {
         parent->ChildAdded(*raw);
     }
+    raw->Placed();
     return raw;
 }
 
@@ -752,6 +755,7 @@ TMvTextObject* TMvTextStorage::InsertObjectAround(std::unique_ptr<TMvTextObject>
     if (failure) {
         std::rethrow_exception(failure);
     }
+    raw->Placed();
     return raw;
 }
 
@@ -1002,7 +1006,144 @@ void TMvTextStorage::SetFormModified(bool modified) {
 }
 
 void TMvTextStorage::SetTextMode(TMvTextMode mode) {
+    if (mode == FTextMode) {
+        return;
+    }
+    TMvUpdateBracket update(*this);
+    auto leaveActive = [this] {
+        TMvTextObject* active = TMvTextObject::ActiveObject();
+        if (active && active->Document() == this) {
+            TMvTextObject* next = nullptr;
+            active->Deactivate(TMvTextObject::erModeChange, next);
+        }
+    };
+    leaveActive();
+    QString restoreFailure;
+    if (mode == tmProtected && FTextMode == tmTemplate) {
+        KeepFieldValues();
+    } else if (mode == tmTemplate && FTextMode == tmProtected && FFieldValues) {
+        restoreFailure = RestoreFieldValues();
+    }
     FTextMode = mode;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        FObjects.Items(i)->TextModeChanged();
+    }
+    NoteWholeTextChanged(TMvTextChange::cfDisplay);
+    if (mode == tmPreview) {
+        leaveActive();
+    } else if (mode == tmProtected && OnEditField) {
+        for (int i = 0; i < FObjects.Count(); ++i) {
+            TMvTextObject* object = FObjects.Items(i);
+            if (object->IsInputClass() && object->AllowEdit()) {
+                OnEditField(*object);
+                break;
+            }
+        }
+    }
+    if (!restoreFailure.isEmpty()) {
+        throw EError(restoreFailure);
+    }
+}
+
+void TMvTextStorage::KeepFieldValues() {
+    FFieldValues = std::make_unique<FieldValueRecord>();
+    std::vector<TMvTextObject*> regions;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        TMvTextObject* object = FObjects.Items(i);
+        if (object->IsInputClass()) {
+            FFieldValues->fields.push_back(
+                {object->InputID(), object->CopyNumber(), object->FieldValue()});
+        } else if (object->RepetitionCount() > 0) {
+            FFieldValues->repetitions.push_back(object->RepetitionCount());
+            regions.push_back(object);
+        }
+    }
+    for (TMvTextObject* region : regions) {
+        region->SetRepetitionCount(1);
+    }
+}
+
+QString TMvTextStorage::RestoreFieldValues() {
+    const std::unique_ptr<FieldValueRecord> record = std::move(FFieldValues);
+    std::vector<TMvTextObject*> regions;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        if (FObjects.Items(i)->RepetitionCount() > 0) {
+            regions.push_back(FObjects.Items(i));
+        }
+    }
+    for (size_t i = 0; i < regions.size() && i < record->repetitions.size(); ++i) {
+        regions[i]->SetRepetitionCount(record->repetitions[i]);
+    }
+    QString failure;
+    for (const FieldValueRecord::Field& field : record->fields) {
+        TMvTextObject* object = FindInputObject(field.id, field.copyNumber);
+        if (!object) {
+            continue;
+        }
+        try {
+            object->SetFieldValue(field.value);
+        } catch (const EError& e) {
+            object->SetFieldValue(QVariant());
+            if (failure.isEmpty()) {
+                failure = e.Message();
+            }
+        }
+    }
+    return failure;
+}
+
+TMvTextObject* TMvTextStorage::FirstInputObject() const {
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        if (FObjects.Items(i)->IsInputClass()) {
+            return FObjects.Items(i);
+        }
+    }
+    return nullptr;
+}
+
+TMvTextObject* TMvTextStorage::FindInputObject(int id, int copyNumber) const {
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        TMvTextObject* object = FObjects.Items(i);
+        if (object->IsInputClass() && object->InputID() == id &&
+            object->CopyNumber() == copyNumber) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+TMvTextObject* TMvTextStorage::NextInputObject(
+    const TMvTextObject& from, bool forward,
+    const std::function<bool(const TMvTextObject&)>& accept) const {
+    const int count = FObjects.Count();
+    const int start = from.List() == &FObjects ? from.Index() : 0;
+    for (int step = 1; step < count; ++step) {
+        const int i = ((forward ? start + step : start - step) % count + count) % count;
+        TMvTextObject* object = FObjects.Items(i);
+        if (object != &from && object->IsInputClass() && (!accept || accept(*object))) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void TMvTextStorage::NumberInputObject(TMvTextObject& object) {
+    if (!object.IsInputClass()) {
+        return;
+    }
+    const int id = object.InputID();
+    bool taken = false;
+    for (int i = 0; i < FObjects.Count() && id >= 0 && !taken; ++i) {
+        const TMvTextObject* other = FObjects.Items(i);
+        // The copies of a field in the rows of a region share its number.
+        const bool sibling = object.Parent() && other->Parent() == object.Parent();
+        taken = other != &object && other->IsInputClass() && other->InputID() == id && !sibling;
+    }
+    if (id < 0 || taken) {
+        object.SetInputID(FNextInputID++);
+    } else {
+        FNextInputID = std::max(FNextInputID, id + 1);
+    }
 }
 
 quint8 TMvTextStorage::DisplayFlags() const {

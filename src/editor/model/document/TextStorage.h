@@ -131,6 +131,22 @@ public:
     // Gives the character style to [from, to) of a text paragraph (adding it to the list).
     void SetCharStyle(TMvTextParagraph& paragraph, int from, int to, const TMvCharStyle& style);
 
+    // ---- fields ----
+    // The first input object in object-list order; the input object with that number and
+    // copy number (none when there is no such object).
+    TMvTextObject* FirstInputObject() const;
+    TMvTextObject* FindInputObject(int id, int copyNumber) const;
+    // The input object after (before) the object in object-list order that `accept` takes,
+    // the search wrapping around the document; none when no other is taken.
+    TMvTextObject* NextInputObject(const TMvTextObject& from, bool forward,
+                                   const std::function<bool(const TMvTextObject&)>& accept) const;
+    // Gives an input object a number: a field without one, or with the number of another field
+    // that is no sibling of it, gets the next free one; otherwise the next free number passes
+    // the field's own.
+    void NumberInputObject(TMvTextObject& object);
+    // Told the field the editor should edit when the text enters protected mode.
+    std::function<void(TMvTextObject&)> OnEditField;
+
     // ---- moving and finding ----
     // One caret step after (before) the position, over paragraph ends; false at the edges of
     // the text, where the position stays.
@@ -183,9 +199,15 @@ public:
     bool IsModified() const { return FTemplateModified > 0 || FProtectedModified > 0; }
     bool IsFormModified() const { return FProtectedModified > 0; }
     void SetModified(int templateCount, int protectedCount);
+    // The template counts one more modification (an object's properties changed).
+    void RaiseTemplateModified() { ++FTemplateModified; }
     // Raises or clears the protected-mode counter.
     void SetFormModified(bool modified);
     TMvTextMode TextMode() const { return FTextMode; }
+    // Changes the mode inside an update bracket: the active object is left; entering protected
+    // mode from the template keeps every field's value and every region's row count aside and
+    // reduces the regions to one row, returning to the template restores them; every object is
+    // told; one display-only change covers the whole text.
     void SetTextMode(TMvTextMode mode);
     quint8 DisplayFlags() const;
     void SetDisplayFlags(quint8 flags);
@@ -276,6 +298,21 @@ private:
     int FChangeNesting = 0;
     int FObjectUpdateLock = 0;
     std::vector<TMvTextObject*> FMovedObjects;
+    // The values and row counts kept aside while the text is protected.
+    struct FieldValueRecord {
+        struct Field {
+            int id;
+            int copyNumber;
+            QVariant value;
+        };
+        std::vector<Field> fields;
+        std::vector<int> repetitions;  // per region, in object-list order
+    };
+    std::unique_ptr<FieldValueRecord> FFieldValues;
+    void KeepFieldValues();
+    // The first failure to give a field its value back (empty: none).
+    QString RestoreFieldValues();
+    int FNextInputID = 0;
     int FTemplateModified = 0;
     int FProtectedModified = 0;
     bool FLoading = false;

@@ -31,6 +31,13 @@ void LoadFromStream(TMvTextStorage& document, QIODevice& stream, const TMvFilter
                 first->SetPaperSize(first->PaperSize());
             }
         }
+        std::vector<TMvTextObject*> objects;
+        for (int i = 0; i < document.ObjectCount(); ++i) {
+            objects.push_back(document.Objects(i));
+        }
+        for (TMvTextObject* object : objects) {
+            object->DocumentLoaded();
+        }
     };
     try {
         const TMvFilterClass& chosen = filter ? *filter : DetectFilter(stream);
@@ -55,6 +62,22 @@ void LoadFromFile(TMvTextStorage& document, const QString& fileName, const TMvFi
 namespace {
 
 // The main text in a new template-mode document, section by section with the page setup.
+// Every field of the copy empty, every region one row.
+void EmptyFields(TMvTextStorage& copy) {
+    std::vector<TMvTextObject*> regions;
+    for (int i = 0; i < copy.ObjectCount(); ++i) {
+        TMvTextObject* object = copy.Objects(i);
+        if (object->IsInputClass()) {
+            object->SetFieldValue(QString());
+        } else if (object->RepetitionCount() > 0) {
+            regions.push_back(object);
+        }
+    }
+    for (TMvTextObject* region : regions) {
+        region->SetRepetitionCount(1);
+    }
+}
+
 std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
     TMvParagraph* last = document.Paragraphs(document.MainCount() - 1);
     TMvSelection all;
@@ -84,8 +107,11 @@ void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterCl
     mvnative::Register();
     const TMvFilterClass& chosen = filter ? *filter : TMvNativeFilter::Class();
     try {
-        if (mode == smCopy) {
+        if (mode == smCopy || mode == smEmptyFields) {
             std::unique_ptr<TMvTextStorage> copy = MainTextCopy(document);
+            if (mode == smEmptyFields) {
+                EmptyFields(*copy);
+            }
             chosen.create(copy.get())->SaveToStream(stream);
         } else {
             chosen.create(&document)->SaveToStream(stream);

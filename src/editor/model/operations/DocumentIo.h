@@ -14,8 +14,9 @@ namespace mvdocio {
 const TMvFilterClass& DetectFilter(QIODevice& stream);
 
 // Loads in template mode inside an update bracket, with the given filter or the detected one.
-// The post-load steps (the first section's paper size again) run also after a failure, and
-// the failure is passed on.
+// The post-load steps (the first section's paper size again, every object told that the
+// document is loaded: an empty date field that shows today takes today's date) run also after
+// a failure, and the failure is passed on.
 void LoadFromStream(TMvTextStorage& document, QIODevice& stream,
                     const TMvFilterClass* filter = nullptr);
 // Loads a file, remembers its name and counts the document as modified once.
@@ -23,8 +24,9 @@ void LoadFromFile(TMvTextStorage& document, const QString& fileName,
                   const TMvFilterClass* filter = nullptr);
 
 // What SaveToStream writes: the document itself, or a copy of its main text in template
-// mode (its sections with their page setup), which leaves out whatever is not main text.
-enum TMvSaveMode : int { smDocument = 0, smCopy = 2 };
+// mode (its sections with their page setup), which leaves out whatever is not main text; the
+// copy of smEmptyFields also leaves every field empty and every reproduction region one row.
+enum TMvSaveMode : int { smDocument = 0, smEmptyFields = 1, smCopy = 2 };
 
 // Writes the document with the filter (none: the native one); both modification counters
 // are reset afterwards, also after a failure.

@@ -1,0 +1,444 @@
+#include "editor/objects/ReproductingObject.h"
+
+#include "editor/model/document/Brackets.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/styles/Style.h"
+#include "editor/objects/InputObject.h"
+
+namespace {
+
+[[noreturn]] void OutOfRange(int n, int count) {
+    throw EError(QStringLiteral("%1 не входит в допустимый диапазон %2..%3")
+                     .arg(n)
+                     .arg(0)
+                     .arg(count - 1));
+}
+
+}  // namespace
+
+// The region's own state while it changes itself; the one before comes back however the
+// change ends.
+class TMvReproductingObject::BusyScope {
+public:
+    BusyScope(TMvReproductingObject& region, Busy state)
+        : FRegion(region), FBefore(region.FBusyState) {
+        FRegion.FBusyState = state;
+    }
+    ~BusyScope() { FRegion.FBusyState = FBefore; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    TMvReproductingObject& FRegion;
+    Busy FBefore;
+};
+
+void TMvReproductingObject::SetPrefix(const QString& v) {
+    FPrefix = v;
+    if ((StateFlags() & stReading) == 0) {
+        FEdgesPending = true;
+        UpdateContent();
+    }
+}
+
+void TMvReproductingObject::SetSuffix(const QString& v) {
+    FSuffix = v;
+    if ((StateFlags() & stReading) == 0) {
+        FEdgesPending = true;
+        UpdateContent();
+    }
+}
+
+void TMvReproductingObject::SetSeparator(const QString& v) {
+    // Separator parts come and go with the rows; a region of one row has none.
+    if (RowCount() == 1) {
+        FSeparatorParts = !v.isEmpty();
+    }
+    FSeparator = v;
+    if ((StateFlags() & stReading) == 0) {
+        UpdateContent();
+    }
+}
+
+int TMvReproductingObject::RowCount() const {
+    const int inner = PartCount() - (FPrefixPart ? 1 : 0) - (FSuffixPart ? 1 : 0);
+    if (inner < 1) {
+        return 1;
+    }
+    return FSeparatorParts ? (inner + 1) / 2 : inner;
+}
+
+int TMvReproductingObject::RowPart(int row) const {
+    return (FPrefixPart ? 1 : 0) + (FSeparatorParts ? 2 * row : row);
+}
+
+bool TMvReproductingObject::IsOwnField(const TMvTextObject* object) const {
+    return object && object->Parent() == this && object->IsInputClass();
+}
+
+std::vector<TMvInputObject*> TMvReproductingObject::Fields() const {
+    std::vector<TMvInputObject*> fields;
+    if (!Document()) {
+        return fields;
+    }
+    // The object list holds the fields in document order.
+    for (int i = 0; i < Document()->ObjectCount(); ++i) {
+        if (IsOwnField(Document()->Objects(i))) {
+            if (auto* field = dynamic_cast<TMvInputObject*>(Document()->Objects(i))) {
+                fields.push_back(field);
+            }
+        }
+    }
+    return fields;
+}
+
+int TMvReproductingObject::FieldsPerRow() const {
+    return FieldCount() / RowCount();
+}
+
+TMvInputObject* TMvReproductingObject::FieldByNumber(int n) const {
+    const std::vector<TMvInputObject*> fields = Fields();
+    if (n < 0 || n >= static_cast<int>(fields.size())) {
+        OutOfRange(n, static_cast<int>(fields.size()));
+    }
+    return fields[static_cast<size_t>(n)];
+}
+
+int TMvReproductingObject::NumberOf(const TMvTextObject& field) const {
+    const std::vector<TMvInputObject*> fields = Fields();
+    const auto it = std::find(fields.begin(), fields.end(), &field);
+    return it == fields.end() ? -1 : static_cast<int>(it - fields.begin());
+}
+
+int TMvReproductingObject::RowOf(const TMvTextObject& field) const {
+    const int perRow = FieldsPerRow();
+    const int n = NumberOf(field);
+    return n < 0 || perRow == 0 ? -1 : n / perRow;
+}
+
+int TMvReproductingObject::ColumnOf(const TMvTextObject& field) const {
+    const int perRow = FieldsPerRow();
+    const int n = NumberOf(field);
+    return n < 0 || perRow == 0 ? -1 : n % perRow;
+}
+
+bool TMvReproductingObject::AddRow() {
+    if (!Document() || !IsPlaced()) {
+        return false;
+    }
+    {
+        BusyScope busy(*this, rbAddingRow);
+        try {
+            TMvUpdateBracket update(*Document());
+            const int rows = RowCount();
+            const std::vector<TMvInputObject*> before = Fields();
+            const int perRow = static_cast<int>(before.size()) / rows;
+            int after = RowPart(rows - 1);
+            if (FSeparatorParts) {
+                AddPart(after);
+                ++after;
+                SetPartText(after, FSeparator);
+            }
+            const std::unique_ptr<TMvTextStorage> firstRow = CopyPart(RowPart(0));
+            AddPart(after, firstRow.get());
+            // The copies: every field that was not there before, each generated from the field
+            // of the first row in its column.
+            const std::vector<TMvInputObject*> now = Fields();
+            int column = 0;
+            for (TMvInputObject* field : now) {
+                if (std::find(before.begin(), before.end(), field) != before.end()) {
+                    continue;
+                }
+                if (perRow > 0) {
+                    field->SetGenID(before[static_cast<size_t>(column % perRow)]->ID());
+                }
+                ++column;
+                field->UpdateContent();
+            }
+        } catch (const EError&) {
+            return false;
+        }
+    }
+    UpdateContent();
+    return true;
+}
+
+void TMvReproductingObject::AddRows(int n) {
+    for (int i = 1; i < n; ++i) {
+        if (!AddRow()) {
+            return;
+        }
+    }
+}
+
+void TMvReproductingObject::DeleteRow(int row) {
+    const int rows = RowCount();
+    if (row < 0 || row >= rows) {
+        OutOfRange(row, rows);
+    }
+    if (rows <= 1 || !Document()) {
+        return;  // the only row stays
+    }
+    {
+        BusyScope busy(*this, rbAddingRow);
+        TMvUpdateBracket update(*Document());
+        const int part = RowPart(row);
+        if (FSeparatorParts) {
+            // Row 0 takes the separator after it, any other row the one before it.
+            DeletePart(row == 0 ? part + 1 : part);
+            DeletePart(row == 0 ? part : part - 1);
+        } else {
+            DeletePart(part);
+        }
+    }
+    UpdateContent();
+}
+
+bool TMvReproductingObject::RowIsEmpty(int row) const {
+    const int perRow = FieldsPerRow();
+    if (perRow == 0) {
+        return true;
+    }
+    bool controlled = false;
+    bool empty = true;
+    for (int i = 0; i < perRow; ++i) {
+        const TMvInputObject* field = FieldAt(i, row);
+        if (field->ReproductControl()) {
+            controlled = true;
+            empty = empty && field->IsEmpty();
+        }
+    }
+    return controlled ? empty : FieldAt(0, row)->IsEmpty();
+}
+
+bool TMvReproductingObject::RemoveEmptyRows() {
+    bool removed = false;
+    try {
+        for (int row = RowCount() - 1; row >= 0 && RowCount() >= 2; --row) {
+            if (RowCount() > FMinReproducts && RowIsEmpty(row)) {
+                DeleteRow(row);
+                removed = true;
+                if (RowCount() < 2) {
+                    return true;
+                }
+            }
+        }
+    } catch (const EError&) {
+        return false;
+    }
+    return removed;
+}
+
+void TMvReproductingObject::SetRepetitionCount(int count) {
+    while (RowCount() > std::max(count, 1)) {
+        DeleteRow(RowCount() - 1);
+    }
+    while (RowCount() < count) {
+        if (!AddRow()) {
+            return;
+        }
+    }
+}
+
+bool TMvReproductingObject::AcceptsChild(const TMvTextObject& child) const {
+    if (dynamic_cast<const TMvReproductingObject*>(&child)) {
+        return false;
+    }
+    // A new field goes only into a region of one row; copies and fields read back already
+    // stand in their rows.
+    return child.IsPlaced() || RowCount() == 1 || FBusyState == rbAddingRow;
+}
+
+bool TMvReproductingObject::IsEditableAt(const TMvParagraph& paragraph, int offset) const {
+    const int mode = Document() ? Document()->TextMode() : tmTemplate;
+    if (mode == tmPreview) {
+        return true;
+    }
+    if (mode != tmTemplate || RowCount() != 1 || !IsPlaced()) {
+        return false;
+    }
+    const TMvPosition here(const_cast<TMvParagraph*>(&paragraph), offset);
+    const int part = RowPart(0);
+    return BasePoint(part).Compare(here) < 0 && here.Compare(BasePoint(part + 1)) < 0;
+}
+
+void TMvReproductingObject::AdjustStyle(const TMvPosition&, TMvCharStyle& style) const {
+    if (style.GetInt(spBackFontColor) == mvinput::KeepOwnColour) {
+        return;
+    }
+    const bool preview = Document() && Document()->TextMode() == tmPreview;
+    style.SetInt(spBackFontColor, preview ? clNone : mvinput::RegionColour);
+}
+
+bool TMvReproductingObject::StillThere(const TMvTextObject* object) const {
+    if (!object || !Document()) {
+        return false;
+    }
+    for (int i = 0; i < Document()->ObjectCount(); ++i) {
+        if (Document()->Objects(i) == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TMvTextObject* TMvReproductingObject::FieldAfterRegion() const {
+    const std::vector<TMvInputObject*> fields = Fields();
+    if (fields.empty()) {
+        return nullptr;
+    }
+    return Document()->NextInputObject(*fields.back(), true, [](const TMvTextObject& object) {
+        const auto* field = dynamic_cast<const TMvInputObject*>(&object);
+        return field && field->TabStop();
+    });
+}
+
+bool TMvReproductingObject::ChildExit(int reason, TMvTextObject& child, TMvTextObject*& next) {
+    if (reason == erModeChange || !Document()) {
+        return false;
+    }
+    BusyScope busy(*this, rbChildExit);
+    const std::vector<TMvInputObject*> fields = Fields();
+    if (fields.empty()) {
+        return false;
+    }
+    const int perRow = FieldsPerRow();
+    const int number = NumberOf(child);
+    const auto forgetGone = [&] {
+        if (!StillThere(next)) {
+            next = nullptr;
+        }
+    };
+    if (reason == erForward) {
+        const bool wrapped = IsOwnField(next) && NumberOf(*next) < number;
+        if (&child == fields.back() || next == &child || wrapped) {
+            next = FieldAfterRegion();
+            if (RemoveEmptyRows()) {
+                forgetGone();
+                return true;  // the focus leaves the region
+            }
+            if (!(RowCount() == 1 && RowIsEmpty(0)) && AddRow()) {
+                next = FieldAt(0, RowCount() - 1);
+            }
+            return false;
+        }
+        if (perRow > 0 && number % perRow == perRow - 1) {
+            next = Document()->NextInputObject(child, true, [](const TMvTextObject& object) {
+                const auto* field = dynamic_cast<const TMvInputObject*>(&object);
+                return field && field->TabStop();
+            });
+            RemoveEmptyRows();
+            forgetGone();
+        }
+        return false;
+    }
+    if (reason == erBackward) {
+        if (perRow > 0 && number % perRow == 0) {
+            RemoveEmptyRows();
+            forgetGone();
+        }
+        return false;
+    }
+    // Elsewhere: into another row of the region or out of it.
+    if (next && (!IsOwnField(next) || RowOf(*next) != RowOf(child))) {
+        RemoveEmptyRows();
+        forgetGone();
+    }
+    return false;
+}
+
+void TMvReproductingObject::PrepareInsertion(const TMvSelection& selection) {
+    const TMvPosition& end = selection.End();
+    if (end.IsPlaced() && end.Offset() >= end.Paragraph()->Length() - 2) {
+        FSeparator = QString(u'\u000B');
+        FSeparatorParts = true;
+    }
+}
+
+void TMvReproductingObject::AssignContents(const TMvTextObject& source) {
+    if (const auto* region = dynamic_cast<const TMvReproductingObject*>(&source)) {
+        FPrefixPart = region->FPrefixPart;
+        FSuffixPart = region->FSuffixPart;
+        FSeparatorParts = region->FSeparatorParts;
+        FEdgesPending = false;
+    }
+}
+
+void TMvReproductingObject::InsertAt(const TMvPosition& position) {
+    BusyScope busy(*this, rbInserting);
+    FPrefixPart = FSuffixPart = false;
+    FSeparatorParts = !FSeparator.isEmpty();
+    TMvTextObject::InsertAt(position);
+    SetPartText(0, QStringLiteral("  "));
+    FEdgesPending = true;
+}
+
+void TMvReproductingObject::InsertAround(const TMvPosition& start, const TMvPosition& end) {
+    BusyScope busy(*this, rbInserting);
+    FPrefixPart = FSuffixPart = false;
+    FSeparatorParts = !FSeparator.isEmpty();
+    PlaceBasePoints({start, end});
+    FEdgesPending = true;
+}
+
+void TMvReproductingObject::MatchEdgeParts() {
+    if (!FPrefix.isEmpty() && !FPrefixPart) {
+        AddFirstPart();
+        FPrefixPart = true;
+    } else if (FPrefix.isEmpty() && FPrefixPart && PartCount() > 1) {
+        DeletePart(0);
+        FPrefixPart = false;
+    }
+    if (!FSuffix.isEmpty() && !FSuffixPart) {
+        AddPart(PartCount() - 1);
+        FSuffixPart = true;
+    } else if (FSuffix.isEmpty() && FSuffixPart && PartCount() > 1) {
+        DeletePart(PartCount() - 1);
+        FSuffixPart = false;
+    }
+}
+
+void TMvReproductingObject::DoUpdateContent() {
+    if (FEdgesPending) {
+        FEdgesPending = false;
+        MatchEdgeParts();
+    }
+    if (FPrefixPart) {
+        SetPartText(0, FPrefix);
+    }
+    if (FSuffixPart) {
+        SetPartText(PartCount() - 1, FSuffix);
+    }
+    if (FSeparatorParts) {
+        for (int row = 1; row < RowCount(); ++row) {
+            SetPartText(RowPart(row) - 1, FSeparator);
+        }
+    }
+}
+
+TMvStreamable* TMvReproductingObject::AfterRead() {
+    TMvTextObject::AfterRead();
+    // The parts as they were written: edge parts where the texts are set, separator parts
+    // between the rows. A region read from RTF has one part, its whole text.
+    FPrefixPart = !FPrefix.isEmpty();
+    FSuffixPart = !FSuffix.isEmpty();
+    if (PartCount() - (FPrefixPart ? 1 : 0) - (FSuffixPart ? 1 : 0) < 1) {
+        FPrefixPart = FSuffixPart = false;
+    }
+    const int inner = PartCount() - (FPrefixPart ? 1 : 0) - (FSuffixPart ? 1 : 0);
+    FSeparatorParts = !FSeparator.isEmpty() && inner % 2 == 1;
+    FEdgesPending = false;
+    return this;
+}
+
+const TMvPropertyList& TMvReproductingObject::Properties() const {
+    static const TMvPropertyList list =
+        TMvPropertyList::Of<TMvReproductingObject>(&TMvTextObject::Properties(), [](auto& p) {
+            using O = TMvReproductingObject;
+            p.String("Prefix", &O::Prefix, &O::SetPrefix, QString());
+            p.String("Suffix", &O::Suffix, &O::SetSuffix, QString());
+            p.String("Separator", &O::Separator, &O::SetSeparator, QString());
+            p.Integer("MinReproducts", &O::MinReproducts, &O::SetMinReproducts, 1);
+        });
+    return list;
+}

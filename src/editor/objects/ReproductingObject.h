@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "editor/model/document/TextObject.h"
+
+class TMvInputObject;
+
+// A reproduction region: a stretch of the document holding input fields that repeats once per
+// data record. Each repetition (a row) is a part, a copy of the first row; with a `Separator`
+// a part holding it stands between two rows, and the `Prefix` and `Suffix` have a part of their
+// own before the first row and after the last. Regions do not nest.
+class TMvReproductingObject : public TMvTextObject {
+    TMV_CLASS(TMvReproductingObject)
+public:
+    TMvReproductingObject() = default;
+    TMvReproductingObject(TMvReader& reader, TMvStreamable* owner)
+        : TMvTextObject(reader, owner) {}
+
+    QString Prefix() const { return FPrefix; }
+    void SetPrefix(const QString& v);
+    QString Suffix() const { return FSuffix; }
+    void SetSuffix(const QString& v);
+    QString Separator() const { return FSeparator; }
+    void SetSeparator(const QString& v);
+    int MinReproducts() const { return FMinReproducts; }
+    void SetMinReproducts(int v) { FMinReproducts = v; }
+
+    int RowCount() const;
+    // The input fields of the region in document order, and their number per row.
+    std::vector<TMvInputObject*> Fields() const;
+    int FieldCount() const { return static_cast<int>(Fields().size()); }
+    int FieldsPerRow() const;
+    // Field n of the region ("%d не входит в допустимый диапазон %d..%d" outside it), field i of
+    // row r, and the row and column of a field of the region.
+    TMvInputObject* FieldByNumber(int n) const;
+    TMvInputObject* FieldAt(int field, int row) const { return FieldByNumber(field + row * FieldsPerRow()); }
+    int RowOf(const TMvTextObject& field) const;
+    int ColumnOf(const TMvTextObject& field) const;
+    // The part that holds row r.
+    int RowPart(int row) const;
+
+    // A new last row, a copy of the first (its fields empty); false when it cannot be made.
+    bool AddRow();
+    // AddRow n - 1 times, stopping at the first failure.
+    void AddRows(int n);
+    // Deletes row r of a region of more than one row (the range error outside the rows).
+    void DeleteRow(int row);
+    // A row is empty when its fields with ReproductControl are (without such fields: when its
+    // first field is).
+    bool RowIsEmpty(int row) const;
+    // Deletes empty rows from the last on while more than MinReproducts remain; whether one
+    // went.
+    bool RemoveEmptyRows();
+
+    bool AcceptsChild(const TMvTextObject& child) const override;
+    bool IsEditableAt(const TMvParagraph& paragraph, int offset) const override;
+    int GetHitFlags(const TMvPosition&) const override { return hfStylesText; }
+    void AdjustStyle(const TMvPosition& position, TMvCharStyle& style) const override;
+    bool ChildExit(int reason, TMvTextObject& child, TMvTextObject*& next) override;
+    int RepetitionCount() const override { return RowCount(); }
+    void SetRepetitionCount(int count) override;
+    void TextModeChanged() override { UpdateContent(); }
+    // A new one makes its text at once.
+    void Placed() override { UpdateContent(); }
+    void PrepareInsertion(const TMvSelection& selection) override;
+    QByteArray GetPropertiesDialog() const override { return "TReproductProperties"; }
+    void AssignContents(const TMvTextObject& source) override;
+
+    const TMvPropertyList& Properties() const override;
+    TMvStreamable* AfterRead() override;
+
+    enum Busy { rbIdle, rbAddingRow, rbInserting, rbChildExit };
+    Busy BusyState() const { return FBusyState; }
+
+protected:
+    void InsertAt(const TMvPosition& position) override;
+    void InsertAround(const TMvPosition& start, const TMvPosition& end) override;
+    void DoUpdateContent() override;
+
+private:
+    class BusyScope;
+    // The prefix and suffix parts follow the properties.
+    void MatchEdgeParts();
+    bool IsOwnField(const TMvTextObject* object) const;
+    int NumberOf(const TMvTextObject& field) const;
+    // The first field with TabStop after the region (wrapping round the document).
+    TMvTextObject* FieldAfterRegion() const;
+    // Still a field of the document (rows removed meanwhile may have taken it).
+    bool StillThere(const TMvTextObject* object) const;
+
+    QString FPrefix;
+    QString FSuffix;
+    QString FSeparator;
+    int FMinReproducts = 1;
+    bool FPrefixPart = false;
+    bool FSuffixPart = false;
+    bool FSeparatorParts = false;
+    bool FEdgesPending = false;
+    Busy FBusyState = rbIdle;
+};

@@ -1,0 +1,225 @@
+// Reproduction regions: rows added as copies of the first, deleted, removed when empty down to
+// MinReproducts, navigation through a region, and the nesting a region refuses.
+
+#include <gtest/gtest.h>
+
+#include "ObjectsSupport.h"
+
+using namespace fields;
+
+namespace {
+
+std::string Message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EError& e) {
+        return e.Message().toStdString();
+    }
+    return {};
+}
+
+// The visible text of a region's row: its fields' values, "-" for an empty one.
+QString RowValues(const TMvReproductingObject& region, int row) {
+    QStringList values;
+    for (int i = 0; i < region.FieldsPerRow(); ++i) {
+        const TMvInputObject* field = region.FieldAt(i, row);
+        values << (field->IsEmpty() ? QStringLiteral("-") : field->GetValueText());
+    }
+    return values.join(u' ');
+}
+
+QString AllRows(const TMvReproductingObject& region) {
+    QStringList rows;
+    for (int r = 0; r < region.RowCount(); ++r) {
+        rows << RowValues(region, r);
+    }
+    return rows.join(u'|');
+}
+
+void Fill(TMvReproductingObject& region, int row, const QString& time, const QString& note) {
+    region.FieldAt(0, row)->SetValueText(time);
+    region.FieldAt(1, row)->SetValueText(note);
+}
+
+TEST(Reproduction, ANewRegionHoldsOneRowOfItsFields) {
+    Template t = MakeTemplate();
+    EXPECT_EQ(t.region->RowCount(), 1);
+    EXPECT_EQ(t.region->FieldCount(), 2);
+    EXPECT_EQ(t.region->FieldsPerRow(), 2);
+    EXPECT_EQ(t.region->FieldByNumber(0), t.time);
+    EXPECT_EQ(t.region->FieldByNumber(1), t.note);
+    EXPECT_EQ(t.region->RowOf(*t.note), 0);
+    EXPECT_EQ(t.region->ColumnOf(*t.note), 1);
+    EXPECT_EQ(t.region->GetPropertiesDialog(), QByteArray("TReproductProperties"));
+    EXPECT_FALSE(t.region->IsAtomic());
+}
+
+TEST(Reproduction, RowsAddedAreCopiesOfTheFirstWithEmptyFields) {
+    struct Case {
+        QString prefix, suffix, separator;
+    };
+    for (const Case& c : {Case{}, Case{"[", "]", ""}, Case{"", "", "; "}, Case{"<", ">", "/"}}) {
+        Template t = MakeTemplate();
+        TMvReproductingObject& region = *t.region;
+        region.SetPrefix(c.prefix);
+        region.SetSuffix(c.suffix);
+        region.SetSeparator(c.separator);
+        Fill(region, 0, QStringLiteral("10:00"), QStringLiteral("відкрито"));
+        ASSERT_TRUE(region.AddRow());
+        ASSERT_TRUE(region.AddRow());
+        const std::string label = (c.prefix + "/" + c.suffix + "/" + c.separator).toStdString();
+        EXPECT_EQ(region.RowCount(), 3) << label;
+        EXPECT_EQ(region.FieldCount(), 6) << label;
+        EXPECT_EQ(AllRows(region), QStringLiteral("10:00 відкрито|- -|- -")) << label;
+        const int parts = 3 + (c.prefix.isEmpty() ? 0 : 1) + (c.suffix.isEmpty() ? 0 : 1) +
+                          (c.separator.isEmpty() ? 0 : 2);
+        EXPECT_EQ(region.PartCount(), parts) << label;
+        // A copy keeps its field's number, is marked by its row and knows where it came from.
+        TMvInputObject* copy = region.FieldAt(1, 2);
+        EXPECT_EQ(copy->ID(), t.note->ID()) << label;
+        EXPECT_EQ(copy->GenID(), t.note->ID()) << label;
+        EXPECT_EQ(copy->CopyNumber(), 2) << label;
+        EXPECT_EQ(copy->GrName(), QStringLiteral("note")) << label;
+        EXPECT_EQ(t.document->FindInputObject(t.note->ID(), 2), copy) << label;
+        EXPECT_EQ(t.note->GenID(), -1) << label;
+        QString line = Lines(*t.document).split(u'|')[3];
+        EXPECT_EQ(line.count(QStringLiteral("відкрито")), 1) << label;
+        EXPECT_EQ(line.count(QStringLiteral("< Текст >")), 4) << label;
+        if (!c.separator.isEmpty()) {
+            EXPECT_EQ(line.count(c.separator), 2) << label;
+        }
+        if (!c.prefix.isEmpty()) {
+            EXPECT_TRUE(line.contains(c.prefix + u';')) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(c.suffix)) << line.toStdString();
+        }
+
+        Fill(region, 2, QStringLiteral("10:30"), QStringLiteral("закрито"));
+        region.DeleteRow(1);
+        EXPECT_EQ(AllRows(region), QStringLiteral("10:00 відкрито|10:30 закрито")) << label;
+        EXPECT_EQ(region.FieldAt(0, 1)->CopyNumber(), 1) << label;
+        region.DeleteRow(0);
+        EXPECT_EQ(AllRows(region), QStringLiteral("10:30 закрито")) << label;
+        EXPECT_EQ(region.PartCount(), 1 + (c.prefix.isEmpty() ? 0 : 1) + (c.suffix.isEmpty() ? 0 : 1))
+            << label;
+        EXPECT_EQ(t.document->ObjectCount(), 7) << label;  // the deleted rows' fields went
+    }
+}
+
+TEST(Reproduction, RowAndFieldNumbersOutsideTheRegionAreRangeErrors) {
+    Template t = MakeTemplate();
+    t.region->AddRow();
+    EXPECT_EQ(Message([&] { t.region->FieldByNumber(5); }),
+              "5 не входит в допустимый диапазон 0..3");
+    EXPECT_EQ(Message([&] { t.region->DeleteRow(2); }), "2 не входит в допустимый диапазон 0..1");
+    EXPECT_EQ(Message([&] { t.region->DeleteRow(-1); }),
+              "-1 не входит в допустимый диапазон 0..1");
+}
+
+TEST(Reproduction, ARegionRefusesARegionInsideItAndNewFieldsOnceItHasRows) {
+    Template t = MakeTemplate();
+    TMvTextParagraph* row = Text(*t.document, 3);
+    const int inside = t.time->EndPos().Offset() + 1;
+    EXPECT_EQ(Message([&] {
+                  t.document->InsertObjectAround(std::make_unique<TMvReproductingObject>(),
+                                                 TMvPosition(row, inside),
+                                                 TMvPosition(row, inside + 1));
+              }),
+              "!!!");
+    EXPECT_EQ(Message([&] {
+                  t.document->InsertObjectAt(std::make_unique<TMvReproductingObject>(),
+                                             TMvPosition(row, inside));
+              }),
+              "!!!!");
+    // One row: a new field is taken; two rows: refused.
+    EXPECT_TRUE(Place<TMvEditObject>(*t.document, 3, inside));
+    ASSERT_TRUE(t.region->AddRow());
+    EXPECT_EQ(t.region->FieldsPerRow(), 3);
+    EXPECT_EQ(Message([&] { Place<TMvEditObject>(*t.document, 3, t.time->EndPos().Offset() + 1); }),
+              "!!!!");
+}
+
+TEST(Reproduction, EmptyRowsGoDownToMinReproducts) {
+    struct Case {
+        QString rows;  // the rows' values, "-" empty
+        int minimum;
+        bool control;  // the note field decides
+        QString left;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a x|- -|b y|- -", 1, false, "a x|b y", true},
+        {"- -|- -|- -", 1, false, "- -", true},
+        {"- -|- -|- -", 2, false, "- -|- -", true},
+        {"- -|- -", 3, false, "- -|- -", false},
+        {"a x|b y", 1, false, "a x|b y", false},
+        {"- x|a -", 1, false, "a -", true},   // the first field decides
+        {"- x|a -", 1, true, "- x", true},    // the field with ReproductControl decides
+        {"- -", 1, false, "- -", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Template t = MakeTemplate();
+        TMvReproductingObject& region = *t.region;
+        t.note->SetReproductControl(c.control);
+        const QStringList rows = c.rows.split(u'|');
+        region.AddRows(static_cast<int>(rows.size()));
+        ASSERT_EQ(region.RowCount(), rows.size()) << "case " << i;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList values = rows[r].split(u' ');
+            for (int f = 0; f < 2; ++f) {
+                region.FieldAt(f, r)->SetValueText(values[f] == u'-' ? QString() : values[f]);
+            }
+        }
+        region.SetMinReproducts(c.minimum);
+        EXPECT_EQ(region.RemoveEmptyRows(), c.removed) << "case " << i;
+        EXPECT_EQ(AllRows(region), c.left) << "case " << i;
+    }
+}
+
+TEST(Reproduction, TabFromTheLastFieldAddsARowOnlyWhenTheRowIsFilled) {
+    Template t = MakeTemplate();
+    TMvTextStorage& d = *t.document;
+    d.SetTextMode(tmProtected);
+    TMvTextObject* next = nullptr;
+    t.note->Activate(nullptr);
+    t.note->Deactivate(TMvTextObject::erForward, next);
+    EXPECT_EQ(t.region->RowCount(), 1);  // an empty only row: the region is left
+    EXPECT_EQ(next, t.judge);            // round the document to the first field
+
+    t.time->SetValueText(QStringLiteral("10:00"));
+    t.note->Activate(nullptr);
+    t.note->Deactivate(TMvTextObject::erForward, next);
+    ASSERT_EQ(t.region->RowCount(), 2);
+    EXPECT_EQ(next, t.region->FieldAt(0, 1));
+
+    // The new row left empty: it goes, and the focus leaves the region.
+    TMvInputObject* second = t.region->FieldAt(1, 1);
+    second->Activate(nullptr);
+    next = nullptr;
+    second->Deactivate(TMvTextObject::erForward, next);
+    EXPECT_EQ(t.region->RowCount(), 1);
+    EXPECT_EQ(next, t.judge);
+    EXPECT_EQ(d.ObjectCount(), 7);
+    EXPECT_EQ(TMvTextObject::ActiveObject(), nullptr);
+}
+
+TEST(Reproduction, LeavingAnEmptiedRowBackwardsOrElsewhereRemovesIt) {
+    for (const int reason : {TMvTextObject::erBackward, TMvTextObject::erElsewhere}) {
+        Template t = MakeTemplate();
+        t.document->SetTextMode(tmProtected);
+        Fill(*t.region, 0, QStringLiteral("10:00"), QStringLiteral("a"));
+        t.region->AddRow();
+        TMvInputObject* first = t.region->FieldAt(0, 1);
+        first->Activate(nullptr);
+        TMvTextObject* next = reason == TMvTextObject::erElsewhere ? t.judge : nullptr;
+        first->Deactivate(reason, next);
+        EXPECT_EQ(t.region->RowCount(), 1) << reason;
+        if (reason == TMvTextObject::erBackward) {
+            EXPECT_EQ(next, t.region->FieldAt(1, 0));
+        } else {
+            EXPECT_EQ(next, t.judge);
+        }
+    }
+}
+
+}  // namespace
