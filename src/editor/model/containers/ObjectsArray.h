@@ -45,10 +45,11 @@ private:
 // A list of items, optionally kept sorted by Compare and optionally owning them. An owning
 // array sets its items' List and Index, renumbers them after every change and frees them.
 //
-// An unsorted owning array may hold its items in two parts, a head and a tail after it (see
+// An owning array may hold its items in two parts, a head and a tail after it (see
 // InsertIntoTail). The tail's items count their Index on from the head's end, so inserting into
 // or removing from the head renumbers the head's items after the place only, and moves none
-// of the tail's.
+// of the tail's. A sorted array that uses the tail keeps every tail item sorting after every
+// head item, and an item keeps its part when it is re-sorted.
 class TMvObjectsArray : public TMvStreamable {
     TMV_CLASS(TMvObjectsArray)
 public:
