@@ -57,22 +57,18 @@ bool SameValue(const TMvCustomStyle& a, const TMvCustomStyle& b, TMvAttribute at
 // Whether every attribute the style defines itself has the same value in its base.
 bool AddsNothingToBase(const TMvCustomStyle& style) {
     const TMvCustomStyle* base = style.BasedOn();
-    for (int a = 0; a < style.AttributeCount(); ++a) {
-        if (style.IsOwnDefined(a) && !SameValue(style, *base, a)) {
-            return false;
-        }
-    }
-    return true;
+    bool nothing = true;
+    mvattributes::ForEachMember(style.OwnDefined() & style.AllAttributes(), [&](TMvAttribute a) {
+        nothing = nothing && SameValue(style, *base, a);
+    });
+    return nothing;
 }
 
 // Every attribute not yet defined is defined at the value the style holds. One style update:
 // the style and the styles based on it are told once, not once per attribute.
 void DefineEveryAttribute(TMvCustomStyle& style) {
     TMvStyleUpdate update(style);
-    for (int a = 0; a < style.AttributeCount(); ++a) {
-        if (style.IsDefined(a)) {
-            continue;
-        }
+    mvattributes::ForEachMember(~style.Defined() & style.AllAttributes(), [&](TMvAttribute a) {
         switch (mvattributes::Info(a).kind) {
             case TMvAttributeInfo::String:
                 style.SetString(a, style.GetString(a));
@@ -83,7 +79,7 @@ void DefineEveryAttribute(TMvCustomStyle& style) {
             default:
                 style.SetInt(a, style.GetInt(a));
         }
-    }
+    });
 }
 
 }  // namespace

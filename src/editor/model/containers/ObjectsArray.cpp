@@ -31,12 +31,8 @@ TMvObjectsArray::~TMvObjectsArray() {
     }
 }
 
-TMvArrayItem* TMvObjectsArray::Item(int i) const {
-    if (i < 0 || i >= Count()) {
-        throw EError(QStringLiteral("List index out of bounds (%1)").arg(i));
-    }
-    return i < HeadCount() ? FHead[static_cast<size_t>(i)]
-                           : FTail[static_cast<size_t>(i - HeadCount())];
+void TMvObjectsArray::OutOfBounds(int index) {
+    throw EError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 void TMvObjectsArray::Renumber(std::vector<TMvArrayItem*>& part, int from) {

@@ -63,7 +63,14 @@ public:
     bool IsSorted() const { return (FFlags & Sorted) != 0; }
     bool IsOwning() const { return (FFlags & Owning) != 0; }
     int Count() const { return static_cast<int>(FHead.size() + FTail.size()); }
-    TMvArrayItem* Item(int i) const;
+    // Inline: every walk over a list asks for its items one by one.
+    TMvArrayItem* Item(int i) const {
+        if (i < 0 || i >= Count()) {
+            OutOfBounds(i);
+        }
+        return i < HeadCount() ? FHead[static_cast<size_t>(i)]
+                               : FTail[static_cast<size_t>(i - HeadCount())];
+    }
     int HeadCount() const { return static_cast<int>(FHead.size()); }
 
     // Moves the item at index to its sorted place.
@@ -109,6 +116,7 @@ protected:
     void InsertIntoTail(int tailIndex, TMvArrayItem* item);
 
 private:
+    [[noreturn]] static void OutOfBounds(int index);
     // An owning array marks the item as its own (refusing one of another array).
     void Claim(TMvArrayItem* item, bool inTail);
     // Renumbers the items of one part from its index `from` on.
