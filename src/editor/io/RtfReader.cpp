@@ -163,17 +163,6 @@ void TMvRTFReader::Fill() {
     }
 }
 
-void TMvRTFReader::Advance() {
-    if (FEnd) {
-        return;
-    }
-    if (++FIndex >= FBuffer.size()) {
-        Fill();
-    } else {
-        FChar = FBuffer[FIndex];
-    }
-}
-
 TMvRTFReader::Token TMvRTFReader::NextToken() {
     Token token;
     for (;;) {
@@ -503,6 +492,7 @@ void TMvRTFReader::HandleToken(const Token& token) {
             break;
         case Token::Byte:
             AddByte(token.byte);
+            AddPlainBytes();
             break;
         case Token::Wide:
             AddWide(token.wide);
@@ -557,6 +547,28 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
 
 void TMvRTFReader::AddByte(char byte) {
     FBytes.append(byte);
+}
+
+void TMvRTFReader::AddPlainBytes() {
+    // The text characters that follow in the buffer go in at once, as their own tokens would.
+    const bool semicolons = !FStack.empty() && Top().semicolonSeparates;
+    const char* const data = FBuffer.constData();
+    const qsizetype size = FBuffer.size();
+    qsizetype end = FIndex;
+    while (!FEnd && end < size) {
+        const char c = data[end];
+        if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' ||
+            (c == ';' && semicolons)) {
+            break;
+        }
+        ++end;
+    }
+    if (FEnd || end == FIndex) {
+        return;
+    }
+    FBytes.append(data + FIndex, end - FIndex);
+    FIndex = end - 1;
+    Advance();  // to the first character not taken, refilling the buffer at its end
 }
 
 void TMvRTFReader::AddWide(char16_t c) {
@@ -912,6 +924,8 @@ void TMvRTFReader::ConcludeStyleEntry() {
             if ((dynamic_cast<TMvParagraphStyle*>(existing) != nullptr) != paragraph) {
                 return;  // a style of the other class keeps the name
             }
+            // One update: the styles based on this one take its new attributes once.
+            TMvStyleUpdate update(*existing);
             existing->CopyFrom(*format);
             if (base && base != existing) {
                 existing->SetBasedOn(base);

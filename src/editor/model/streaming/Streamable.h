@@ -82,9 +82,9 @@ template <class R, class... Args>
 class TMvCallback<R(Args...)> {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, TMvCallback> &&
-                 std::is_invocable_r_v<R, F&, Args...>)
-    TMvCallback(F&& callable)  // NOLINT: converts like a std::function parameter
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TMvCallback> &&
+             std::is_invocable_r_v<R, F&, Args...>)
+        TMvCallback(F&& callable)  // NOLINT: converts like a std::function parameter
         : FCallable(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
           FCall([](void* c, Args... args) -> R {
               return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<Args>(args)...);

@@ -351,9 +351,8 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
         return false;
     }
     bool same = true;
-    mvattributes::ForEachMember(FDefined & AllAttributes(), [&](TMvAttribute a) {
-        same = same && ValueEquals(a, other);
-    });
+    mvattributes::ForEachMember(FDefined & AllAttributes(),
+                                [&](TMvAttribute a) { same = same && ValueEquals(a, other); });
     return same;
 }
 
