@@ -250,10 +250,12 @@ int TMvCustomStyle::CompareValue(TMvAttribute a, const TMvCustomStyle& other) co
 }
 
 void TMvCustomStyle::CopyValue(TMvAttribute a, const TMvCustomStyle& source) {
-    if (Info(a).kind == TMvAttributeInfo::String) {
-        (a == spFontName ? FFontName : FTabs) = source.GetString(a);
+    const TMvAttributeInfo& info = Info(a);
+    if (info.kind == TMvAttributeInfo::String) {
+        (a == spFontName ? FFontName : FTabs) = source.StringValue(a);
     } else {
-        FValues[static_cast<size_t>(Info(a).storage)] = source.GetInt(a);
+        const auto slot = static_cast<size_t>(info.storage);
+        FValues[slot] = source.FValues[slot];
     }
 }
 
