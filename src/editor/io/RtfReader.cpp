@@ -57,22 +57,18 @@ bool SameValue(const TMvCustomStyle& a, const TMvCustomStyle& b, TMvAttribute at
 // Whether every attribute the style defines itself has the same value in its base.
 bool AddsNothingToBase(const TMvCustomStyle& style) {
     const TMvCustomStyle* base = style.BasedOn();
-    for (int a = 0; a < style.AttributeCount(); ++a) {
-        if (style.IsOwnDefined(a) && !SameValue(style, *base, a)) {
-            return false;
-        }
-    }
-    return true;
+    bool nothing = true;
+    mvattributes::ForEachMember(style.OwnDefined() & style.AllAttributes(), [&](TMvAttribute a) {
+        nothing = nothing && SameValue(style, *base, a);
+    });
+    return nothing;
 }
 
 // Every attribute not yet defined is defined at the value the style holds. One style update:
 // the style and the styles based on it are told once, not once per attribute.
 void DefineEveryAttribute(TMvCustomStyle& style) {
     TMvStyleUpdate update(style);
-    for (int a = 0; a < style.AttributeCount(); ++a) {
-        if (style.IsDefined(a)) {
-            continue;
-        }
+    mvattributes::ForEachMember(~style.Defined() & style.AllAttributes(), [&](TMvAttribute a) {
         switch (mvattributes::Info(a).kind) {
             case TMvAttributeInfo::String:
                 style.SetString(a, style.GetString(a));
@@ -83,7 +79,7 @@ void DefineEveryAttribute(TMvCustomStyle& style) {
             default:
                 style.SetInt(a, style.GetInt(a));
         }
-    }
+    });
 }
 
 }  // namespace
@@ -164,17 +160,6 @@ void TMvRTFReader::Fill() {
         FChar = 0;
     } else {
         FChar = FBuffer[0];
-    }
-}
-
-void TMvRTFReader::Advance() {
-    if (FEnd) {
-        return;
-    }
-    if (++FIndex >= FBuffer.size()) {
-        Fill();
-    } else {
-        FChar = FBuffer[FIndex];
     }
 }
 
@@ -507,6 +492,7 @@ void TMvRTFReader::HandleToken(const Token& token) {
             break;
         case Token::Byte:
             AddByte(token.byte);
+            AddPlainBytes();
             break;
         case Token::Wide:
             AddWide(token.wide);
@@ -561,6 +547,28 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
 
 void TMvRTFReader::AddByte(char byte) {
     FBytes.append(byte);
+}
+
+void TMvRTFReader::AddPlainBytes() {
+    // The text characters that follow in the buffer go in at once, as their own tokens would.
+    const bool semicolons = !FStack.empty() && Top().semicolonSeparates;
+    const char* const data = FBuffer.constData();
+    const qsizetype size = FBuffer.size();
+    qsizetype end = FIndex;
+    while (!FEnd && end < size) {
+        const char c = data[end];
+        if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' ||
+            (c == ';' && semicolons)) {
+            break;
+        }
+        ++end;
+    }
+    if (FEnd || end == FIndex) {
+        return;
+    }
+    FBytes.append(data + FIndex, end - FIndex);
+    FIndex = end - 1;
+    Advance();  // to the first character not taken, refilling the buffer at its end
 }
 
 void TMvRTFReader::AddWide(char16_t c) {
@@ -916,6 +924,8 @@ void TMvRTFReader::ConcludeStyleEntry() {
             if ((dynamic_cast<TMvParagraphStyle*>(existing) != nullptr) != paragraph) {
                 return;  // a style of the other class keeps the name
             }
+            // One update: the styles based on this one take its new attributes once.
+            TMvStyleUpdate update(*existing);
             existing->CopyFrom(*format);
             if (base && base != existing) {
                 existing->SetBasedOn(base);

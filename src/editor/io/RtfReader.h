@@ -144,7 +144,17 @@ private:
 
     // ---- characters and tokens ----
     void Fill();
-    void Advance();
+    // Inline: the reader steps through every character of the input.
+    void Advance() {
+        if (FEnd) {
+            return;
+        }
+        if (++FIndex >= FBuffer.size()) {
+            Fill();
+        } else {
+            FChar = FBuffer.constData()[FIndex];
+        }
+    }
     bool AtEnd() const { return FEnd; }
     Token NextToken();
     bool ReadControl(Token& token);
@@ -170,6 +180,7 @@ private:
 
     // ---- text ----
     void AddByte(char byte);
+    void AddPlainBytes();
     void AddWide(char16_t c);
     void FlushBytes();
     void FlushText();

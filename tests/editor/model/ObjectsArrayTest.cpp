@@ -190,4 +190,40 @@ TEST(ObjectsArray, TailItemsCountOnFromTheHead) {
     EXPECT_EQ(freed, (std::vector<int>{0, 3, 1, 5, 7, 4, 2, 6}));
 }
 
+// A sorted owning array with the keys from 10 on in its tail, as the document's flows keep the
+// cells after the sections.
+class TSortedTwoPartArray : public TMvObjectsArray {
+public:
+    TSortedTwoPartArray() : TMvObjectsArray(Sorted | Owning) {}
+    void InsertAt(int index, TMvArrayItem* item) override {
+        if (static_cast<TKeyed*>(item)->FKey >= 10) {
+            InsertIntoTail(index - HeadCount(), item);
+        } else {
+            TMvObjectsArray::InsertAt(index, item);
+        }
+    }
+};
+
+TEST(ObjectsArray, SortedTwoPartArrayAddsAndResortsWithinEachPart) {
+    TSortedTwoPartArray array;
+    for (int key : {12, 3, 15, 1, 11, 5}) {
+        array.Adopt(std::make_unique<TKeyed>(key));
+    }
+    EXPECT_EQ(Keys(array), (std::vector<int>{1, 3, 5, 11, 12, 15}));
+    EXPECT_EQ(array.HeadCount(), 3);
+    ExpectNumbered(array);
+
+    auto* tailItem = static_cast<TKeyed*>(array.Item(3));
+    tailItem->FKey = 14;  // 11 becomes 14: it moves within the tail
+    tailItem->Changed();
+    auto* headItem = static_cast<TKeyed*>(array.Item(0));
+    headItem->FKey = 4;  // 1 becomes 4: it moves within the head
+    headItem->Changed();
+    EXPECT_EQ(Keys(array), (std::vector<int>{3, 4, 5, 12, 14, 15}));
+    EXPECT_EQ(array.HeadCount(), 3);
+    EXPECT_EQ(tailItem->Index(), 4);
+    EXPECT_EQ(headItem->Index(), 1);
+    ExpectNumbered(array);
+}
+
 }  // namespace

@@ -202,6 +202,15 @@ TEST_F(PropertyStreaming, ObjectOfAnotherKindIsRefusedAsNotFound) {
     }
 }
 
+TEST_F(PropertyStreaming, NamesAreFoundInAnyLetterCaseAlongTheirPath) {
+    TSample sample;
+    TMvReader reader(QByteArray("\x05wIDTH\x02\x07\x0bmargins.TOP\x02\x05\x00", 23));
+    mvstream::ReadProperties(reader, sample);
+    EXPECT_EQ(sample.Width(), 7);
+    EXPECT_EQ(sample.FMargins.Top(), 5);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 struct BadProperty {
     const char* what;
     QByteArray bytes;

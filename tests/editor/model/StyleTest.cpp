@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Printers.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/FontDevice.h"
@@ -171,6 +173,45 @@ TEST(Style, CompareOrdersByClassThenDefinedThenValue) {
     bold2.SetBold(true);
     EXPECT_EQ(bold.Compare(bold2), 0);
     EXPECT_TRUE(bold.SameAs(bold2));
+}
+
+TEST(Style, CompareIsDecidedByTheFirstAttributeThatDiffers) {
+    // Height (attribute 1) comes before Bold (2) and Italic (3).
+    struct Case {
+        const char* what;
+        std::function<void(TMvCharStyle&)> first;
+        std::function<void(TMvCharStyle&)> second;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a lower value before a later attribute only the other defines",
+         [](TMvCharStyle& s) { s.SetHeight(10); },
+         [](TMvCharStyle& s) {
+             s.SetHeight(14);
+             s.SetBold(true);
+         },
+         -1},
+        {"an attribute only one defines before a later differing value",
+         [](TMvCharStyle& s) {
+             s.SetBold(true);
+             s.SetItalic(true);
+         },
+         [](TMvCharStyle& s) { s.SetItalic(false); }, -1},
+        {"equal values up to an attribute only the second defines",
+         [](TMvCharStyle& s) { s.SetHeight(10); },
+         [](TMvCharStyle& s) {
+             s.SetHeight(10);
+             s.SetItalic(false);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        TMvCharStyle first, second;
+        c.first(first);
+        c.second(second);
+        EXPECT_EQ(first.Compare(second), c.expected) << c.what;
+        EXPECT_EQ(second.Compare(first), -c.expected) << c.what;
+    }
 }
 
 TEST(Style, FixedDeviceRealizesDeterministically) {

@@ -31,12 +31,8 @@ TMvObjectsArray::~TMvObjectsArray() {
     }
 }
 
-TMvArrayItem* TMvObjectsArray::Item(int i) const {
-    if (i < 0 || i >= Count()) {
-        throw EError(QStringLiteral("List index out of bounds (%1)").arg(i));
-    }
-    return i < HeadCount() ? FHead[static_cast<size_t>(i)]
-                           : FTail[static_cast<size_t>(i - HeadCount())];
+void TMvObjectsArray::OutOfBounds(int index) {
+    throw EError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 void TMvObjectsArray::Renumber(std::vector<TMvArrayItem*>& part, int from) {
@@ -92,7 +88,7 @@ void TMvObjectsArray::InsertAt(int index, TMvArrayItem* item) {
 }
 
 void TMvObjectsArray::InsertIntoTail(int tailIndex, TMvArrayItem* item) {
-    if (tailIndex < 0 || tailIndex > static_cast<int>(FTail.size()) || IsSorted()) {
+    if (tailIndex < 0 || tailIndex > static_cast<int>(FTail.size())) {
         throw EError(QStringLiteral("List index out of bounds (%1)").arg(HeadCount() + tailIndex));
     }
     Claim(item, true);
@@ -189,13 +185,17 @@ void TMvObjectsArray::Resort(int index) {
     if (!IsSorted()) {
         return;
     }
-    // Sorted arrays keep all their items in the head.
+    // The item moves within its part: the head's items sort before the tail's.
     TMvArrayItem* item = Item(index);
-    FHead.erase(FHead.begin() + index);
+    std::vector<TMvArrayItem*>& part = item->FInTail ? FTail : FHead;
+    const int partStart = item->FInTail ? HeadCount() : 0;
+    const int from = index - partStart;
+    part.erase(part.begin() + from);
     const auto [found, lo] = SearchPlace(*item);
-    const int place = found ? lo + 1 : lo;
-    FHead.insert(FHead.begin() + place, item);
-    Renumber(FHead, std::min(index, place));
+    const int place =
+        std::clamp((found ? lo + 1 : lo) - partStart, 0, static_cast<int>(part.size()));
+    part.insert(part.begin() + place, item);
+    Renumber(part, std::min(from, place));
 }
 
 void TMvObjectsArray::WriteItem(TMvWriter& writer, const TMvArrayItem& item) const {

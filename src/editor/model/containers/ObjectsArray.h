@@ -45,10 +45,11 @@ private:
 // A list of items, optionally kept sorted by Compare and optionally owning them. An owning
 // array sets its items' List and Index, renumbers them after every change and frees them.
 //
-// An unsorted owning array may hold its items in two parts, a head and a tail after it (see
+// An owning array may hold its items in two parts, a head and a tail after it (see
 // InsertIntoTail). The tail's items count their Index on from the head's end, so inserting into
 // or removing from the head renumbers the head's items after the place only, and moves none
-// of the tail's.
+// of the tail's. A sorted array that uses the tail keeps every tail item sorting after every
+// head item, and an item keeps its part when it is re-sorted.
 class TMvObjectsArray : public TMvStreamable {
     TMV_CLASS(TMvObjectsArray)
 public:
@@ -62,7 +63,14 @@ public:
     bool IsSorted() const { return (FFlags & Sorted) != 0; }
     bool IsOwning() const { return (FFlags & Owning) != 0; }
     int Count() const { return static_cast<int>(FHead.size() + FTail.size()); }
-    TMvArrayItem* Item(int i) const;
+    // Inline: every walk over a list asks for its items one by one.
+    TMvArrayItem* Item(int i) const {
+        if (i < 0 || i >= Count()) {
+            OutOfBounds(i);
+        }
+        return i < HeadCount() ? FHead[static_cast<size_t>(i)]
+                               : FTail[static_cast<size_t>(i - HeadCount())];
+    }
     int HeadCount() const { return static_cast<int>(FHead.size()); }
 
     // Moves the item at index to its sorted place.
@@ -108,6 +116,7 @@ protected:
     void InsertIntoTail(int tailIndex, TMvArrayItem* item);
 
 private:
+    [[noreturn]] static void OutOfBounds(int index);
     // An owning array marks the item as its own (refusing one of another array).
     void Claim(TMvArrayItem* item, bool inTail);
     // Renumbers the items of one part from its index `from` on.

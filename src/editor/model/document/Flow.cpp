@@ -25,6 +25,17 @@ TMvFlow::TMvFlow(TMvTextStorage& document) : FDocument(&document) {}
 
 TMvFlow::TMvFlow(TMvReader&, TMvStreamable* owner) : FDocument(&OwnerDocument(owner)) {}
 
+void TMvFlowsArray::InsertAt(int index, TMvArrayItem* item) {
+    if (!static_cast<TMvFlow*>(item)->IsSection()) {
+        InsertIntoTail(std::clamp(index - HeadCount(), 0, Count() - HeadCount()), item);
+        return;
+    }
+    if (index > HeadCount()) {
+        TMvReader::InvalidValue();
+    }
+    TMvTypedArray::InsertAt(index, item);
+}
+
 int TMvFlow::ParagraphCount() const {
     return FFirst && FLast ? FLast->Index() - FFirst->Index() + 1 : 0;
 }

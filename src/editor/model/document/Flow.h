@@ -147,13 +147,17 @@ private:
     std::array<TMvCellBorderValues, 4> FBorders;
 };
 
-// The document's flows: sorted and owning.
+// The document's flows: sorted and owning. The sections are the head, the cells the tail after
+// it, so a section added (as loading a document of many sections does) renumbers no cell.
 class TMvFlowsArray : public TMvTypedArray<TMvFlow> {
     TMV_CLASS(TMvFlowsArray)
 public:
     explicit TMvFlowsArray(TMvTextStorage& document)
         : TMvTypedArray(Sorted | Owning), FDocument(document) {}
     TMvTextStorage& Document() const { return FDocument; }
+    // A section goes into the head, a cell into the tail. A section placed after the head, as
+    // one read after cells would be, is out of order: "Invalid property value".
+    void InsertAt(int index, TMvArrayItem* item) override;
 
 private:
     TMvTextStorage& FDocument;

@@ -133,10 +133,7 @@ void TMvTextStorage::RemoveFromTableIndex(const TMvTableParagraph& table) {
 }
 
 void TMvTextStorage::RecountSections() {
-    FSectionCount = 0;
-    while (FSectionCount < FFlows.Count() && FFlows.Items(FSectionCount)->IsSection()) {
-        ++FSectionCount;
-    }
+    FSectionCount = FFlows.HeadCount();  // the sections are the flows array's head
 }
 
 // ---- building ----

@@ -5,16 +5,25 @@
 
 namespace {
 
+// A property's name under its path prefix (empty for the object's own properties).
+void WriteName(TMvWriter& writer, const QByteArray& prefix, QByteArrayView name) {
+    if (prefix.isEmpty()) {
+        writer.WriteStr(name);
+    } else {
+        writer.WriteStr(QByteArray(prefix).append(name));
+    }
+}
+
 // Writes the defined properties of an object under a path prefix.
 class TPropertyWriterFiler : public TMvFiler {
 public:
     TPropertyWriterFiler(TMvWriter& writer, QByteArray prefix)
         : FWriter(writer), FPrefix(std::move(prefix)) {}
 
-    void DefineProperty(const char* name, const std::function<void(TMvReader&)>&,
-                        const std::function<void(TMvWriter&)>& write, bool hasData) override {
+    void DefineProperty(const char* name, TMvCallback<void(TMvReader&)>,
+                        TMvCallback<void(TMvWriter&)> write, bool hasData) override {
         if (hasData) {
-            FWriter.WriteStr(FPrefix + name);
+            WriteName(FWriter, FPrefix, name);
             write(FWriter);
         }
     }
@@ -27,11 +36,10 @@ private:
 // Reads the one defined property whose name the reader has just met.
 class TPropertyReaderFiler : public TMvFiler {
 public:
-    TPropertyReaderFiler(TMvReader& reader, QByteArray name)
-        : FReader(reader), FName(std::move(name)) {}
+    TPropertyReaderFiler(TMvReader& reader, QByteArrayView name) : FReader(reader), FName(name) {}
 
-    void DefineProperty(const char* name, const std::function<void(TMvReader&)>& read,
-                        const std::function<void(TMvWriter&)>&, bool) override {
+    void DefineProperty(const char* name, TMvCallback<void(TMvReader&)> read,
+                        TMvCallback<void(TMvWriter&)>, bool) override {
         if (!FFound && FName == name) {
             FFound = true;
             read(FReader);
@@ -41,7 +49,7 @@ public:
 
 private:
     TMvReader& FReader;
-    QByteArray FName;
+    QByteArrayView FName;
     bool FFound = false;
 };
 
@@ -56,15 +64,26 @@ void WriteProperties(TMvWriter& writer, TMvStreamable& object, const QByteArray&
             }
             continue;
         }
-        writer.WriteStr(prefix + p->name);
+        WriteName(writer, prefix, p->name);
         mvstream::WriteValue(writer, *p, p->get(object));
     }
     TPropertyWriterFiler filer(writer, prefix);
     object.DefineProperties(filer);
 }
 
-[[noreturn]] void NoSuchProperty(const QByteArray& path) {
+[[noreturn]] void NoSuchProperty(QByteArrayView path) {
     throw EMvReadError(QStringLiteral("Property %1 does not exist").arg(QString::fromLatin1(path)));
+}
+
+// Property names are ASCII: they are compared without regard to ASCII case, through their
+// lower-case form.
+QByteArray LoweredName(QByteArrayView name, char* buffer) {
+    const qsizetype size = std::min<qsizetype>(name.size(), 255);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = name[i];
+        buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return QByteArray::fromRawData(buffer, size);
 }
 
 }  // namespace
@@ -80,23 +99,24 @@ bool TMvProperty::IsStored(const TMvStreamable& object) const {
 }
 
 TMvPropertyList::TMvPropertyList(const TMvPropertyList* base, std::vector<TMvProperty> own)
-    : FBase(base), FOwn(std::move(own)) {}
-
-const TMvProperty* TMvPropertyList::Find(QByteArrayView name) const {
-    for (const TMvProperty& p : FOwn) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-            return &p;
-        }
+    : FBase(base), FOwn(std::move(own)) {
+    if (FBase) {
+        FAll = FBase->FAll;
+        FByLoweredName = FBase->FByLoweredName;
     }
-    return FBase ? FBase->Find(name) : nullptr;
+    for (const TMvProperty& p : FOwn) {
+        FAll.push_back(&p);
+    }
+    // The first of the class's own properties of a name wins, as a search from the front would
+    // find it, and it hides the base's.
+    for (auto p = FOwn.rbegin(); p != FOwn.rend(); ++p) {
+        FByLoweredName.insert(p->name.toLower(), &*p);
+    }
 }
 
-std::vector<const TMvProperty*> TMvPropertyList::All() const {
-    std::vector<const TMvProperty*> all = FBase ? FBase->All() : std::vector<const TMvProperty*>{};
-    for (const TMvProperty& p : FOwn) {
-        all.push_back(&p);
-    }
-    return all;
+const TMvProperty* TMvPropertyList::Find(QByteArrayView name) const {
+    char buffer[255];
+    return FByLoweredName.value(LoweredName(name, buffer), nullptr);
 }
 
 const TMvPropertyList& TMvStreamable::ClassProperties() {
@@ -189,24 +209,25 @@ void AssignProperties(TMvStreamable& target, const TMvStreamable& source) {
 
 void ReadProperties(TMvReader& reader, TMvStreamable& object) {
     while (!reader.EndOfList()) {
-        ReadProperty(reader, object, reader.ReadStr());
+        ReadProperty(reader, object, reader.ReadStrView());
     }
     reader.ReadListEnd();
     object.AfterRead();
 }
 
-void ReadProperty(TMvReader& reader, TMvStreamable& object, const QByteArray& path) {
+void ReadProperty(TMvReader& reader, TMvStreamable& object, QByteArrayView path) {
     TMvStreamable* target = &object;
-    const QList<QByteArray> parts = path.split('.');
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const TMvProperty* p = target->Properties().Find(parts[i]);
+    // Each part of the path before the last names a sub-object.
+    QByteArrayView name = path;
+    for (qsizetype dot = name.indexOf('.'); dot >= 0; dot = name.indexOf('.')) {
+        const TMvProperty* p = target->Properties().Find(name.first(dot));
         TMvStreamable* sub = p && p->kind == TMvPropKind::Object ? p->object(*target) : nullptr;
         if (!sub) {
             NoSuchProperty(path);
         }
         target = sub;
+        name = name.sliced(dot + 1);
     }
-    const QByteArray& name = parts.back();
     if (const TMvProperty* p = target->Properties().Find(name);
         p && p->kind != TMvPropKind::Object && p->set) {
         p->set(*target, ReadValue(reader, *p));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -49,19 +50,51 @@ struct TMvProperty {
 
 // The published properties of a class: those of its base first, then its own, in declaration
 // order, which is the order they are written in.
+// Both are made once, with the list: every object read or written asks for them.
 class TMvPropertyList {
 public:
     TMvPropertyList(const TMvPropertyList* base, std::vector<TMvProperty> own);
+    // The list points into itself: it stays where it was made.
+    TMvPropertyList(const TMvPropertyList&) = delete;
+    TMvPropertyList& operator=(const TMvPropertyList&) = delete;
 
     template <class T, class Declare>
     static TMvPropertyList Of(const TMvPropertyList* base, Declare declare);
 
+    // By name, without regard to ASCII case; a class's own property hides a base's of the
+    // same name.
     const TMvProperty* Find(QByteArrayView name) const;
-    std::vector<const TMvProperty*> All() const;
+    const std::vector<const TMvProperty*>& All() const { return FAll; }
 
 private:
     const TMvPropertyList* FBase;
     std::vector<TMvProperty> FOwn;
+    std::vector<const TMvProperty*> FAll;
+    QHash<QByteArray, const TMvProperty*> FByLoweredName;
+};
+
+// A callable passed to a function that calls it before it returns, referred to without a
+// copy: making one allocates nothing, as a std::function holding a larger lambda would.
+template <class Signature>
+class TMvCallback;
+
+template <class R, class... Args>
+class TMvCallback<R(Args...)> {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TMvCallback> &&
+             std::is_invocable_r_v<R, F&, Args...>)
+        TMvCallback(F&& callable)  // NOLINT: converts like a std::function parameter
+        : FCallable(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          FCall([](void* c, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<Args>(args)...);
+          }) {}
+
+    R operator()(Args... args) const { return FCall(FCallable, std::forward<Args>(args)...); }
+
+private:
+    void* FCallable;
+    R (*FCall)(void*, Args...);
 };
 
 // Declaring a class's properties: one call per property, with the getter and setter as member
@@ -178,8 +211,8 @@ TMvPropertyList TMvPropertyList::Of(const TMvPropertyList* base, Declare declare
 class TMvFiler {
 public:
     virtual ~TMvFiler() = default;
-    virtual void DefineProperty(const char* name, const std::function<void(TMvReader&)>& read,
-                                const std::function<void(TMvWriter&)>& write, bool hasData) = 0;
+    virtual void DefineProperty(const char* name, TMvCallback<void(TMvReader&)> read,
+                                TMvCallback<void(TMvWriter&)> write, bool hasData) = 0;
 };
 
 // The base of every persistent model class.
@@ -261,7 +294,7 @@ void AssignProperties(TMvStreamable& target, const TMvStreamable& source);
 // Reads properties until the end-of-list marker, consumes it and calls AfterRead.
 void ReadProperties(TMvReader& reader, TMvStreamable& object);
 // Reads the value of one property (a path with dots reaches sub-objects).
-void ReadProperty(TMvReader& reader, TMvStreamable& object, const QByteArray& path);
+void ReadProperty(TMvReader& reader, TMvStreamable& object, QByteArrayView path);
 
 void WriteSet(TMvWriter& writer, const TMvSet& set, const TMvEnumInfo& type);
 TMvSet ReadSet(TMvReader& reader, const TMvEnumInfo& type);

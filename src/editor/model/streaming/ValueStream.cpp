@@ -270,7 +270,7 @@ TMvSet TMvReader::ReadSet(const TMvEnumInfo& type) {
     }
     TMvSet set;
     bool unknown = false;
-    for (QByteArray name = ReadStr(); !name.isEmpty(); name = ReadStr()) {
+    for (QByteArrayView name = ReadStrView(); !name.isEmpty(); name = ReadStrView()) {
         const int ordinal = type.Find(name);
         if (ordinal < 0) {
             unknown = true;
@@ -286,6 +286,14 @@ TMvSet TMvReader::ReadSet(const TMvEnumInfo& type) {
 
 QByteArray TMvReader::ReadStr() {
     return ReadBytes(ReadLittle<quint8>());
+}
+
+QByteArrayView TMvReader::ReadStrView() {
+    const qsizetype count = ReadLittle<quint8>();
+    Need(count);
+    const QByteArrayView bytes(FData.constData() + FPos, count);
+    FPos += count;
+    return bytes;
 }
 
 void TMvReader::SkipScalar(TMvValueType type) {

@@ -110,6 +110,8 @@ public:
     // the rest of the set has been read; ordinals above 255 are ignored.
     TMvSet ReadSet(const TMvEnumInfo& type);
     QByteArray ReadStr();
+    // The same without a copy: the bytes stay in the reader's data.
+    QByteArrayView ReadStrView();
     void ReadRaw(char* target, qsizetype count);
     // Skips one value of any kind, lists included.
     void SkipValue();

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <bit>
+#include <typeinfo>
 
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/FontDevice.h"
@@ -249,10 +250,12 @@ int TMvCustomStyle::CompareValue(TMvAttribute a, const TMvCustomStyle& other) co
 }
 
 void TMvCustomStyle::CopyValue(TMvAttribute a, const TMvCustomStyle& source) {
-    if (Info(a).kind == TMvAttributeInfo::String) {
-        (a == spFontName ? FFontName : FTabs) = source.GetString(a);
+    const TMvAttributeInfo& info = Info(a);
+    if (info.kind == TMvAttributeInfo::String) {
+        (a == spFontName ? FFontName : FTabs) = source.StringValue(a);
     } else {
-        FValues[static_cast<size_t>(Info(a).storage)] = source.GetInt(a);
+        const auto slot = static_cast<size_t>(info.storage);
+        FValues[slot] = source.FValues[slot];
     }
 }
 
@@ -307,10 +310,7 @@ void TMvCustomStyle::AssignAll(const TMvCustomStyle& source) {
 void TMvCustomStyle::MergeInto(TMvCustomStyle& target) const {
     target.BeginStyleUpdate();
     const int common = std::min(AttributeCount(), target.AttributeCount());
-    for (int a = 0; a < common; ++a) {
-        if (!IsOwnDefined(a)) {
-            continue;
-        }
+    mvattributes::ForEachMember(FOwnDefined & FirstBits(common), [&](TMvAttribute a) {
         switch (Info(a).kind) {
             case TMvAttributeInfo::String:
                 target.SetString(a, GetString(a));
@@ -321,56 +321,53 @@ void TMvCustomStyle::MergeInto(TMvCustomStyle& target) const {
             default:
                 target.SetInt(a, GetInt(a));
         }
-    }
+    });
     target.EndStyleUpdate();
 }
 
 void TMvCustomStyle::KeepCommon(const TMvCustomStyle& other) {
     BeginStyleUpdate();
-    for (int a = 0, count = AttributeCount(); a < count; ++a) {
-        if (IsDefined(a) && (a >= other.AttributeCount() || !ValueEquals(a, other))) {
+    mvattributes::ForEachMember(FDefined & AllAttributes(), [&](TMvAttribute a) {
+        if (a >= other.AttributeCount() || !ValueEquals(a, other)) {
             ResetAttribute(a);
         }
-    }
+    });
     EndStyleUpdate();
 }
 
 void TMvCustomStyle::RemoveEqual(const TMvCustomStyle& base) {
     BeginStyleUpdate();
-    for (int a = 0, count = std::min(AttributeCount(), base.AttributeCount()); a < count; ++a) {
-        if (IsDefined(a) && ValueEquals(a, base)) {
+    const int common = std::min(AttributeCount(), base.AttributeCount());
+    mvattributes::ForEachMember(FDefined & FirstBits(common), [&](TMvAttribute a) {
+        if (ValueEquals(a, base)) {
             ResetAttribute(a);
         }
-    }
+    });
     EndStyleUpdate();
 }
 
 bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
-    if (ClassName() != other.ClassName() || FDefined != other.FDefined ||
+    // The same class: the type, which says what the class name says without making it.
+    if (typeid(*this) != typeid(other) || FDefined != other.FDefined ||
         FOwnDefined != other.FOwnDefined) {
         return false;
     }
-    for (int a = 0, count = AttributeCount(); a < count; ++a) {
-        if (IsDefined(a) && !ValueEquals(a, other)) {
-            return false;
-        }
-    }
-    return true;
+    bool same = true;
+    mvattributes::ForEachMember(FDefined & AllAttributes(),
+                                [&](TMvAttribute a) { same = same && ValueEquals(a, other); });
+    return same;
 }
 
 size_t TMvCustomStyle::FormattingHash() const {
     // The defined set and the defined values, mixed cheaply: this runs for every text run read.
     size_t hash = std::hash<TMvSet>()(FDefined) + static_cast<size_t>(ClassRank());
-    for (int a = 0, count = AttributeCount(); a < count; ++a) {
-        if (!IsDefined(a)) {
-            continue;
-        }
+    mvattributes::ForEachMember(FDefined & AllAttributes(), [&](TMvAttribute a) {
         const TMvAttributeInfo& info = Info(a);
         const size_t value = info.kind == TMvAttributeInfo::String
                                  ? qHash(StringValue(a))
                                  : static_cast<quint32>(FValues[static_cast<size_t>(info.storage)]);
         hash = hash * 31 + value;
-    }
+    });
     return hash;
 }
 
@@ -384,18 +381,21 @@ int TMvCustomStyle::Compare(const TMvArrayItem& item) const {
     if (myBase != otherBase) {
         return myBase < otherBase ? -1 : 1;
     }
-    for (int a = 0, count = AttributeCount(); a < count; ++a) {
-        const bool mine = IsDefined(a);
-        if (mine != other.IsDefined(a)) {
-            return mine ? -1 : 1;
+    // Attribute by attribute: the first one defined by only one of the two decides (the one
+    // that defines it sorts first), or before it the first defined value that differs.
+    const TMvSet all = AllAttributes();
+    const TMvSet differing = (FDefined ^ other.FDefined) & all;
+    const size_t firstDiffering = differing._Find_first();
+    int result = 0;
+    mvattributes::ForEachMember(FDefined & all, [&](TMvAttribute a) {
+        if (result == 0 && static_cast<size_t>(a) < firstDiffering) {
+            result = CompareValue(a, other);
         }
-        if (mine) {
-            if (const int c = CompareValue(a, other)) {
-                return c;
-            }
-        }
+    });
+    if (result != 0 || firstDiffering >= differing.size()) {
+        return result;
     }
-    return 0;
+    return IsDefined(static_cast<TMvAttribute>(firstDiffering)) ? -1 : 1;
 }
 
 // ---- inheritance and use ----
@@ -426,12 +426,11 @@ void TMvCustomStyle::ApplyBasedOn() {
         return;
     }
     const int common = std::min(AttributeCount(), FBasedOn->AttributeCount());
-    for (int a = 0; a < common; ++a) {
-        if (FBasedOn->IsDefined(a) && !IsOwnDefined(a)) {
-            CopyValue(a, *FBasedOn);
-            AttributeChanged(a);
-        }
-    }
+    mvattributes::ForEachMember(FBasedOn->FDefined & ~FOwnDefined & FirstBits(common),
+                                [&](TMvAttribute a) {
+                                    CopyValue(a, *FBasedOn);
+                                    AttributeChanged(a);
+                                });
     FDefined = (FBasedOn->FDefined & AllAttributes()) | FOwnDefined;
 }
 

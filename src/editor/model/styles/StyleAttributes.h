@@ -29,4 +29,13 @@ inline const TMvAttributeInfo& Info(TMvAttribute attribute) {
 // The default of the text attributes: the font name and the (empty) tab string.
 QString DefaultString(TMvAttribute attribute);
 
+// Calls visit for every member of the set, in ascending order. Styles walk the attributes they
+// define this way rather than testing all of them: most styles define few.
+template <class Visit>
+void ForEachMember(const TMvSet& set, Visit visit) {
+    for (size_t a = set._Find_first(); a < set.size(); a = set._Find_next(a)) {
+        visit(static_cast<TMvAttribute>(a));
+    }
+}
+
 }  // namespace mvattributes
