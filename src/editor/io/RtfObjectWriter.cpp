@@ -12,8 +12,8 @@ public:
     TObjectPropertyFiler(TMvWriter& writer, QByteArray prefix)
         : FWriter(writer), FPrefix(std::move(prefix)) {}
 
-    void DefineProperty(const char* name, const std::function<void(TMvReader&)>&,
-                        const std::function<void(TMvWriter&)>& write, bool hasData) override {
+    void DefineProperty(const char* name, TMvCallback<void(TMvReader&)>,
+                        TMvCallback<void(TMvWriter&)> write, bool hasData) override {
         if (hasData && qstrcmp(name, BasePoints) != 0) {
             FWriter.WriteStr(FPrefix + name);
             write(FWriter);
