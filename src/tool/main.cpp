@@ -1,7 +1,7 @@
 // tavrin-tool: the program's capabilities without a window, for archive administrators and
 // scripted checks. Errors go to standard error with a non-zero exit code.
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTextStream>
 #include <algorithm>
@@ -97,7 +97,13 @@ const ToolCommand* FindCommand(const QStringList& args, int* wordsUsed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The tool opens no window: fonts and painting (the editor's page drawing) need a GUI
+    // application, which without a display runs on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h") {
         PrintHelp();
