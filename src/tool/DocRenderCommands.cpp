@@ -35,7 +35,7 @@ std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
     return document;
 }
 
-// Fonts and painting need a GUI application; the tool starts one on the offscreen platform.
+// Fonts and painting need a GUI application; the tool starts one for commands that draw pages.
 void RequireGui() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         throw EError(QStringLiteral("drawing needs the tool's GUI application"));
@@ -227,11 +227,11 @@ const RegisterToolCommand docRender(
      QStringLiteral("FILE (--pdf OUT.pdf | --png DIR) [--zoom PERCENT] [--pages A-B]"),
      QStringLiteral("lay out an editor document (.mvd or .rtf) into pages and draw them as a PDF "
                     "or as PNG images, one a page"),
-     DocRender});
+     DocRender, true});
 
 const RegisterToolCommand docPages({QStringLiteral("doc pages"), QStringLiteral("FILE [--json]"),
                                     QStringLiteral("lay out an editor document (.mvd or .rtf) "
                                                    "and list its pages and the lines on them"),
-                                    DocPages});
+                                    DocPages, true});
 
 }  // namespace
