@@ -123,7 +123,7 @@ bool Measure(const QString& program, const QStringList& arguments, qint64& ms, l
     return true;
 }
 
-void CompareWithLibreOffice(const QString& self) {
+void CompareWithLibreOffice() {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
         std::printf("LibreOffice (soffice) is missing: the comparison is skipped.\n");
@@ -137,10 +137,12 @@ void CompareWithLibreOffice(const QString& self) {
         return;
     }
     file.close();
-    const QString render = QFileInfo(self).dir().filePath(QStringLiteral("editor_layout_render"));
     qint64 ms = 0;
     long kb = 0;
-    if (Measure(render, {input, dir.filePath(QStringLiteral("kit"))}, ms, kb)) {
+    if (Measure(QStringLiteral(TAVRIN_TOOL),
+                {QStringLiteral("doc"), QStringLiteral("render"), input, QStringLiteral("--pdf"),
+                 dir.filePath(QStringLiteral("kit.pdf"))},
+                ms, kb)) {
         std::printf("kit: load, layout and PDF of %d pages: %lld ms, peak %ld KB\n", Pages,
                     static_cast<long long>(ms), kb);
     } else {
@@ -165,7 +167,7 @@ void CompareWithLibreOffice(const QString& self) {
     // The page counts of the same text on the same fonts.
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     if (!pdfinfo.isEmpty()) {
-        for (const char* folder : {"kit/document.pdf", "lo/protocol.pdf"}) {
+        for (const char* folder : {"kit.pdf", "lo/protocol.pdf"}) {
             QProcess info;
             info.start(pdfinfo, {dir.filePath(QLatin1String(folder))});
             info.waitForFinished(60000);
@@ -209,6 +211,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     KeystrokeMedian();
-    CompareWithLibreOffice(QString::fromLocal8Bit(argv[0]));
+    CompareWithLibreOffice();
     return 0;
 }

@@ -15,6 +15,7 @@ struct ToolCommand {
     QString usage;    // the arguments after the name
     QString summary;  // one line for --help
     std::function<int(class ToolArgs&)> run;
+    bool drawsPages = false;  // it paints: it runs in a GUI application (offscreen)
 };
 
 // The subcommands, registered by the files that define them.

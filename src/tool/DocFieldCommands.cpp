@@ -12,28 +12,13 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/DocumentIo.h"
+#include "editor/objects/InputObject.h"
 #include "editor/objects/ObjectClasses.h"
 #include "editor/objects/ReproductingObject.h"
-#include "editor/objects/InputObject.h"
 #include "tool/Command.h"
+#include "tool/DocumentFile.h"
 
 namespace {
-
-std::unique_ptr<TMvTextStorage> ReadTemplate(const QString& path) {
-    mvnative::Register();
-    mvrtf::Register();
-    mvobjects::RegisterClasses();
-    auto document = std::make_unique<TMvTextStorage>();
-    try {
-        mvdocio::LoadFromFile(*document, path);
-    } catch (const EError& e) {
-        const QString reason = e.Message() == QStringLiteral("!!!!")
-                                   ? QStringLiteral("not a Mervik Text Document or an RTF file")
-                                   : e.Message();
-        throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
-    }
-    return document;
-}
 
 QString Quoted(const QString& text) {
     QString escaped = text;
@@ -73,7 +58,8 @@ std::vector<const TMvTextObject*> TopLevel(const TMvTextStorage& document) {
 
 int DocFields(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TMvTextStorage> document = ReadTemplate(args.Positional(1).first());
+    const std::unique_ptr<TMvTextStorage> document =
+        tooldoc::ReadDocument(args.Positional(1).first());
     QJsonArray items;
     for (const TMvTextObject* object : TopLevel(*document)) {
         if (const auto* field = dynamic_cast<const TMvInputObject*>(object)) {
@@ -86,10 +72,10 @@ int DocFields(ToolArgs& args) {
         const auto& region = static_cast<const TMvReproductingObject&>(*object);
         QJsonArray rows;
         if (!json) {
-            PrintLine(QStringLiteral("TMvReproductingObject %1 prefix %2 suffix %3 rows %4")
-                          .arg(Quoted(region.Comment()), Quoted(region.Prefix()),
-                               Quoted(region.Suffix()))
-                          .arg(region.RowCount()));
+            PrintLine(
+                QStringLiteral("TMvReproductingObject %1 prefix %2 suffix %3 rows %4")
+                    .arg(Quoted(region.Comment()), Quoted(region.Prefix()), Quoted(region.Suffix()))
+                    .arg(region.RowCount()));
         }
         for (int row = 0; row < region.RowCount(); ++row) {
             QJsonArray fields;
@@ -134,7 +120,8 @@ Assignment ParseAssignment(const QString& text, const QString& option) {
         bool ok = false;
         a.row = a.name.mid(hash + 1).toInt(&ok);
         if (!ok || a.row < 0) {
-            throw EUsage(QStringLiteral("%1: %2 is no row number").arg(option, a.name.mid(hash + 1)));
+            throw EUsage(
+                QStringLiteral("%1: %2 is no row number").arg(option, a.name.mid(hash + 1)));
         }
         a.name = a.name.left(hash);
     }
@@ -177,7 +164,7 @@ int DocFill(ToolArgs& args) {
     if (QFileInfo(*out).suffix().compare(QStringLiteral("mvd"), Qt::CaseInsensitive) != 0) {
         throw EUsage(QStringLiteral("the output must be a Mervik Text Document (.mvd)"));
     }
-    const std::unique_ptr<TMvTextStorage> document = ReadTemplate(in);
+    const std::unique_ptr<TMvTextStorage> document = tooldoc::ReadDocument(in);
     for (const Assignment& r : rows) {
         TMvReproductingObject* region = FindRegion(*document, r.name);
         bool ok = false;
@@ -197,7 +184,8 @@ int DocFill(ToolArgs& args) {
         int found = 0;
         for (int i = 0; i < document->ObjectCount(); ++i) {
             auto* field = dynamic_cast<TMvInputObject*>(document->Objects(i));
-            if (!field || field->GrName() != s.name || (s.row >= 0 && field->CopyNumber() != s.row)) {
+            if (!field || field->GrName() != s.name ||
+                (s.row >= 0 && field->CopyNumber() != s.row)) {
                 continue;
             }
             field->SetValueText(s.value);
@@ -205,8 +193,8 @@ int DocFill(ToolArgs& args) {
         }
         if (found == 0) {
             throw EError(QStringLiteral("no field %1%2 in %3")
-                             .arg(s.name, s.row >= 0 ? QStringLiteral(" in row %1").arg(s.row)
-                                                     : QString(),
+                             .arg(s.name,
+                                  s.row >= 0 ? QStringLiteral(" in row %1").arg(s.row) : QString(),
                                   in));
         }
     }

@@ -13,25 +13,9 @@
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/objects/ObjectClasses.h"
 #include "tool/Command.h"
+#include "tool/DocumentFile.h"
 
 namespace {
-
-std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
-    mvnative::Register();
-    mvobjects::RegisterClasses();
-    mvrtf::Register();
-    auto document = std::make_unique<TMvTextStorage>();
-    try {
-        mvdocio::LoadFromFile(*document, path);
-    } catch (const EError& e) {
-        // No registered filter claims the file: say what it is not.
-        const QString reason = e.Message() == QStringLiteral("!!!!")
-                                   ? QStringLiteral("not a Mervik Text Document or an RTF file")
-                                   : e.Message();
-        throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
-    }
-    return document;
-}
 
 QString ParagraphText(const TMvParagraph& paragraph) {
     const auto* text = dynamic_cast<const TMvTextParagraph*>(&paragraph);
@@ -71,7 +55,8 @@ QStringList MainTextLines(const TMvTextStorage& document) {
 
 int DocText(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TMvTextStorage> document = ReadDocument(args.Positional(1).first());
+    const std::unique_ptr<TMvTextStorage> document =
+        tooldoc::ReadDocument(args.Positional(1).first());
     const QStringList lines = MainTextLines(*document);
     if (json) {
         PrintJson(QJsonDocument(
@@ -99,7 +84,7 @@ const TMvFilterClass& OutputFilter(const QString& path) {
 int DocConvert(ToolArgs& args) {
     const QStringList paths = args.Positional(2);
     const TMvFilterClass& filter = OutputFilter(paths[1]);
-    const std::unique_ptr<TMvTextStorage> document = ReadDocument(paths[0]);
+    const std::unique_ptr<TMvTextStorage> document = tooldoc::ReadDocument(paths[0]);
     try {
         mvdocio::SaveToFile(*document, paths[1], &filter);
     } catch (const EError& e) {

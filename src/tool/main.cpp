@@ -1,11 +1,12 @@
 // tavrin-tool: the program's capabilities without a window, for archive administrators and
 // scripted checks. Errors go to standard error with a non-zero exit code.
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "tool/Command.h"
 
@@ -94,17 +95,38 @@ const ToolCommand* FindCommand(const QStringList& args, int* wordsUsed) {
     return found;
 }
 
+// The application object of a command: fonts and painting (the editor's page drawing) need a
+// GUI application, which without a display runs on the offscreen platform; the tool opens no
+// window, and the other commands keep the plain application.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv,
+                                                  const ToolCommand* command) {
+    if (!command || !command->drawsPages) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    int wordsUsed = 0;
+    const std::unique_ptr<QCoreApplication> app =
+        MakeApplication(argc, argv, FindCommand(args, &wordsUsed));
+    // Qt takes its own options (-platform ...) out of the arguments.
+    args = QCoreApplication::arguments().mid(1);
+    const ToolCommand* command = FindCommand(args, &wordsUsed);
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h") {
         PrintHelp();
         return args.isEmpty() ? 2 : 0;
     }
-    int wordsUsed = 0;
-    const ToolCommand* command = FindCommand(args, &wordsUsed);
     if (!command) {
         PrintError(QStringLiteral("unknown command: %1 (see --help)").arg(args.join(u' ')));
         return 2;

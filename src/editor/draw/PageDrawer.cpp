@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -87,7 +88,11 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     if (!onlyChanged) {
         painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
     }
+    const TMvParagraph* previous = nullptr;
     for (const TMvPlacedLine& placed : page.Lines) {
+        // A table continued from the page before starts a new block of it here.
+        const bool blockStart = placed.paragraph != previous;
+        previous = placed.paragraph;
         const int top = g.text.top + placed.y;
         TMvLineFormat& line = placed.paragraph->Line(placed.line);
         if (onlyChanged) {
@@ -99,7 +104,7 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
         }
         if (placed.paragraph->IsTable()) {
             DrawTableRow(painter, static_cast<TMvTableParagraph&>(*placed.paragraph), placed.line,
-                         g.text.left, top);
+                         g.text.left, top, blockStart);
         } else {
             DrawTextLine(painter, static_cast<TMvTextParagraph&>(*placed.paragraph), placed.line,
                          g.text.left, top, g.text.Width());
@@ -274,7 +279,7 @@ void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, cons
     const QColor color = ToColor(style.FontColor(), Qt::black);
     const double minimum = 1.0 / FScale;  // a band is at least one device pixel thick
     // Adjoining cells share one band.
-    auto bands = [&](auto eligible, double top, double thickness, const QColor& bandColor) {
+    auto bands = [&](auto eligible, auto paint) {
         size_t k = 0;
         while (k < cells.size()) {
             if (!eligible(cells[k])) {
@@ -287,13 +292,16 @@ void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, cons
                 to += cells[k].width;
                 ++k;
             }
-            painter.fillRect(QRectF(from, top, to - from, thickness), bandColor);
+            paint(from, to);
         }
     };
     if (style.GetFlag(spStriceout) || style.GetFlag(spDoubleStriceout)) {
         const double t = std::max(height / 24.0, minimum);
         const double centre = (glyphBaseline - ascent) + height * 17.0 / 28.0;
-        bands([](const Cell& c) { return !c.isLineEnd; }, centre - t / 2, t, color);
+        bands([](const Cell& c) { return !c.isLineEnd; },
+              [&](int from, int to) {
+                  painter.fillRect(QRectF(from, centre - t / 2, to - from, t), color);
+              });
     }
     const TMvUnderlineStyle underline = style.UnderlineStyle();
     if (underline != utNone) {
@@ -308,7 +316,113 @@ void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, cons
         }
         const bool words = underline == utWords;
         bands([words](const Cell& c) { return !c.isLineEnd && !(words && c.isSpace); },
-              centre - t / 2, t, bandColor);
+              [&](int from, int to) {
+                  DrawUnderline(painter, underline, from, to, centre, t, bandColor);
+              });
+    }
+}
+
+namespace {
+
+// How an underline style is drawn: the line's shape and, for dashed lines, its pattern
+// (lengths of dash, gap, dash ... in units of the line's thickness).
+struct UnderlineShape {
+    enum Kind { Solid, Double, Dashed, Wavy, WavyDouble } kind = Solid;
+    std::vector<double> pattern;
+};
+
+UnderlineShape ShapeOf(TMvUnderlineStyle style) {
+    switch (style) {
+        case utDouble:
+            return {UnderlineShape::Double, {}};
+        case utDotted:
+        case utDottedHeavy:
+            return {UnderlineShape::Dashed, {1, 1}};
+        case utDash:
+        case utDashHeavy:
+            return {UnderlineShape::Dashed, {4, 2}};
+        case utDashLong:
+        case utDashLongHeavy:
+            return {UnderlineShape::Dashed, {8, 3}};
+        case utDotDash:
+        case utDotDashHeavy:
+            return {UnderlineShape::Dashed, {4, 2, 1, 2}};
+        case utDotDotDash:
+        case utDotDotDashHeavy:
+            return {UnderlineShape::Dashed, {4, 2, 1, 2, 1, 2}};
+        case utMisspelled:
+        case utWavyHeavy:
+            return {UnderlineShape::Wavy, {}};
+        case utWavyDouble:
+            return {UnderlineShape::WavyDouble, {}};
+        default:  // single, words, thick, found text
+            return {UnderlineShape::Solid, {}};
+    }
+}
+
+}  // namespace
+
+void TMvPageDrawer::DrawUnderline(QPainter& painter, TMvUnderlineStyle style, int from, int to,
+                                  double centre, double thickness, const QColor& color) {
+    const UnderlineShape shape = ShapeOf(style);
+    const double t = thickness;
+    switch (shape.kind) {
+        case UnderlineShape::Solid:
+            painter.fillRect(QRectF(from, centre - t / 2, to - from, t), color);
+            return;
+        case UnderlineShape::Double:
+            // Two lines of the band's thickness with a gap of it between them.
+            painter.fillRect(QRectF(from, centre - 1.5 * t, to - from, t), color);
+            painter.fillRect(QRectF(from, centre + 0.5 * t, to - from, t), color);
+            return;
+        case UnderlineShape::Dashed: {
+            // The pattern repeats from the page's left edge, so adjoining runs continue it.
+            double period = 0;
+            for (double length : shape.pattern) {
+                period += length * t;
+            }
+            double x = std::floor(from / period) * period;
+            for (size_t i = 0; x < to; i = (i + 1) % shape.pattern.size()) {
+                const double length = shape.pattern[i] * t;
+                if (i % 2 == 0) {
+                    const double left = std::max(x, static_cast<double>(from));
+                    const double right = std::min(x + length, static_cast<double>(to));
+                    if (right > left) {
+                        painter.fillRect(QRectF(left, centre - t / 2, right - left, t), color);
+                    }
+                }
+                x += length;
+            }
+            return;
+        }
+        case UnderlineShape::Wavy:
+        case UnderlineShape::WavyDouble: {
+            // A zigzag of the band's thickness, at least a device pixel above and below its centre,
+            // in steps from the page's left edge.
+            const double amplitude = std::max(t, 1.5 / FScale);
+            const double step = 2 * amplitude;
+            const bool twice = shape.kind == UnderlineShape::WavyDouble;
+            const double reach = twice ? 4 * amplitude : amplitude;
+            painter.save();
+            painter.setClipRect(QRectF(from, centre - reach - t, to - from, 2 * (reach + t)),
+                                Qt::IntersectClip);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(color, t, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            for (double offset : twice ? std::vector<double>{-1.5 * amplitude, 1.5 * amplitude}
+                                       : std::vector<double>{0.0}) {
+                QPainterPath path;
+                int k = static_cast<int>(std::floor(from / step));
+                path.moveTo(k * step, centre + offset + (k % 2 ? amplitude : -amplitude));
+                while (k * step < to) {
+                    ++k;
+                    path.lineTo(k * step, centre + offset + (k % 2 ? amplitude : -amplitude));
+                }
+                painter.drawPath(path);
+            }
+            painter.restore();
+            return;
+        }
     }
 }
 
@@ -464,7 +578,7 @@ void TMvPageDrawer::DrawCellContent(QPainter& painter, TMvTableCell& cell, int l
     for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
         for (int i = 0; i < p->LineCount(); ++i) {
             if (p->IsTable()) {
-                DrawTableRow(painter, static_cast<TMvTableParagraph&>(*p), i, left, y);
+                DrawTableRow(painter, static_cast<TMvTableParagraph&>(*p), i, left, y, false);
             } else {
                 DrawTextLine(painter, static_cast<TMvTextParagraph&>(*p), i, left, y, width);
             }
@@ -474,7 +588,7 @@ void TMvPageDrawer::DrawCellContent(QPainter& painter, TMvTableCell& cell, int l
 }
 
 void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex,
-                                 int left, int top) {
+                                 int left, int top, bool blockStart) {
     const auto& row = static_cast<const TMvTableLineFormat&>(table.Line(lineIndex));
     const int x0 = left + row.XOffset;
     const qint32 back = table.Style()->GetInt(spBackColor);
@@ -498,7 +612,9 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
             static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row.Height),
             static_cast<int>(inner.width()));
         using S = TMvTableCell;
-        // The left side only in the first column, the top only on the first row.
+        // The left side only in the first column, the top on the first row and on the first
+        // row of a page the table continues on (there over the row's top edge: layout keeps
+        // the band only on the first row).
         if (box.x == 0) {
             const auto& l = cell.Border(S::Left);
             DrawBorderSide(
@@ -506,7 +622,7 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                 QRectF(rect.left(), rect.top(), mvlayout::BorderThickness(l), rect.height()),
                 false);
         }
-        if (row.Row == 0) {
+        if (row.Row == 0 || blockStart) {
             const auto& t = cell.Border(S::Top);
             DrawBorderSide(
                 painter, t,
@@ -548,7 +664,12 @@ bool RenderPdf(TMvLayout& layout, const QString& fileName, int first, int last) 
     }
     last = last < 0 ? layout.PageCount() - 1 : std::min(last, layout.PageCount() - 1);
     first = std::clamp(first, 0, last);
-    QPdfWriter writer(fileName);
+    // Written beside the file and put in its place only when every page is drawn.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QPdfWriter writer(&file);
     writer.setResolution(1440);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     auto pageSize = [&](int i) {
@@ -569,7 +690,7 @@ bool RenderPdf(TMvLayout& layout, const QString& fileName, int first, int last) 
         }
         drawer.DrawPage(painter, i, 100, 1440);
     }
-    return painter.end();
+    return painter.end() && file.commit();
 }
 
 }  // namespace mvdraw

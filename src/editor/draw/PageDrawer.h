@@ -28,8 +28,9 @@ public:
 private:
     void DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph, int lineIndex, int left,
                       int top, int areaWidth);
-    void DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex, int left,
-                      int top);
+    // blockStart: the row is the first of its table on the page.
+    void DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex, int left, int top,
+                      bool blockStart);
     void DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top, int width);
     // One character drawn with its own effects (the rare cases: marks in another font, small
     // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).
@@ -49,6 +50,10 @@ private:
     void DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
                    const std::vector<Cell>& cells, int baseline, int glyphBaseline, int ascent,
                    int height);
+    // One underline from x from to x to, centred on a height, in the style's shape: solid,
+    // double, dotted or dashed, or wavy (a misspelled word's line).
+    void DrawUnderline(QPainter& painter, TMvUnderlineStyle style, int from, int to, double centre,
+                       double thickness, const QColor& color);
     bool DrawsAsRun(const TMvCharStyle& style) const;
     void DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border, const QRectF& band,
                         bool horizontal);
@@ -63,7 +68,8 @@ namespace mvdraw {
 
 // A page as an image at a zoom (percent) for a screen of 96 dots per inch.
 QImage RenderPage(TMvLayout& layout, int pageIndex, double zoom, const IMvTextView* view = nullptr);
-// Pages first ... last (0-based, inclusive) as a PDF file; false when it cannot be written.
+// Pages first ... last (0-based, inclusive) as a PDF file; false when it cannot be written,
+// and then no file is left in its place.
 bool RenderPdf(TMvLayout& layout, const QString& fileName, int first = 0, int last = -1);
 
 }  // namespace mvdraw

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <climits>
 
 #include "editor/draw/PageDrawer.h"
 #include "editor/layout/LayoutSupport.h"
@@ -113,6 +114,132 @@ TEST(Drawing, ASuperscriptIsRaisedAndItsUnderlineStaysOnTheBaseline) {
     EXPECT_LT(raised.first, normal.first - 50);  // the glyph well above the normal one
 }
 
+// What an underline drew under "oooo": the pixels that differ from the same text without it,
+// column by column (the strokes of each column from top to bottom).
+struct UnderlineInk {
+    QImage image;
+    std::vector<std::vector<std::pair<int, int>>> strokes;  // per column: [top, bottom] runs
+    int from = 0;
+
+    static UnderlineInk Of(TMvUnderlineStyle style) {
+        Drawn d(1300, 800);
+        d.document.InsertText(TMvPosition(&d.Paragraph(0), 0), QStringLiteral("oooo"));
+        TMvCharStyle plain;
+        plain.SetHeight(20);
+        d.document.SetCharStyle(d.Paragraph(0), 0, 4, plain);
+        const QImage without = d.Render(1500);
+        TMvCharStyle underlined;
+        underlined.AssignAll(plain);
+        underlined.SetInt(spUnderlineStyle, style);
+        d.document.SetCharStyle(d.Paragraph(0), 0, 4, underlined);
+        UnderlineInk ink;
+        ink.image = d.Render(1500);
+        int width = 0;
+        for (int i = 0; i < 4; ++i) {
+            width += d.Paragraph(0).WidthAt(i);
+        }
+        ink.from = 100 + 4;
+        for (int x = ink.from; x < 100 + width - 4; ++x) {
+            std::vector<std::pair<int, int>> runs;
+            for (int y = 0; y < ink.image.height(); ++y) {
+                if (ink.image.pixel(x, y) == without.pixel(x, y)) {
+                    continue;
+                }
+                if (!runs.empty() && runs.back().second == y - 1) {
+                    runs.back().second = y;
+                } else {
+                    runs.emplace_back(y, y);
+                }
+            }
+            ink.strokes.push_back(runs);
+        }
+        return ink;
+    }
+    double InkedShare() const {
+        double inked = 0;
+        for (const auto& runs : strokes) {
+            inked += runs.empty() ? 0 : 1;
+        }
+        return inked / static_cast<double>(strokes.size());
+    }
+    // Where the ink starts and stops along the line: one per dash.
+    int Dashes() const {
+        int count = 0;
+        for (size_t i = 0; i < strokes.size(); ++i) {
+            count += !strokes[i].empty() && (i == 0 || strokes[i - 1].empty());
+        }
+        return count;
+    }
+    size_t MostStrokes() const {
+        size_t most = 0;
+        for (const auto& runs : strokes) {
+            most = std::max(most, runs.size());
+        }
+        return most;
+    }
+    // How far the top of the ink moves up and down along the line.
+    int TopRange() const {
+        int low = INT_MAX;
+        int high = INT_MIN;
+        for (const auto& runs : strokes) {
+            if (!runs.empty()) {
+                low = std::min(low, runs.front().first);
+                high = std::max(high, runs.front().first);
+            }
+        }
+        return high - low;
+    }
+    QRgb ColorAt(size_t column) const {
+        const auto& runs = strokes.at(column);
+        return image.pixel(from + static_cast<int>(column),
+                           (runs.front().first + runs.front().second) / 2);
+    }
+};
+
+TEST(Drawing, EachUnderlineStyleHasItsShape) {
+    // 20 points at 1500 %: the band is 400 / 36 = 11 pixels thick.
+    struct Case {
+        TMvUnderlineStyle style;
+        double shareMin, shareMax;  // of the columns with ink
+        int dashesMin, dashesMax;
+        size_t strokes;  // in a column at most
+        bool wavy;
+    };
+    const Case cases[] = {
+        {utSingle, 0.99, 1.0, 1, 1, 1, false},     {utThick, 0.99, 1.0, 1, 1, 1, false},
+        {utDouble, 0.99, 1.0, 1, 1, 2, false},     {utDotted, 0.4, 0.6, 25, 50, 1, false},
+        {utDash, 0.55, 0.75, 9, 16, 1, false},     {utDashLong, 0.65, 0.8, 5, 9, 1, false},
+        {utDotDash, 0.45, 0.65, 12, 24, 1, false}, {utDotDotDash, 0.35, 0.55, 12, 24, 1, false},
+        {utWavyHeavy, 0.99, 1.0, 1, 1, 1, true},   {utMisspelled, 0.99, 1.0, 1, 1, 1, true},
+        {utWavyDouble, 0.99, 1.0, 1, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        const UnderlineInk ink = UnderlineInk::Of(c.style);
+        ASSERT_GT(ink.strokes.size(), 200u);
+        EXPECT_GE(ink.InkedShare(), c.shareMin) << c.style;
+        EXPECT_LE(ink.InkedShare(), c.shareMax) << c.style;
+        EXPECT_GE(ink.Dashes(), c.dashesMin) << c.style;
+        EXPECT_LE(ink.Dashes(), c.dashesMax) << c.style;
+        EXPECT_EQ(ink.MostStrokes(), c.strokes) << c.style;
+        if (c.wavy) {
+            EXPECT_GE(ink.TopRange(), 15) << c.style;  // up and down by about a band's height
+        } else {
+            EXPECT_LE(ink.TopRange(), 1) << c.style;  // straight
+        }
+    }
+}
+
+TEST(Drawing, AMisspelledWordIsUnderlinedInRedAndFoundTextInBlue) {
+    const UnderlineInk misspelled = UnderlineInk::Of(utMisspelled);
+    const QRgb red = misspelled.ColorAt(misspelled.strokes.size() / 2);
+    EXPECT_GT(qRed(red), 200);
+    EXPECT_LT(qGreen(red), 120);
+    const UnderlineInk found = UnderlineInk::Of(utFinded);
+    const QRgb blue = found.ColorAt(found.strokes.size() / 2);
+    EXPECT_GT(qBlue(blue), 200);
+    EXPECT_LT(qRed(blue), 60);
+}
+
 struct TableDrawn : Drawn {
     TMvTableParagraph* table = nullptr;
     TableDrawn() {
@@ -144,6 +271,34 @@ TEST(Drawing, ADoubleBorderIsTwoStripesWithAGapEachItsWidth) {
     }
     EXPECT_EQ(pattern, QString(10, u'#') + QString(10, u'.') + QString(10, u'#'));
     EXPECT_FALSE(Ink(image, x, bottom));
+}
+
+TEST(Drawing, ATableContinuedOnANewPageHasItsTopBorderThere) {
+    Drawn d;
+    TMvTableParagraph& table =
+        *d.document.InsertTable(TMvPosition(&d.Paragraph(0), 0), 1, 1000, 20);
+    for (int row = 0; row < 20; ++row) {
+        table.SetRowHeight(row, 400);
+        for (auto side :
+             {TMvTableCell::Left, TMvTableCell::Top, TMvTableCell::Right, TMvTableCell::Bottom}) {
+            table.CellAt(row, 0)->Border(side) = {lsSingle, 20, clAutomatic, 0};
+        }
+    }
+    d.layout->Rebuild();
+    ASSERT_GE(d.layout->PageCount(), 2);
+    const TMvPlacedLine& first = d.layout->Pages(1).Lines.front();
+    ASSERT_EQ(first.paragraph, &table);
+    ASSERT_GT(static_cast<TMvTableLineFormat&>(table.Line(first.line)).Row, 0);
+    const int x = 100 + 500;
+    const QImage second = mvdraw::RenderPage(*d.layout, 1, 1500);
+    const int top = 100 + first.y;
+    EXPECT_TRUE(Ink(second, x, top + 10)) << "the top border of the page's first row";
+    EXPECT_FALSE(Ink(second, x, top + 30));
+    // Between rows on the first page only the upper row's bottom border is drawn.
+    const QImage page1 = d.Render(1500);
+    const int between = 100 + d.layout->Pages(0).Lines[2].y;  // row 1, after the paragraph
+    EXPECT_TRUE(Ink(page1, x, between - 10));
+    EXPECT_FALSE(Ink(page1, x, between + 10));
 }
 
 TEST(Drawing, BorderlessCellsShowGridlinesOnScreenOnly) {
