@@ -85,9 +85,9 @@ TEST(FieldDrawing, FieldsAreColouredPerTextMode) {
         QColor background;
         bool commentShown;
     };
-    for (const Case& c : {Case{tmTemplate, System(mvinput::cl3DLight), true},
-                          Case{tmProtected, System(mvinput::clWindow), true},
-                          Case{tmPreview, Qt::white, false}}) {
+    for (const Case& c :
+         {Case{tmTemplate, System(mvinput::cl3DLight), true},
+          Case{tmProtected, System(mvinput::clWindow), true}, Case{tmPreview, Qt::white, false}}) {
         FieldPage page;
         page.document.InsertText(TMvPosition(&page.Paragraph(0), 0), QStringLiteral("a  b"));
         auto* empty = page.Place<TMvEditObject>(0, 1);
@@ -135,7 +135,8 @@ TEST(FieldDrawing, ARegionsTextIsGreenOutsidePreview) {
 }
 
 // The active list field's button: the window colour at its edge, the button face inside, a
-// dark triangle in the middle; with the field left it is not drawn.
+// dark triangle in the middle; with the field left it is not drawn. With TAVRIN_SHOTS_DIR set
+// the line is saved there.
 TEST(FieldDrawing, TheActiveFieldsDropButtonIsDrawnAsAnInsetFaceWithATriangle) {
     FieldPage page;
     page.document.InsertText(TMvPosition(&page.Paragraph(0), 0), QStringLiteral("ab"));
@@ -162,6 +163,11 @@ TEST(FieldDrawing, TheActiveFieldsDropButtonIsDrawnAsAnInsetFaceWithATriangle) {
     }
     EXPECT_GT(wideAbove, wideBelow);
     EXPECT_GT(wideBelow, 0);
+    if (const QString dir = qEnvironmentVariable("TAVRIN_SHOTS_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(image.copy(0, 0, at.x + 3 * side, at.y + 2 * side)
+                        .save(dir + QStringLiteral("/fields-drop-button.png")));
+    }
 
     TMvTextObject* next = nullptr;
     list->Deactivate(TMvTextObject::erElsewhere, next);
@@ -192,9 +198,9 @@ TEST(FieldDrawing, ATemplatePageAndItsPreviewDiffer) {
     const int decisionAt = page.Paragraph(1).Chars().indexOf(QStringLiteral("рішення:")) + 9;
     page.Place<TMvDBGridObject>(1, decisionAt);
     TMvParagraph* witnesses = page.document.Paragraphs(2);
-    auto* region = page.document.InsertObjectAround(std::make_unique<TMvReproductingObject>(),
-                                                    TMvPosition(witnesses, 8),
-                                                    TMvPosition(witnesses, 9));
+    auto* region =
+        page.document.InsertObjectAround(std::make_unique<TMvReproductingObject>(),
+                                         TMvPosition(witnesses, 8), TMvPosition(witnesses, 9));
     ASSERT_NE(region, nullptr);
     page.Place<TMvEditObject>(2, region->BasePoint(0).Offset() + 1);
 

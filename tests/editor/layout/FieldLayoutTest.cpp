@@ -97,9 +97,9 @@ TEST(FieldLayout, AnEmptyFieldBreaksOnlyWhereItsTextAllows) {
         QString comment;
         bool breaksInsideTheField;
     };
-    for (const Case& c : {Case{tmTemplate, QStringLiteral("Текст"), true},
-                          Case{tmProtected, QString(), false},
-                          Case{tmTemplate, QString(), false}}) {
+    for (const Case& c :
+         {Case{tmTemplate, QStringLiteral("Текст"), true}, Case{tmProtected, QString(), false},
+          Case{tmTemplate, QString(), false}}) {
         FieldDocument t(1000);
         t.Fill(QStringLiteral("aaaaaa z"));
         auto* field = t.Place<TMvEditObject>(7);  // after "aaaaaa "
