@@ -66,9 +66,29 @@ private:
 
 }  // namespace
 
+QColor TMvPageDrawer::SystemColor(qint32 value, const QColor& fallback) {
+    // The system colours objects give their text, as the desktop's palette has them.
+    const QPalette palette = QGuiApplication::palette();
+    switch (static_cast<quint32>(value) & 0xFF) {
+        case 5:  // window
+            return palette.color(QPalette::Base);
+        case 8:  // window text
+            return palette.color(QPalette::Text);
+        case 15:  // button face
+            return palette.color(QPalette::Button);
+        case 22:  // 3-D light
+            return palette.color(QPalette::Midlight);
+        default:
+            return fallback;
+    }
+}
+
 QColor TMvPageDrawer::ToColor(qint32 value, const QColor& fallback) {
-    if (value == clAutomatic || value == clNone || value < 0) {
+    if (value == clAutomatic || value == clNone) {
         return fallback;
+    }
+    if (value < 0) {
+        return SystemColor(value, fallback);
     }
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
@@ -137,7 +157,7 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
     int x = left + line.XOffset;
     for (int i = line.First; i <= line.Last;) {
         const TMvRunStyle& rs = styles.At(paragraph, i);
-        const int end = std::min(paragraph.CharStyles().RunEnd(i), line.Last + 1);
+        const int end = std::min(TMvRunStyles::RunEnd(paragraph, i), line.Last + 1);
         int w = 0;
         for (int k = i; k < end; ++k) {
             w += paragraph.WidthAt(k);

@@ -18,6 +18,8 @@ public:
     static double Scale(double zoom, double dpi) { return zoom / 100.0 * dpi / 1440.0; }
     // A colour of the styles (0x00BBGGRR); automatic and none give the fallback.
     static QColor ToColor(qint32 value, const QColor& fallback);
+    // A system colour value (0x800000nn: window, window text, button face, 3-D light).
+    static QColor SystemColor(qint32 value, const QColor& fallback);
 
     // Draws the page with its paper at the painter's origin. view: where the page is shown
     // (a screen view shows gridlines of borderless cells and selection); none for paper.

@@ -141,12 +141,7 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
     for (int i = start; i < length; ++i) {
         if (i >= runEnd) {
             rs = &FContext.styles.At(paragraph, i);
-            runEnd = std::min(paragraph.CharStyles().RunEnd(i), paragraph.Objects().RunEnd(i));
-            if (TMvTextObject* object = paragraph.ObjectOfChar(i)) {
-                if (object->GetHitFlags(TMvPosition(&paragraph, i)) & TMvTextObject::hfStylesText) {
-                    runEnd = i + 1;
-                }
-            }
+            runEnd = TMvRunStyles::RunEnd(paragraph, i);
         }
         const QChar c = chars.at(i);
         const TMvCharLayout cl = mvlayout::CharLayout(c);
@@ -316,11 +311,10 @@ void TMvLineBreaker::MeasureHeights(TMvTextParagraph& paragraph, TMvTextLineForm
     int ascent = 0;
     for (int i = line.First; i <= line.Last;) {
         const TMvRunStyle& rs = FContext.styles.At(paragraph, i);
-        int next = std::min(
-            {paragraph.CharStyles().RunEnd(i), paragraph.Objects().RunEnd(i), line.Last + 1});
+        int next = std::min(TMvRunStyles::RunEnd(paragraph, i), line.Last + 1);
         TMvTextObject* object = paragraph.ObjectOfChar(i);
         if (object) {
-            next = i + 1;  // an object may style or measure each character its own way
+            next = i + 1;  // an object may measure any of its characters its own way
         }
         if (!rs.style->Hidden() || showHidden) {
             TMvCharMeasure measure{0, rs.metrics.charHeight, rs.metrics.baseLine};

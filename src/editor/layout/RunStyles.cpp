@@ -35,9 +35,29 @@ const TMvRunStyle& TMvRunStyles::At(const TMvTextParagraph& paragraph, int offse
     if (!object || (object->GetHitFlags(position) & TMvTextObject::hfStylesText) == 0) {
         return Get(*paragraph.Style(), run);
     }
-    FAdjusted = Compose(*paragraph.Style(), run, {});
-    object->AdjustStyle(position, *FAdjusted->style);
-    FAdjusted->font = FDevice.Font(*FAdjusted->style);
-    FAdjusted->metrics = FAdjusted->font->FontMetrics();
-    return *FAdjusted;
+    std::unique_ptr<TMvRunStyle> adjusted = Compose(*paragraph.Style(), run, {});
+    object->AdjustStyle(position, *adjusted->style);
+    const size_t hash = adjusted->style->FormattingHash();
+    const auto [from, to] = FAdjusted.equal_range(hash);
+    for (auto it = from; it != to; ++it) {
+        if (it->second->style->SameAs(*adjusted->style)) {
+            return *it->second;
+        }
+    }
+    adjusted->font = FDevice.Font(*adjusted->style);
+    adjusted->metrics = adjusted->font->FontMetrics();
+    return *FAdjusted.emplace(hash, std::move(adjusted))->second;
+}
+
+int TMvRunStyles::RunEnd(const TMvTextParagraph& paragraph, int offset) {
+    int end = std::min(paragraph.CharStyles().RunEnd(offset), paragraph.Objects().RunEnd(offset));
+    TMvTextObject* object = paragraph.ObjectOfChar(offset);
+    const TMvPosition position(const_cast<TMvTextParagraph*>(&paragraph), offset);
+    if (object && (object->GetHitFlags(position) & TMvTextObject::hfStylesText)) {
+        const int changes = object->StyleChangesAt(position);
+        if (changes > offset) {
+            end = std::min(end, changes);
+        }
+    }
+    return end;
 }

@@ -29,10 +29,15 @@ public:
     const TMvRunStyle& Get(const TMvParagraphStyle& paragraph, const TMvCharStyle* run,
                            const QString& face = {});
     // The style of the character at offset of a text paragraph, with its object's changes.
+    // The reference stays valid until Clear.
     const TMvRunStyle& At(const TMvTextParagraph& paragraph, int offset);
+    // The end (exclusive) of the run from offset on that has At(offset)'s style: the end of
+    // the character style's run and of the object's, or where an object that styles its text
+    // says its style may change.
+    static int RunEnd(const TMvTextParagraph& paragraph, int offset);
     void Clear() {
         FStyles.clear();
-        FAdjusted.reset();
+        FAdjusted.clear();
     }
 
 private:
@@ -41,5 +46,7 @@ private:
 
     IMvFontDevice& FDevice;
     std::map<std::tuple<const void*, const void*, QString>, std::unique_ptr<TMvRunStyle>> FStyles;
-    std::unique_ptr<TMvRunStyle> FAdjusted;
+    // Styles as objects adjusted them, by their formatting: a field's many characters share
+    // one, and runs met earlier keep theirs while later ones are composed.
+    std::multimap<size_t, std::unique_ptr<TMvRunStyle>> FAdjusted;
 };

@@ -1,6 +1,7 @@
 #include "editor/objects/EditObject.h"
 
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/styles/FontDevice.h"
 #include "platform/text/CodePage.h"
 
 TMvEditObject::TMvEditObject() {
@@ -103,21 +104,55 @@ bool TMvButtoniseObject::ArrowCursorAt(const TMvPosition& position) const {
     return TMvEditObject::ArrowCursorAt(position) || IsButtonAt(position);
 }
 
-double TMvButtoniseObject::ButtonWidth(double lineHeight) const {
-    return IsActive() ? lineHeight : 0.0;
+namespace {
+
+// The button's character is the suffix's first one, or the end delimiter without a suffix.
+bool IsSuffixChar(const TMvPosition& position) {
+    const QString& chars = static_cast<const TMvTextParagraph&>(*position.Paragraph()).Chars();
+    return chars.at(position.Offset()) != mvinput::TextEnd;
 }
 
-TMvDropButtonShape TMvButtoniseObject::ButtonShape(double x, double top, double lineHeight) {
-    TMvDropButtonShape shape;
-    shape.square = QRectF(x, top, lineHeight, lineHeight);
-    const double inset = lineHeight / 10;
-    shape.face = shape.square.adjusted(inset, inset, -inset, -inset);
-    const double half = shape.face.width() / 4;
-    const double cx = shape.face.center().x();
-    const double cy = shape.face.center().y();
-    shape.arrow = {QPointF(cx - half, cy - half / 2), QPointF(cx + half, cy - half / 2),
-                   QPointF(cx, cy + half / 2)};
-    return shape;
+}  // namespace
+
+void TMvButtoniseObject::MeasureCharAt(IMvFontDevice&, const TMvPosition& position,
+                                       TMvCharMeasure& measure) {
+    if (!IsButtonAt(position)) {
+        return;
+    }
+    // The font's width of the character (none for the end delimiter), and the button's.
+    if (IsActive()) {
+        measure.width += measure.height;
+    }
+}
+
+void TMvButtoniseObject::DrawCharAt(IMvCanvas& canvas, const TMvPosition& position, int baseline,
+                                    int lineHeight, int width, const TMvRect& rect) {
+    if (!IsButtonAt(position)) {
+        return;
+    }
+    const auto& paragraph = static_cast<const TMvTextParagraph&>(*position.Paragraph());
+    TMvParagraphStyle style;
+    style.AssignAll(*paragraph.Style());
+    if (const TMvCharStyle* run = paragraph.CharStyleAt(position.Offset())) {
+        run->MergeInto(style);
+    }
+    AdjustStyle(position, style);
+    int x = rect.left;
+    if (IsActive()) {
+        const int side = std::min(lineHeight, width);
+        const int top = rect.top + (lineHeight - side) / 2;
+        const TMvRect square{x, top, x + side, top + side};
+        const int inset = side / 10;
+        canvas.FillRect(square, mvinput::clWindow);
+        const TMvRect face{square.left + inset, square.top + inset, square.right - inset,
+                           square.bottom - inset};
+        canvas.FillRect(face, mvinput::clBtnFace);
+        canvas.DrawDropArrow(face, mvinput::clWindowText);
+        x += side;
+    }
+    if (IsSuffixChar(position) && x < rect.right) {
+        canvas.DrawText(style, x, baseline, QString(paragraph.Chars().at(position.Offset())));
+    }
 }
 
 bool TMvButtoniseObject::MouseDownAt(const TMvPosition& position, bool readOnly,

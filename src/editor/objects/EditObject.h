@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QPointF>
-#include <QRectF>
-#include <array>
-
 #include "editor/objects/InputObject.h"
 
 // A text field: an empty one is edited as five non-breaking spaces, and typed or pasted text
@@ -42,16 +38,10 @@ private:
     bool FIsDirectory = false;
 };
 
-// Where a drop button is drawn, in the coordinates of the line it stands on.
-struct TMvDropButtonShape {
-    QRectF square;                   // filled with the window colour
-    QRectF face;                     // inset by a tenth of the height, the button-face colour
-    std::array<QPointF, 3> arrow{};  // a downward triangle in the window-text colour
-};
-
-// A field with a drop button (`IsDirectory`) in place of the first character of its suffix
-// part: while the field is active the button is as wide as the line is high, otherwise it has
-// no width. A click on it opens the field's pop-up window.
+// A field with a drop button (`IsDirectory`) at the first character of its suffix part: while
+// the field is active the button is a square as wide as the line is high, otherwise it has no
+// width. A suffix's own first character stays readable after the button. A click on the button
+// opens the field's pop-up window.
 class TMvButtoniseObject : public TMvEditObject {
     TMV_CLASS(TMvButtoniseObject)
 public:
@@ -62,10 +52,15 @@ public:
     bool IsButtonAt(const TMvPosition& position) const;
     int GetHitFlags(const TMvPosition& position) const override;
     bool ArrowCursorAt(const TMvPosition& position) const override;
-    // The width the button's character takes on a line of that height.
-    double ButtonWidth(double lineHeight) const;
-    // The button's square with its left edge at x on a line starting at top.
-    static TMvDropButtonShape ButtonShape(double x, double top, double lineHeight);
+    // The button's character: the button's width while active, plus the width of a suffix
+    // character it stands on.
+    void MeasureCharAt(IMvFontDevice& device, const TMvPosition& position,
+                       TMvCharMeasure& measure) override;
+    // The button: a square filled with the window colour, inset by a tenth of its height the
+    // button face, and a downward triangle in the window-text colour; then the suffix
+    // character it stands on.
+    void DrawCharAt(IMvCanvas& canvas, const TMvPosition& position, int baseline, int lineHeight,
+                    int width, const TMvRect& rect) override;
     // A mouse press at the position: on the button of the active field in an editor that may
     // change the text, the value part is selected and the answer is true (the editor opens the
     // pop-up window, 200 pixels wide, under the field).

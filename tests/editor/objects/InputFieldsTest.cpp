@@ -312,23 +312,14 @@ TEST(InputFields, TheDropButtonStandsOnTheFirstSuffixCharacterOfAnActiveField) {
     const TMvPosition value = list->BasePoint(1);
     EXPECT_EQ(list->GetHitFlags(button), 1 | 2 | 4 | 8);
     EXPECT_EQ(list->GetHitFlags(value), 4 | 8);
-    EXPECT_EQ(list->ButtonWidth(300), 0.0);
     TMvSelection selection;
     EXPECT_FALSE(list->MouseDownAt(button, false, selection));  // not active
     d->SetTextMode(tmProtected);
     list->Activate(nullptr);
-    EXPECT_EQ(list->ButtonWidth(300), 300.0);
     EXPECT_FALSE(list->MouseDownAt(button, true, selection));  // a read-only editor
     EXPECT_FALSE(list->MouseDownAt(value, false, selection));
     ASSERT_TRUE(list->MouseDownAt(list->BasePoint(2), false, selection));
     EXPECT_EQ(d->GetText(selection), list->GetEditText());
-
-    const TMvDropButtonShape shape = TMvButtoniseObject::ButtonShape(100, 20, 300);
-    EXPECT_EQ(shape.square, QRectF(100, 20, 300, 300));
-    EXPECT_EQ(shape.face, QRectF(130, 50, 240, 240));
-    EXPECT_GT(shape.arrow[2].y(), shape.arrow[0].y());  // pointing down
-    EXPECT_EQ(shape.arrow[0].y(), shape.arrow[1].y());
-    EXPECT_TRUE(shape.face.contains(shape.arrow[0]) && shape.face.contains(shape.arrow[2]));
 
     TMvDBGridObject grid;
     EXPECT_TRUE(grid.IsDirectory());
