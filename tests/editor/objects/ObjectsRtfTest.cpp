@@ -165,4 +165,26 @@ TEST(ObjectsRtf, ARegionReadFromRtfKeepsItsPartsThroughGrowthAndTheNativeFormat)
     EXPECT_EQ(again->GetPartText(0), QStringLiteral("["));
 }
 
+TEST(ObjectsRtf, AFieldsCommentComesBackAsItWasInBothFormats) {
+    const QString comments[] = {QString(), QStringLiteral("Інше"), QStringLiteral("Текст"),
+                                QStringLiteral("Дата")};
+    for (const QString& comment : comments) {
+        Template t = MakeTemplate();
+        for (TMvInputObject* field :
+             std::initializer_list<TMvInputObject*>{t.judge, t.decision, t.date, t.ref}) {
+            field->SetComment(comment);
+        }
+        TMvTextStorage native;
+        mvnative::Load(native, mvnative::Save(*t.document));
+        std::unique_ptr<TMvTextStorage> rtf = rtftest::Read(rtftest::Write(*t.document));
+        for (const TMvTextStorage* loaded : {&native, rtf.get()}) {
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(loaded->Objects(i)->Comment(), comment)
+                    << loaded->Objects(i)->ClassName().constData() << " \"" << comment.toStdString()
+                    << '"';
+            }
+        }
+    }
+}
+
 }  // namespace
