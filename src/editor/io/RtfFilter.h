@@ -1,9 +1,10 @@
 #pragma once
 
 #include "editor/model/document/Filter.h"
+#include "editor/model/operations/DocumentIo.h"
 
 // "Rich Text Document" (".rtf"): the format protocol templates and protocols live in.
-class TMvRTFFilter : public TMvCustomFilter {
+class TMvRTFFilter : public TMvCustomFilter, public mvdocio::IMvSaveModeFilter {
 public:
     static constexpr int SignatureLength = 6;
 
@@ -20,6 +21,7 @@ public:
     void SaveToStream(QIODevice& stream) override;
 
     // Set by the document before writing: 0 the document, 1 a blank template, 2 plain fields.
+    void SetSaveMode(mvdocio::TMvSaveMode mode) override { SaveMode = static_cast<quint8>(mode); }
     quint8 SaveMode = 0;
 };
 

@@ -1143,7 +1143,9 @@ void TMvRTFReader::ReadObject() {
         while (FStack.size() >= objectDepth) {
             SkipRestOfGroup();
         }
-        --FObjectDepth;
+        if (--FObjectDepth == 0) {
+            FRenumberedFields.clear();
+        }
     };
     // {\*\mvclass Name}
     if (!ExpectGroupStart()) {
@@ -1206,12 +1208,18 @@ void TMvRTFReader::ReadObject() {
         } catch (const EError&) {
         }
     };
+    // Objects are placed with their properties read, so that they place themselves as these
+    // describe: a field makes its text from them, a region finds its parts in the text it
+    // wraps.
+    readProperties(*object);
     try {
         if (atomic) {
-            // A field makes its text from its properties as it is placed.
-            readProperties(*object);
+            const int writtenID = object->InputID();
             TMvTextObject* placed = FDocument.InsertObjectAt(std::move(object), start);
             FParagraph = static_cast<TMvTextParagraph*>(placed->EndPos().Paragraph());
+            if (placed->InputID() != writtenID) {
+                FRenumberedFields.push_back({placed, writtenID});
+            }
         } else {
             // An object whose text ended with a paragraph end takes that paragraph's mark in.
             const bool markIncluded = FParagraphStartPending && FNewParagraphNeeded;
@@ -1219,12 +1227,26 @@ void TMvRTFReader::ReadObject() {
                 std::move(object), start,
                 TMvPosition(FParagraph, markIncluded ? FParagraph->Length()
                                                      : FParagraph->ParagraphMarkOffset()));
-            readProperties(*placed);
+            RestoreSharedNumbers(*placed);
         }
     } catch (const EError&) {
         // A range the document refuses for an object (an empty one ...) leaves the text plain.
     }
     finish();
+}
+
+void TMvRTFReader::RestoreSharedNumbers(const TMvTextObject& container) {
+    // The copies of a field in the rows of a region share its number. They are placed before
+    // the region is, so the document numbered them anew; inside the region they may have their
+    // written numbers back.
+    std::erase_if(FRenumberedFields, [&](const TRenumberedField& field) {
+        if (!field.object->IsWithin(&container)) {
+            return false;
+        }
+        field.object->SetInputID(field.writtenID);
+        FDocument.NumberInputObject(*field.object);
+        return true;
+    });
 }
 
 // ---- control words ----

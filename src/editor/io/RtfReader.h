@@ -232,6 +232,8 @@ private:
 
     // ---- objects ----
     void ReadObject();
+    // The fields inside a container just placed take back the numbers written for them.
+    void RestoreSharedNumbers(const TMvTextObject& container);
     bool ExpectGroupStart();
     QString ReadGroupText();
     QByteArray ReadPayload();
@@ -268,4 +270,10 @@ private:
     bool FRowDefinitionStarted = false;
 
     int FObjectDepth = 0;
+    // Fields the document numbered anew as they were placed, with the numbers written for them.
+    struct TRenumberedField {
+        TMvTextObject* object;
+        int writtenID;
+    };
+    std::vector<TRenumberedField> FRenumberedFields;
 };

@@ -98,12 +98,12 @@ QDate ParseDate(const QString& text, QChar separator) {
 }  // namespace mvdate
 
 TMvDateInputObject::TMvDateInputObject() {
-    SetComment(QStringLiteral("Дата"));
+    SetClassComment(QStringLiteral("Дата"));
 }
 
 TMvDateInputObject::TMvDateInputObject(TMvReader& reader, TMvStreamable* owner)
     : TMvMaskInputObject(reader, owner) {
-    SetComment(QStringLiteral("Дата"));
+    SetClassComment(QStringLiteral("Дата"));
 }
 
 bool TMvDateInputObject::IsEmpty() const {

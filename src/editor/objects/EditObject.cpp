@@ -5,12 +5,12 @@
 #include "platform/text/CodePage.h"
 
 TMvEditObject::TMvEditObject() {
-    SetComment(QStringLiteral("Текст"));
+    SetClassComment(QStringLiteral("Текст"));
 }
 
 TMvEditObject::TMvEditObject(TMvReader& reader, TMvStreamable* owner)
     : TMvInputObject(reader, owner) {
-    SetComment(QStringLiteral("Текст"));
+    SetClassComment(QStringLiteral("Текст"));
 }
 
 QString TMvEditObject::GetEditText() const {

@@ -287,8 +287,22 @@ void TMvInputObject::DoUpdateContent() {
 }
 
 const TMvPropertyList& TMvInputObject::Properties() const {
+    // The text object's properties, with Comment's default the class's own comment.
+    static const TMvPropertyList textObject = [this] {
+        std::vector<TMvProperty> properties;
+        for (const TMvProperty* p : TMvTextObject::Properties().All()) {
+            properties.push_back(*p);
+            if (properties.back().name == "Comment") {
+                properties.back().stored = [](const TMvStreamable& o) {
+                    const auto& field = static_cast<const TMvInputObject&>(o);
+                    return field.Comment() != field.ClassComment();
+                };
+            }
+        }
+        return TMvPropertyList(nullptr, std::move(properties));
+    }();
     static const TMvPropertyList list =
-        TMvPropertyList::Of<TMvInputObject>(&TMvTextObject::Properties(), [](auto& p) {
+        TMvPropertyList::Of<TMvInputObject>(&textObject, [](auto& p) {
             using O = TMvInputObject;
             TMvProperty value;
             value.name = "AsString";

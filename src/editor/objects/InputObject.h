@@ -128,9 +128,17 @@ public:
 
     bool LinkPropagationPending() const { return FLinkPending; }
 
+    // The comment a new field of the class shows; Comment is stored whenever it differs, so an
+    // emptied comment stays empty.
+    QString ClassComment() const { return FClassComment; }
+
     const TMvPropertyList& Properties() const override;
 
 protected:
+    void SetClassComment(const QString& comment) {
+        FClassComment = comment;
+        SetComment(comment);
+    }
     void InsertAt(const TMvPosition& position) override;
     void InsertAround(const TMvPosition& start, const TMvPosition& end) override;
     void DoUpdateContent() override;
@@ -149,6 +157,7 @@ protected:
     TMvTextObject* NavigationTarget(bool forward) const;
 
 private:
+    QString FClassComment;
     QVariant FValue;
     QString FPrefix;
     QString FSuffix;

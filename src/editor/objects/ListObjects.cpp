@@ -3,12 +3,12 @@
 #include "editor/model/document/TextStorage.h"
 
 TMvComboBoxObject::TMvComboBoxObject() {
-    SetComment(QStringLiteral("Список"));
+    SetClassComment(QStringLiteral("Список"));
 }
 
 TMvComboBoxObject::TMvComboBoxObject(TMvReader& reader, TMvStreamable* owner)
     : TMvButtoniseObject(reader, owner) {
-    SetComment(QStringLiteral("Список"));
+    SetClassComment(QStringLiteral("Список"));
 }
 
 void TMvComboBoxObject::LeaveField(int reason) {
@@ -45,13 +45,13 @@ const TMvPropertyList& TMvComboBoxObject::Properties() const {
 }
 
 TMvDBGridObject::TMvDBGridObject() {
-    SetComment(QStringLiteral("Довідник"));
+    SetClassComment(QStringLiteral("Довідник"));
     SetIsDirectory(true);
 }
 
 TMvDBGridObject::TMvDBGridObject(TMvReader& reader, TMvStreamable* owner)
     : TMvButtoniseObject(reader, owner) {
-    SetComment(QStringLiteral("Довідник"));
+    SetClassComment(QStringLiteral("Довідник"));
     SetIsDirectory(true);
 }
 

@@ -379,6 +379,124 @@ void TMvReproductingObject::InsertAround(const TMvPosition& start, const TMvPosi
     FSeparatorParts = !FSeparator.isEmpty();
     PlaceBasePoints({start, end});
     FEdgesPending = true;
+    FPartsInText = true;
+}
+
+namespace {
+
+// One step through a region's text: a character of the region itself, or a whole object in
+// it (a field, counted for the rows).
+struct TRegionItem {
+    TMvPosition at;
+    QChar ch;
+    const TMvInputObject* field = nullptr;
+    bool object = false;
+};
+
+bool TextAt(const std::vector<TRegionItem>& items, size_t from, const QString& text) {
+    if (text.isEmpty() || from + text.size() > items.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const TRegionItem& item = items[from + static_cast<size_t>(i)];
+        if (item.object || item.ch != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void TMvReproductingObject::TakePartsFromText() {
+    std::vector<TRegionItem> items;
+    const TMvPosition end = EndPos();
+    TMvPosition at = BeginPos();
+    while (at.IsPlaced() && at.Compare(end) < 0) {
+        TMvParagraph* p = at.Paragraph();
+        if (at.Offset() >= p->Length()) {
+            at = TMvPosition(p->Next(), 0);
+            continue;
+        }
+        TMvTextObject* owner = p->ObjectOfChar(at.Offset());
+        while (owner && owner != this && owner->Parent() != this) {
+            owner = owner->Parent();
+        }
+        if (owner && owner != this) {
+            items.push_back({at, QChar(), dynamic_cast<const TMvInputObject*>(owner), true});
+            at = owner->EndPos();
+        } else {
+            const QString ch = p->GetText(at.Offset(), at.Offset() + 1);
+            items.push_back({at, ch.isEmpty() ? QChar() : ch[0], nullptr, false});
+            at = TMvPosition(p, at.Offset() + 1);
+        }
+    }
+    size_t first = 0;
+    size_t last = items.size();
+    const bool prefix = TextAt(items, 0, FPrefix) && items.size() > size_t(FPrefix.size());
+    if (prefix) {
+        first = static_cast<size_t>(FPrefix.size());
+    }
+    const bool suffix = last - first > size_t(FSuffix.size()) &&
+                        TextAt(items, last - static_cast<size_t>(FSuffix.size()), FSuffix);
+    if (suffix) {
+        last -= static_cast<size_t>(FSuffix.size());
+    }
+    // Rows: the fields of the first row are no copies; every later row holds copies of them
+    // and as many other characters, behind a separator.
+    int fields = 0;
+    int originals = 0;
+    int others = 0;
+    for (size_t i = first; i < last; ++i) {
+        if (items[i].field) {
+            ++fields;
+            originals += items[i].field->GenID() < 0 ? 1 : 0;
+        } else {
+            ++others;
+        }
+    }
+    int rows = originals > 0 && fields % originals == 0 ? fields / originals : 1;
+    const int separator = static_cast<int>(FSeparator.size());
+    const int rowOthers = others - (rows - 1) * separator;
+    if (rows > 1 && (rowOthers < 0 || rowOthers % rows != 0)) {
+        rows = 1;
+    }
+    const int othersPerRow = rowOthers / rows;
+    std::vector<TMvPosition> points{BeginPos()};
+    if (prefix) {
+        points.push_back(items[first].at);
+    }
+    std::vector<TMvPosition> rowPoints;
+    size_t i = first;
+    for (int row = 0; row + 1 < rows; ++row) {
+        int othersSeen = 0;
+        int fieldsSeen = 0;
+        while (i < last && (othersSeen < othersPerRow || fieldsSeen < originals)) {
+            items[i].field ? ++fieldsSeen : ++othersSeen;
+            ++i;
+        }
+        const bool separated = separator == 0 || TextAt(items, i, FSeparator);
+        if (othersSeen != othersPerRow || fieldsSeen != originals || i >= last || !separated) {
+            rowPoints.clear();
+            break;
+        }
+        rowPoints.push_back(items[i].at);
+        if (separator > 0) {
+            i += static_cast<size_t>(separator);
+            rowPoints.push_back(items[i].at);
+        }
+    }
+    points.insert(points.end(), rowPoints.begin(), rowPoints.end());
+    if (suffix) {
+        points.push_back(items[last].at);
+    }
+    points.push_back(end);
+    if (points.size() > 2) {
+        PlaceBasePoints(points);
+    }
+    FPrefixPart = prefix;
+    FSuffixPart = suffix;
+    FSeparatorParts = !FSeparator.isEmpty();
 }
 
 void TMvReproductingObject::MatchEdgeParts() {
@@ -399,6 +517,10 @@ void TMvReproductingObject::MatchEdgeParts() {
 }
 
 void TMvReproductingObject::DoUpdateContent() {
+    if (FPartsInText) {
+        FPartsInText = false;
+        TakePartsFromText();
+    }
     if (FEdgesPending) {
         FEdgesPending = false;
         MatchEdgeParts();

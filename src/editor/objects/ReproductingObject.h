@@ -82,6 +82,10 @@ private:
     class BusyScope;
     // The prefix and suffix parts follow the properties.
     void MatchEdgeParts();
+    // A region placed around text that already holds its prefix, rows with their separators
+    // and suffix (text read from a file) takes its parts from that text: the rows are told by
+    // the fields that are copies of the first row's.
+    void TakePartsFromText();
     bool IsOwnField(const TMvTextObject* object) const;
     int NumberOf(const TMvTextObject& field) const;
     // The first field with TabStop after the region (wrapping round the document).
@@ -97,5 +101,6 @@ private:
     bool FSuffixPart = false;
     bool FSeparatorParts = false;
     bool FEdgesPending = false;
+    bool FPartsInText = false;
     Busy FBusyState = rbIdle;
 };

@@ -78,6 +78,16 @@ void EmptyFields(TMvTextStorage& copy) {
     }
 }
 
+// Every input field of the copy dissolved into its text (prefix, value and suffix, without
+// the delimiters); other objects stay.
+void FieldsToText(TMvTextStorage& copy) {
+    for (int i = copy.ObjectCount() - 1; i >= 0; --i) {
+        if (const TMvTextObject* field = copy.Objects(i); field->IsInputClass()) {
+            copy.RemoveObjects(field->BeginPos(), field->EndPos());
+        }
+    }
+}
+
 std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
     TMvParagraph* last = document.Paragraphs(document.MainCount() - 1);
     TMvSelection all;
@@ -100,6 +110,15 @@ std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
     return copy;
 }
 
+void WriteWith(const TMvFilterClass& filterClass, TMvTextStorage& document, QIODevice& stream,
+               TMvSaveMode mode) {
+    std::unique_ptr<TMvCustomFilter> filter = filterClass.create(&document);
+    if (auto* byMode = dynamic_cast<IMvSaveModeFilter*>(filter.get())) {
+        byMode->SetSaveMode(mode);
+    }
+    filter->SaveToStream(stream);
+}
+
 }  // namespace
 
 void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterClass* filter,
@@ -111,10 +130,12 @@ void SaveToStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterCl
             std::unique_ptr<TMvTextStorage> copy = MainTextCopy(document);
             if (mode == smEmptyFields) {
                 EmptyFields(*copy);
+            } else {
+                FieldsToText(*copy);
             }
-            chosen.create(copy.get())->SaveToStream(stream);
+            WriteWith(chosen, *copy, stream, mode);
         } else {
-            chosen.create(&document)->SaveToStream(stream);
+            WriteWith(chosen, document, stream, mode);
         }
     } catch (...) {
         document.SetModified(0, 0);

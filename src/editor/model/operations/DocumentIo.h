@@ -25,8 +25,18 @@ void LoadFromFile(TMvTextStorage& document, const QString& fileName,
 
 // What SaveToStream writes: the document itself, or a copy of its main text in template
 // mode (its sections with their page setup), which leaves out whatever is not main text; the
-// copy of smEmptyFields also leaves every field empty and every reproduction region one row.
+// copy of smEmptyFields also leaves every field empty and every reproduction region one row,
+// the copy of smCopy has its input fields turned into plain text.
 enum TMvSaveMode : int { smDocument = 0, smEmptyFields = 1, smCopy = 2 };
+
+// A filter that writes by the save mode (the RTF filter) is given it before writing.
+class IMvSaveModeFilter {
+public:
+    virtual void SetSaveMode(TMvSaveMode mode) = 0;
+
+protected:
+    ~IMvSaveModeFilter() = default;
+};
 
 // Writes the document with the filter (none: the native one); both modification counters
 // are reset afterwards, also after a failure.
