@@ -9,13 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "../support/LibreOffice.h"
 #include "RtfBenchSample.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/TextStorage.h"
@@ -74,46 +72,10 @@ void BM_LoadRtf200Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRtf200Pages)->Unit(benchmark::kMillisecond);
 
-// LibreOffice converting the same file to text: wall time of each run, its own profile in a
-// temporary folder so that no user settings take part.
+// LibreOffice converting the same file to text.
 void CompareWithLibreOffice() {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::printf("LibreOffice (soffice) is missing: the comparison is skipped.\n");
-        return;
-    }
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("sample.rtf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Sample()) != Sample().size()) {
-        std::printf("The sample could not be written: the comparison is skipped.\n");
-        return;
-    }
-    file.close();
-    const QStringList arguments{
-        QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-        QStringLiteral("--headless"),
-        QStringLiteral("--convert-to"),
-        QStringLiteral("txt"),
-        QStringLiteral("--outdir"),
-        dir.path(),
-        input};
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(soffice, arguments);
-        const bool finished = process.waitForFinished(300000);
-        const qint64 elapsed = timer.elapsed();
-        if (!finished || process.exitCode() != 0) {
-            std::printf("LibreOffice run %d failed: %s\n", run + 1,
-                        process.errorString().toLocal8Bit().constData());
-            return;
-        }
-        std::printf("LibreOffice soffice --headless --convert-to txt, run %d%s: %lld ms\n", run + 1,
-                    run == 0 ? " (first, creates its profile)" : "",
-                    static_cast<long long>(elapsed));
-    }
+    const QTemporaryDir dir;
+    benchlo::PrintConversionTimes(dir, Sample(), QStringLiteral("txt"));
 }
 
 }  // namespace

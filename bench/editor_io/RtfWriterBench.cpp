@@ -7,15 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <memory>
 
+#include "../support/LibreOffice.h"
 #include "RtfBenchSample.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/TextStorage.h"
@@ -77,49 +75,14 @@ void BM_WriteRtf50MB(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRtf50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// LibreOffice converting the sample to RTF: wall time of each run, with its own profile in a
-// temporary folder so that no user settings take part.
+// LibreOffice converting the sample to RTF.
 void CompareWithLibreOffice() {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::printf("LibreOffice (soffice) is missing: the comparison is skipped.\n");
-        return;
+    const QTemporaryDir dir;
+    const QString out = benchlo::PrintConversionTimes(dir, Sample(), QStringLiteral("rtf"));
+    if (!out.isEmpty()) {
+        std::printf("LibreOffice's RTF: %lld bytes\n",
+                    static_cast<long long>(QFile(out + QStringLiteral("/sample.rtf")).size()));
     }
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("sample.rtf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Sample()) != Sample().size()) {
-        std::printf("The sample could not be written: the comparison is skipped.\n");
-        return;
-    }
-    file.close();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    const QStringList arguments{
-        QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-        QStringLiteral("--headless"),
-        QStringLiteral("--convert-to"),
-        QStringLiteral("rtf"),
-        QStringLiteral("--outdir"),
-        out,
-        input};
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(soffice, arguments);
-        const bool finished = process.waitForFinished(300000);
-        const qint64 elapsed = timer.elapsed();
-        if (!finished || process.exitCode() != 0) {
-            std::printf("LibreOffice run %d failed: %s\n", run + 1,
-                        process.errorString().toLocal8Bit().constData());
-            return;
-        }
-        std::printf("LibreOffice soffice --headless --convert-to rtf, run %d%s: %lld ms\n", run + 1,
-                    run == 0 ? " (first, creates its profile)" : "",
-                    static_cast<long long>(elapsed));
-    }
-    std::printf("LibreOffice's RTF: %lld bytes\n",
-                static_cast<long long>(QFile(out + QStringLiteral("/sample.rtf")).size()));
 }
 
 }  // namespace

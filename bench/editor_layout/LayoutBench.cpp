@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "../support/LibreOffice.h"
 #include "ProtocolGenerator.h"
 #include "editor/draw/PageDrawer.h"
 #include "editor/io/RtfFilter.h"
@@ -124,19 +125,12 @@ bool Measure(const QString& program, const QStringList& arguments, qint64& ms, l
 }
 
 void CompareWithLibreOffice() {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::printf("LibreOffice (soffice) is missing: the comparison is skipped.\n");
-        return;
-    }
+    const QString soffice = benchlo::Soffice();
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("protocol.rtf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Sample()) != Sample().size()) {
-        std::printf("The sample could not be written: the comparison is skipped.\n");
+    if (soffice.isEmpty() || !benchlo::WriteSample(input, Sample())) {
         return;
     }
-    file.close();
     qint64 ms = 0;
     long kb = 0;
     if (Measure(QStringLiteral(TAVRIN_TOOL),
@@ -148,14 +142,8 @@ void CompareWithLibreOffice() {
     } else {
         std::printf("kit: the render tool could not be measured\n");
     }
-    const QStringList arguments{
-        QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-        QStringLiteral("--headless"),
-        QStringLiteral("--convert-to"),
-        QStringLiteral("pdf"),
-        QStringLiteral("--outdir"),
-        dir.filePath(QStringLiteral("lo")),
-        input};
+    const QStringList arguments = benchlo::ConvertArguments(
+        dir, QStringLiteral("pdf"), dir.filePath(QStringLiteral("lo")), input);
     for (int run = 0; run < 2; ++run) {
         if (!Measure(soffice, arguments, ms, kb)) {
             std::printf("LibreOffice run %d failed or /usr/bin/time is missing\n", run + 1);
