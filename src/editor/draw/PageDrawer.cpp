@@ -64,6 +64,20 @@ private:
     TMvRunStyles& FStyles;
 };
 
+// A super- or subscript glyph is 5/8 high, raised or lowered from the line's baseline: returns
+// the glyph's baseline and scales ascent and height to the smaller glyph.
+int PlaceScript(const TMvCharStyle& style, const TMvFontMetrics& m, int baseline, int& ascent,
+                int& height) {
+    if (!style.SuperScript() && !style.SubScript()) {
+        return baseline;
+    }
+    const int placed = style.SuperScript() ? baseline - ascent * 5 / 8 + m.descent / 2
+                                           : baseline + m.descent / 2;
+    ascent = ascent * 5 / 8;
+    height = height * 5 / 8;
+    return placed;
+}
+
 }  // namespace
 
 QColor TMvPageDrawer::SystemColor(qint32 value, const QColor& fallback) {
@@ -234,16 +248,7 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
     const TMvFontMetrics& m = rs.metrics;
     int ascent = m.baseLine;
     int height = m.charHeight;
-    int glyphBaseline = baseline;
-    if (style.SuperScript()) {
-        glyphBaseline = baseline - ascent * 5 / 8 + m.descent / 2;
-    } else if (style.SubScript()) {
-        glyphBaseline = baseline + m.descent / 2;
-    }
-    if (style.SuperScript() || style.SubScript()) {
-        ascent = ascent * 5 / 8;
-        height = height * 5 / 8;
-    }
+    const int glyphBaseline = PlaceScript(style, m, baseline, ascent, height);
     if (IsScreen() && height * FScale <= 6.0) {
         for (const Cell& c : cells) {
             DrawChar(painter, rs, c.glyph, c.isSpace, c.isLineEnd, c.x, baseline, c.width, lineTop);
@@ -461,16 +466,7 @@ void TMvPageDrawer::DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar gly
         }
         glyph = glyph.toUpper();
     }
-    int glyphBaseline = baseline;
-    if (style.SuperScript()) {
-        glyphBaseline = baseline - ascent * 5 / 8 + m.descent / 2;
-    } else if (style.SubScript()) {
-        glyphBaseline = baseline + m.descent / 2;
-    }
-    if (style.SuperScript() || style.SubScript()) {
-        ascent = ascent * 5 / 8;
-        height = height * 5 / 8;
-    }
+    const int glyphBaseline = PlaceScript(style, m, baseline, ascent, height);
     const QColor color = ToColor(style.FontColor(), Qt::black);
     // Tiny text on a screen shows as blocks.
     if (IsScreen() && height * FScale <= 6.0) {
