@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../operations/EditingSupport.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/objects/DateInputObject.h"
 #include "editor/objects/ListObjects.h"
@@ -12,27 +13,14 @@
 
 namespace fields {
 
-inline TMvTextParagraph* Text(const TMvTextStorage& document, int i) {
-    return dynamic_cast<TMvTextParagraph*>(document.Paragraphs(i));
-}
-
-// The main text, one paragraph a line, the paragraphs joined by "|".
-inline QString Lines(const TMvTextStorage& document) {
-    QStringList lines;
-    for (int i = 0; i < document.MainCount(); ++i) {
-        const TMvParagraph* p = document.Paragraphs(i);
-        lines << p->GetText(0, p->ParagraphMarkOffset());
-    }
-    return lines.join(u'|');
-}
+using editing::Lines;
+using editing::Text;
 
 // A new document holding the lines given with "|" between them.
 inline std::unique_ptr<TMvTextStorage> Document(const QString& lines) {
     mvobjects::RegisterClasses();
     auto document = std::make_unique<TMvTextStorage>();
-    QString text = lines;
-    text.replace(u'|', QStringLiteral("\r\n"));
-    document->InsertText(TMvPosition(document->Paragraphs(0), 0), text);
+    editing::Fill(*document, lines);
     return document;
 }
 
