@@ -15,6 +15,9 @@ const QString kNotEquipped = QStringLiteral(
 const QString kNoWriterDrive = QStringLiteral(
     "Не знайдено пристрою запису дисків. Скопіювати файли до теки додаткового архіву "
     "(компакт-диска) «%1»?");
+const QString kNoWriterDriveNorFolder = QStringLiteral(
+    "Не знайдено пристрою запису дисків, а теку додаткового архіву (компакт-диска) не задано. "
+    "Задайте її в «Настройка», щоб скопіювати файли до неї.");
 const QString kInsertNewDisc = QStringLiteral("Для продовження вставте новий диск. Готово?");
 const QString kNoDisc = QStringLiteral("Диск відсутній. Вставте диск.");
 const QString kNoRoom = QStringLiteral("Недостатньо місця на диску. Вставте інший диск.");
@@ -57,7 +60,11 @@ bool TCdArchive::CopySessionsToCd(const QStringList& sessionFiles, bool autorun,
             return false;
         }
         // The burning tool is there but the computer has no disc writer: the folder copy is the
-        // only way left, and the user decides whether to take it.
+        // only way left, and the user decides whether to take it once there is a folder.
+        if (settings.CdDir.trimmed().isEmpty()) {
+            FUi.ShowWarning(kNoWriterDriveNorFolder);
+            return false;
+        }
         if (!FUi.Confirm(kNoWriterDrive.arg(QDir::toNativeSeparators(settings.CdDir)))) {
             return false;
         }

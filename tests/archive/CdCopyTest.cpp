@@ -205,6 +205,24 @@ TEST_F(CopySessionsToCd, WithoutADiscWriterOffersTheFolderCopy) {
     }
 }
 
+// Without a disc writer and without a CD folder there is nowhere to copy to: the user is told
+// where to set the folder instead of being offered a copy to no folder.
+TEST_F(CopySessionsToCd, WithoutADiscWriterOrACdFolderSaysWhereToSetTheFolder) {
+    const QString session = MakeSession(Documents(), QStringLiteral("9"), true);
+    TCdCopySettings settings = SystemCopy();
+    settings.Burner = TDiscBurner();
+    settings.CdDir = QStringLiteral("  ");
+    TScriptedUi ui;
+
+    EXPECT_FALSE(TCdArchive(ui).CopySessionsToCd({session}, false, settings));
+    EXPECT_TRUE(ui.Questions.isEmpty()) << ui.Questions.join(u'\n').toStdString();
+    ASSERT_EQ(ui.Warnings.size(), 1);
+    EXPECT_TRUE(ui.Warnings.first().contains(QStringLiteral("«Настройка»")))
+        << ui.Warnings.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archivemarker::MarkerFile(session)));
+    EXPECT_EQ(ui.Burns, 0);
+}
+
 TEST_F(CopySessionsToCd, SessionFromACdAsksForTheNewDiscAndGetsNoMarker) {
     const QString fromCd = MakeSession(CdMount(), QStringLiteral("3"), true);
     const QString fromDisk = MakeSession(Documents(), QStringLiteral("4"), true);
