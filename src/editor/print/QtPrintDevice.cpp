@@ -7,8 +7,12 @@
 
 TMvQtPrintDevice::TMvQtPrintDevice(const QString& printerName, const QString& pdfFile) {
     if (pdfFile.isEmpty()) {
-        const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                        : QPrinterInfo::printerInfo(printerName);
+        QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                  : QPrinterInfo::printerInfo(printerName);
+        // A print system without a default queue prints on its first one.
+        if (info.isNull() && printerName.isEmpty() && !PrinterNames().isEmpty()) {
+            info = QPrinterInfo::printerInfo(PrinterNames().first());
+        }
         if (info.isNull()) {
             throw EError(QStringLiteral("Принтер «%1» не знайдено.").arg(printerName));
         }

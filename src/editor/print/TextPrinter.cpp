@@ -187,6 +187,7 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
 
 void TMvTextPrinter::PrintSheets(TMvLayout& layout, const std::vector<int>& pages,
                                  IMvPrintDevice& device) {
+    FSheetsPrinted = 0;
     const TMvSheetPlan plan =
         PlanSheets(pages, PageTypes, Copies, Collate, device.CanCopy(), device.CanCollate());
     const QString fileName = QFileInfo(FText->LoadedFileName).fileName();
@@ -206,6 +207,7 @@ void TMvTextPrinter::PrintSheets(TMvLayout& layout, const std::vector<int>& page
             DrawPageNumber(painter, page, index, device.Dpi());
         }
         device.EndJob();
+        FSheetsPrinted = static_cast<int>(plan.sheets.size());
     } catch (...) {
         device.AbortJob();
         throw;

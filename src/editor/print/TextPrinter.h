@@ -78,6 +78,9 @@ public:
     std::function<QStringList()> PrinterNames;
 
     static QString NoPrinterMessage();
+    // The sheets of the last job handed to the print system (copies the device makes itself
+    // not counted).
+    int SheetsPrinted() const { return FSheetsPrinted; }
 
 private:
     // The layout of a document: the one its editor keeps, or one of this printer's own.
@@ -94,6 +97,7 @@ private:
     const TMvSelection* FEditorSelection = nullptr;
     bool FCopyMode = false;
     bool FPrinting = false;
+    int FSheetsPrinted = 0;
     DeviceFactory FDeviceFactory;
     std::unique_ptr<TMvPrintSetupDialog> FSetupDialog;
 };
