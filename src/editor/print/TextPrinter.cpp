@@ -22,6 +22,24 @@ struct OnExit {
 template <typename Restore>
 OnExit(Restore) -> OnExit<Restore>;
 
+// The document's modified state, put back when the scope ends: what printing does to a
+// document (its mode, copy mode) is no modification.
+class KeepModified {
+public:
+    explicit KeepModified(TMvTextStorage& document)
+        : FDocument(document),
+          FModified(document.IsModified()),
+          FFormModified(document.IsFormModified()) {}
+    ~KeepModified() { FDocument.SetModified(FModified && !FFormModified ? 1 : 0, FFormModified ? 1 : 0); }
+    KeepModified(const KeepModified&) = delete;
+    KeepModified& operator=(const KeepModified&) = delete;
+
+private:
+    TMvTextStorage& FDocument;
+    bool FModified;
+    bool FFormModified;
+};
+
 }  // namespace
 
 TMvTextPrinter::TMvTextPrinter()
@@ -69,6 +87,7 @@ void TMvTextPrinter::SetCopyMode(bool on) {
     if (!FText) {
         return;
     }
+    const KeepModified keep(*FText);
     for (int i = 0; i < FText->ObjectCount(); ++i) {
         auto* input = dynamic_cast<TMvInputObject*>(FText->Objects(i));
         if (input && input->IsSignature()) {
@@ -143,13 +162,11 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
         throw EError(NoPrinterMessage());
     }
 
-    const bool wasModified = document.IsModified();
-    const bool wasFormModified = document.IsFormModified();
+    const KeepModified keep(document);
     const TMvTextMode mode = document.TextMode();
     FPrinting = true;
     const OnExit restore{[&] {
         document.SetTextMode(mode);
-        document.SetModified(wasModified && !wasFormModified ? 1 : 0, wasFormModified ? 1 : 0);
         SetCopyMode(false);
         FPrinting = false;
     }};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "core/Error.h"
+#include "editor/print/PrintSetupDialog.h"
+#include "editor/print/TextPrinter.h"
+#include "editor/print/PrintSupport.h"
+
+namespace {
+
+// A device that keeps a log of what it was asked: "reset WxH", "sheet N", "job copies C".
+class RecordingDevice : public IMvPrintDevice {
+public:
+    explicit RecordingDevice(QStringList& log, bool canCopy = false, bool canCollate = false)
+        : FLog(log), FCanCopy(canCopy), FCanCollate(canCollate), FImage(10, 10, QImage::Format_RGB32) {}
+    bool CanCopy() const override { return FCanCopy; }
+    bool CanCollate() const override { return FCanCollate; }
+    void BeginJob(const Job& job) override { FLog << QStringLiteral("job copies %1").arg(job.copies); }
+    void Reset(const TMvSheetSetup& setup) override {
+        FLog << QStringLiteral("reset %1x%2").arg(setup.paperWidth).arg(setup.paperHeight);
+    }
+    QPainter& NewSheet(int pageIndex) override {
+        FLog << QStringLiteral("sheet %1").arg(pageIndex + 1);
+        if (FPainter.isActive()) {
+            FPainter.end();
+        }
+        FPainter.begin(&FImage);
+        return FPainter;
+    }
+    double Dpi() const override { return 10; }
+    void EndJob() override {
+        FPainter.end();
+        FLog << QStringLiteral("end");
+    }
+    void AbortJob() override { FLog << QStringLiteral("abort"); }
+
+private:
+    QStringList& FLog;
+    bool FCanCopy;
+    bool FCanCollate;
+    QImage FImage;
+    QPainter FPainter;
+};
+
+struct Printer {
+    explicit Printer(const char* rtf, bool canCopy = false, bool canCollate = false)
+        : document(printtest::LoadRtf(rtf, QStringLiteral("test.rtf"))) {
+        printer.SetText(document.get());
+        printer.PrinterNames = [] { return QStringList{QStringLiteral("queue")}; };
+        printer.SetDeviceFactory([this, canCopy, canCollate](const QString&, const QString&) {
+            ++devicesMade;
+            return std::make_unique<RecordingDevice>(log, canCopy, canCollate);
+        });
+    }
+    std::unique_ptr<TMvTextStorage> document;
+    TMvTextPrinter printer;
+    QStringList log;
+    int devicesMade = 0;
+};
+
+TEST(TextPrinter, PrintsTheRangeOnceAndLeavesTheDocumentUnmodified) {
+    Printer p(printtest::FivePages);
+    ASSERT_EQ(p.printer.PageCount(), 5);
+    for (const bool modified : {false, true}) {
+        p.log.clear();
+        p.document->SetModified(modified ? 1 : 0, 0);
+        p.printer.PrintRange = prRange;
+        p.printer.FromPage = 2;
+        p.printer.ToPage = 4;
+        ASSERT_TRUE(p.printer.Print(false));
+        EXPECT_EQ(p.log.join(u','),
+                  QStringLiteral("job copies 1,reset 11906x16838,sheet 2,sheet 3,sheet 4,end"));
+        EXPECT_EQ(p.document->IsModified(), modified);
+        EXPECT_EQ(p.document->TextMode(), tmTemplate);
+    }
+}
+
+TEST(TextPrinter, ResetsTheDeviceWhereASectionOfOtherPaperStarts) {
+    Printer p(printtest::TwoSections);
+    ASSERT_EQ(p.printer.PageCount(), 3);
+    ASSERT_TRUE(p.printer.Print(false));
+    EXPECT_EQ(p.log.join(u','),
+              QStringLiteral("job copies 1,reset 16838x11906,sheet 1,reset 8391x11906,sheet 2,"
+                             "sheet 3,end"));
+}
+
+TEST(TextPrinter, CopiesGoToADeviceThatCollatesAndAreRepeatedForOneThatCannot) {
+    Printer collating(printtest::FivePages, true, true);
+    collating.printer.PrintRange = prRange;
+    collating.printer.FromPage = 1;
+    collating.printer.ToPage = 2;
+    collating.printer.Copies = 3;
+    collating.printer.Collate = true;
+    ASSERT_TRUE(collating.printer.Print(false));
+    EXPECT_EQ(collating.log.join(u','),
+              QStringLiteral("job copies 3,reset 11906x16838,sheet 1,sheet 2,end"));
+
+    Printer plain(printtest::FivePages);
+    plain.printer.PrintRange = prRange;
+    plain.printer.FromPage = 1;
+    plain.printer.ToPage = 2;
+    plain.printer.Copies = 3;
+    ASSERT_TRUE(plain.printer.Print(false));
+    EXPECT_EQ(plain.log.join(u','),
+              QStringLiteral("job copies 1,reset 11906x16838,sheet 1,sheet 1,sheet 1,sheet 2,"
+                             "sheet 2,sheet 2,end"));
+}
+
+TEST(TextPrinter, WithoutAPrinterSaysSoAndMakesNoJob) {
+    Printer p(printtest::FivePages);
+    p.printer.PrinterNames = [] { return QStringList(); };
+    try {
+        p.printer.Print(false);
+        FAIL() << "printing without a printer went on";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Відсутній або некоректно встановлений принтер."));
+    }
+    EXPECT_EQ(p.devicesMade, 0);
+    // The setup dialog refuses to open as well.
+    TMvPrintSetupDialog dialog;
+    EXPECT_THROW(dialog.Fill(p.printer), EError);
+}
+
+TEST(TextPrinter, AFailingDeviceAbortsTheJobAndRestoresTheDocument) {
+    Printer p(printtest::FivePages);
+    class FailingDevice : public RecordingDevice {
+    public:
+        using RecordingDevice::RecordingDevice;
+        QPainter& NewSheet(int) override { throw EError(QStringLiteral("paper jam")); }
+    };
+    p.printer.SetDeviceFactory([&p](const QString&, const QString&) {
+        return std::make_unique<FailingDevice>(p.log);
+    });
+    p.document->SetModified(0, 0);
+    p.printer.SetCopyMode(true);
+    EXPECT_THROW(p.printer.Print(false), EError);
+    EXPECT_TRUE(p.log.contains(QStringLiteral("abort")));
+    EXPECT_FALSE(p.document->IsModified());
+    EXPECT_EQ(p.document->TextMode(), tmTemplate);
+    EXPECT_FALSE(p.printer.CopyMode());
+    EXPECT_EQ(p.printer.SheetsPrinted(), 0);
+}
+
+TEST(PrintSetupDialog, ShowsThePrinterAndStoresWhatWasChosen) {
+    Printer p(printtest::FivePages);
+    p.printer.PrinterNames = [] { return QStringList{QStringLiteral("a"), QStringLiteral("b")}; };
+    p.printer.SetPrinterName(QStringLiteral("b"));
+    p.printer.Copies = 2;
+    TMvPrintSetupDialog dialog;
+    dialog.Fill(p.printer);
+    auto* name = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    ASSERT_TRUE(name && from && to);
+    EXPECT_EQ(name->currentText(), QStringLiteral("b"));
+    EXPECT_EQ(to->maximum(), 5);
+    EXPECT_EQ(to->value(), 5);
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->value(), 2);
+
+    dialog.findChild<QRadioButton*>(QStringLiteral("range"))->setChecked(true);
+    EXPECT_TRUE(from->isEnabled());
+    // Each bound holds the other.
+    to->setValue(3);
+    from->setValue(4);
+    EXPECT_EQ(to->value(), 4);
+    from->setValue(2);
+    to->setValue(3);
+    dialog.findChild<QComboBox*>(QStringLiteral("pageTypes"))->setCurrentIndex(ptOddPagesOnly);
+    dialog.findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(true);
+    dialog.findChild<QCheckBox*>(QStringLiteral("showNumbers"))->setChecked(true);
+    name->setCurrentText(QStringLiteral("a"));
+    EXPECT_EQ(p.printer.PrinterName(), QStringLiteral("a"));
+    dialog.Store(p.printer);
+    dialog.StoreShowNumbers(p.printer);
+    EXPECT_EQ(p.printer.PrintRange, prRange);
+    EXPECT_EQ(p.printer.FromPage, 2);
+    EXPECT_EQ(p.printer.ToPage, 3);
+    EXPECT_EQ(p.printer.PageTypes, ptOddPagesOnly);
+    EXPECT_TRUE(p.printer.Collate);
+    EXPECT_TRUE(p.printer.PageNum().Show);
+
+    ASSERT_TRUE(p.printer.Print(false));
+    EXPECT_EQ(p.log.join(u','),
+              QStringLiteral("job copies 1,reset 11906x16838,sheet 3,sheet 3,end"));
+}
+
+}  // namespace
