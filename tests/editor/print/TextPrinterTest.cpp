@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "core/Error.h"
+#include "editor/objects/EditObject.h"
 #include "editor/print/PrintSetupDialog.h"
 #include "editor/print/TextPrinter.h"
 #include "editor/print/PrintSupport.h"
@@ -188,6 +190,67 @@ TEST(PrintSetupDialog, ShowsThePrinterAndStoresWhatWasChosen) {
     ASSERT_TRUE(p.printer.Print(false));
     EXPECT_EQ(p.log.join(u','),
               QStringLiteral("job copies 1,reset 11906x16838,sheet 3,sheet 3,end"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first paragraph whose text holds a word.
+TMvParagraph* ParagraphWith(const TMvTextStorage& document, const QString& word) {
+    for (int i = 0; i < document.ParagraphCount(); ++i) {
+        TMvParagraph* paragraph = document.Paragraphs(i);
+        if (paragraph->GetText(0, paragraph->Length()).contains(word)) {
+            return paragraph;
+        }
+    }
+    return nullptr;
+}
+
+// The current page and the selection, printed into a PDF file: the caret's page alone, and the
+// selected text laid out as a document of its own, numbered from its own first page.
+TEST(TextPrinter, PrintsTheCaretsPageOrTheSelectionAlone) {
+    auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));
+    TMvTextPrinter printer;
+    printer.SetText(document.get());
+    QTemporaryDir dir;
+    printer.PrintToFile = true;
+    printer.OutputFileName = dir.filePath(QStringLiteral("out.pdf"));
+    printer.PageNum().Show = true;
+    TMvParagraph* three = ParagraphWith(*document, QStringLiteral("Page three"));
+    TMvParagraph* four = ParagraphWith(*document, QStringLiteral("Page four"));
+    ASSERT_TRUE(three && four);
+
+    TMvSelection caret;
+    caret.Set(three, 2, three, 2);
+    printer.SetEditorSelection(&caret);
+    printer.PrintRange = prCurrent;
+    ASSERT_TRUE(printer.Print(false));
+    EXPECT_EQ(printtest::PdfPages(printer.OutputFileName), QStringList({"Page three 3"}));
+
+    TMvSelection selection;
+    selection.Set(three, 5, four, 10);
+    printer.SetEditorSelection(&selection);
+    printer.PrintRange = prSelection;
+    ASSERT_TRUE(printer.Print(false));
+    EXPECT_EQ(printtest::PdfPages(printer.OutputFileName), QStringList({"three 1", "Page four 2"}));
+}
+
+// Copy mode lets empty signature places print; printing switches it off again.
+TEST(TextPrinter, CopyModeHoldsForOneJobOnly) {
+    auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));
+    auto* signature = static_cast<TMvInputObject*>(document->InsertObjectAt(
+        std::make_unique<TMvEditObject>(), TMvPosition(document->Paragraphs(0), 4)));
+    signature->SetSignatureText(QStringLiteral("Секретар"));
+    signature->SetIsSignature(true);
+    Printer p(printtest::FivePages);
+    p.printer.SetText(document.get());
+    ASSERT_TRUE(signature->PrintEmpty());
+    p.printer.SetCopyMode(true);
+    EXPECT_FALSE(signature->PrintEmpty());
+    ASSERT_TRUE(p.printer.Print(false));
+    EXPECT_FALSE(p.printer.CopyMode());
+    EXPECT_TRUE(signature->PrintEmpty());
 }
 
 }  // namespace
