@@ -155,6 +155,7 @@ TEST(PrintSetupDialog, ShowsThePrinterAndStoresWhatWasChosen) {
     p.printer.Copies = 2;
     TMvPrintSetupDialog dialog;
     dialog.Fill(p.printer);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Печать"));
     auto* name = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
     auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
     auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
