@@ -41,6 +41,8 @@ TdlgPageNumSetup::TdlgPageNumSetup(QWidget* parent) : QDialog(parent) {
     auto* positionLayout = new QHBoxLayout(position);
     FTop = new QRadioButton(QStringLiteral("Вверху"), position);
     FBottom = new QRadioButton(QStringLiteral("Внизу"), position);
+    FTop->setObjectName(QStringLiteral("top"));
+    FBottom->setObjectName(QStringLiteral("bottom"));
     positionLayout->addWidget(FTop);
     positionLayout->addWidget(FBottom);
     positionLayout->addStretch();
@@ -75,6 +77,7 @@ TdlgPageNumSetup::TdlgPageNumSetup(QWidget* parent) : QDialog(parent) {
     });
 
     FFirstPage = new QCheckBox(QStringLiteral("Печатать на первой странице"), this);
+    FFirstPage->setObjectName(QStringLiteral("firstPage"));
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);

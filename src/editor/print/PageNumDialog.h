@@ -10,7 +10,8 @@ class QLabel;
 class QRadioButton;
 
 // The page-number settings: where on the page, the alignment, the font, and whether the first
-// page is numbered too. OK copies them into the numbering and marks it configured.
+// page is numbered too. OK copies them into the numbering and marks it configured. Its
+// widgets are named after what they hold ("top", "bottom", "firstPage").
 class TdlgPageNumSetup : public QDialog {
 public:
     explicit TdlgPageNumSetup(QWidget* parent = nullptr);

@@ -6,9 +6,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/Error.h"
 #include "editor/objects/EditObject.h"
+#include "editor/print/PageNumDialog.h"
 #include "editor/print/PrintSetupDialog.h"
 #include "editor/print/TextPrinter.h"
 #include "editor/print/PrintSupport.h"
@@ -252,6 +254,30 @@ TEST(TextPrinter, CopyModeHoldsForOneJobOnly) {
     ASSERT_TRUE(p.printer.Print(false));
     EXPECT_FALSE(p.printer.CopyMode());
     EXPECT_TRUE(signature->PrintEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// OK copies the dialog's settings into the numbering and marks it configured; Cancel leaves it.
+TEST(PageNumDialog, OkStoresTheSettingsAndCancelLeavesThem) {
+    printtest::App();
+    for (const bool ok : {true, false}) {
+        TPageNum numbering;
+        TdlgPageNumSetup dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Нумерация страниц"));
+        QTimer::singleShot(0, &dialog, [&dialog, ok] {
+            dialog.findChild<QRadioButton*>(QStringLiteral("top"))->setChecked(true);
+            dialog.findChild<QCheckBox*>(QStringLiteral("firstPage"))->setChecked(false);
+            ok ? dialog.accept() : dialog.reject();
+        });
+        EXPECT_EQ(dialog.Execute(numbering), ok);
+        EXPECT_EQ(numbering.Configured, ok);
+        EXPECT_EQ(numbering.AtBottom, !ok);
+        EXPECT_EQ(numbering.OnFirstPage, !ok);
+        EXPECT_EQ(numbering.Align, TPageNum::alRight);
+    }
 }
 
 }  // namespace
