@@ -25,7 +25,8 @@ void SetPages(TMvTextPrinter& printer, const QString& option) {
     }
     const int count = printer.PageCount();
     if (last > count) {
-        throw EError(QStringLiteral("--pages %1: the document has %2 page(s)").arg(option).arg(count));
+        throw EError(
+            QStringLiteral("--pages %1: the document has %2 page(s)").arg(option).arg(count));
     }
     printer.PrintRange = prRange;
     printer.FromPage = first;

@@ -13,12 +13,19 @@ class TMvTextStorage;
 // its selection (the caret for "поточна", the text for "виділений фрагмент").
 namespace TMvEditorPrint {
 
-inline QString Caption() { return QStringLiteral("&Друк..."); }
-inline QString Hint() { return QStringLiteral("Друк|Друк поточного тексту на принтер"); }
-inline QKeySequence Shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
+inline QString Caption() {
+    return QStringLiteral("&Друк...");
+}
+inline QString Hint() {
+    return QStringLiteral("Друк|Друк поточного тексту на принтер");
+}
+inline QKeySequence Shortcut() {
+    return QKeySequence(Qt::CTRL | Qt::Key_P);
+}
 
 // The document's printer view; made on first use and owned by owner (it lives as long as the
-// owner window does).
+// owner window does, and detaches from the document when it goes). The document must outlive
+// the owner: an editor passes the window that owns its document, or one destroyed before it.
 TMvTextPrinter& PrinterOf(TMvTextStorage& document, QWidget* owner);
 // Shows the setup dialog and prints; true when a job was handed to the print system. Errors
 // (no printer: "Відсутній або некоректно встановлений принтер.") are raised as EError for the

@@ -68,7 +68,9 @@ QPainter& TMvQtPrintDevice::NewSheet(int /*pageIndex*/) {
     return FPainter;
 }
 
-double TMvQtPrintDevice::Dpi() const { return FPrinter->resolution(); }
+double TMvQtPrintDevice::Dpi() const {
+    return FPrinter->resolution();
+}
 
 void TMvQtPrintDevice::EndJob() {
     if (FPainter.isActive() && !FPainter.end()) {
@@ -92,4 +94,6 @@ QStringList TMvQtPrintDevice::PrinterNames() {
     return names;
 }
 
-QString TMvQtPrintDevice::DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString TMvQtPrintDevice::DefaultPrinterName() {
+    return QPrinterInfo::defaultPrinterName();
+}

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-TMvSheetPlan PlanSheets(const std::vector<int>& pages, TMvPageTypes types, int copies,
-                        bool collate, bool deviceCanCopy, bool deviceCanCollate) {
+TMvSheetPlan PlanSheets(const std::vector<int>& pages, TMvPageTypes types, int copies, bool collate,
+                        bool deviceCanCopy, bool deviceCanCollate) {
     std::vector<int> kept;
     for (const int index : pages) {
         const bool even = (index + 1) % 2 == 0;

@@ -15,5 +15,5 @@ struct TMvSheetPlan {
 // pages: the indexes (from 0) of the pages asked for, in order. Page index i is page number
 // i + 1 for the even/odd filter. Copies the device cannot make (as whole sets when collated)
 // are made by repeating sheets: collated as whole passes 1 2 1 2, uncollated as 1 1 2 2.
-TMvSheetPlan PlanSheets(const std::vector<int>& pages, TMvPageTypes types, int copies,
-                        bool collate, bool deviceCanCopy, bool deviceCanCollate);
+TMvSheetPlan PlanSheets(const std::vector<int>& pages, TMvPageTypes types, int copies, bool collate,
+                        bool deviceCanCopy, bool deviceCanCollate);

@@ -30,7 +30,9 @@ public:
         : FDocument(document),
           FModified(document.IsModified()),
           FFormModified(document.IsFormModified()) {}
-    ~KeepModified() { FDocument.SetModified(FModified && !FFormModified ? 1 : 0, FFormModified ? 1 : 0); }
+    ~KeepModified() {
+        FDocument.SetModified(FModified && !FFormModified ? 1 : 0, FFormModified ? 1 : 0);
+    }
     KeepModified(const KeepModified&) = delete;
     KeepModified& operator=(const KeepModified&) = delete;
 
@@ -48,7 +50,9 @@ TMvTextPrinter::TMvTextPrinter()
           return std::make_unique<TMvQtPrintDevice>(printerName, pdfFile);
       }) {}
 
-TMvTextPrinter::~TMvTextPrinter() { SetText(nullptr); }
+TMvTextPrinter::~TMvTextPrinter() {
+    SetText(nullptr);
+}
 
 QString TMvTextPrinter::NoPrinterMessage() {
     return QStringLiteral("Відсутній або некоректно встановлений принтер.");
@@ -100,7 +104,8 @@ void TMvTextPrinter::SetCopyMode(bool on) {
 TMvLayout& TMvTextPrinter::LayoutOf(TMvTextStorage& document, std::unique_ptr<TMvLayout>& own) {
     // Layout measures in twips on the same fonts for every device, so the editor's layout is
     // the printer's too; a document nobody lays out gets one of the printer's own.
-    if (auto* layout = dynamic_cast<TMvLayout*>(document.Formatter()); layout && layout != own.get()) {
+    if (auto* layout = dynamic_cast<TMvLayout*>(document.Formatter());
+        layout && layout != own.get()) {
         own.reset();
         document.Reformat();
         return *layout;
@@ -114,11 +119,15 @@ TMvLayout& TMvTextPrinter::LayoutOf(TMvTextStorage& document, std::unique_ptr<TM
     return *own;
 }
 
-int TMvTextPrinter::PageCount() { return FText ? LayoutOf(*FText, FOwnLayout).PageCount() : 0; }
+int TMvTextPrinter::PageCount() {
+    return FText ? LayoutOf(*FText, FOwnLayout).PageCount() : 0;
+}
 
-bool TMvTextPrinter::ShowSetupDialog(QWidget* parent) {
+bool TMvTextPrinter::ShowSetupDialog() {
+    // The dialog belongs to the printer, not to a window (which would delete it as its child);
+    // it is application-modal and centred on the screen.
     if (!FSetupDialog) {
-        FSetupDialog = std::make_unique<TMvPrintSetupDialog>(parent);
+        FSetupDialog = std::make_unique<TMvPrintSetupDialog>();
     }
     const bool ok = FSetupDialog->Execute(*this);
     if (!ok) {
@@ -131,7 +140,7 @@ bool TMvTextPrinter::Print(bool withDialog, QWidget* parent) {
     if (!FText) {
         return false;
     }
-    if (withDialog && !ShowSetupDialog(parent)) {
+    if (withDialog && !ShowSetupDialog()) {
         return false;
     }
     return PrintPages(parent, withDialog);
@@ -146,8 +155,8 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
             QFileDialog dialog(parent, QStringLiteral("Печатать в файл"));
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setNameFilters({QStringLiteral("Все файлы (*)"),
-                                   QStringLiteral("Файлы PDF (*.pdf)")});
+            dialog.setNameFilters(
+                {QStringLiteral("Все файлы (*)"), QStringLiteral("Файлы PDF (*.pdf)")});
             dialog.selectNameFilter(QStringLiteral("Файлы PDF (*.pdf)"));
             dialog.setDefaultSuffix(QStringLiteral("pdf"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

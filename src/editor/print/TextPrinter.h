@@ -65,13 +65,14 @@ public:
     // The document's page count as laid out for printing (0 without a document).
     int PageCount();
 
-    // Prints, after the setup dialog when withDialog (parent: its owner window). Returns whether
-    // a job was handed to the print system; raises "Відсутній або некоректно встановлений
-    // принтер." when printing to a printer and the print system has none.
+    // Prints, after the setup dialog when withDialog (parent: the owner of the dialog that asks
+    // for the file to print into). Returns whether a job was handed to the print system; raises
+    // "Відсутній або некоректно встановлений принтер." when printing to a printer and the print
+    // system has none.
     bool Print(bool withDialog, QWidget* parent = nullptr);
     // Shows the setup dialog (made once and kept); false when it was not closed with OK, and
     // then copy mode is off.
-    bool ShowSetupDialog(QWidget* parent = nullptr);
+    bool ShowSetupDialog();
 
     void SetDeviceFactory(DeviceFactory factory) { FDeviceFactory = std::move(factory); }
     // The queues of the print system, sorted; replaceable for tests.

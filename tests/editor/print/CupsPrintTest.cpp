@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QUuid>
 
-#include "editor/print/TextPrinter.h"
 #include "editor/print/PrintSupport.h"
+#include "editor/print/TextPrinter.h"
 
 // Printing through the project's own print scheduler (scripts/cups-test-server.sh), whose
 // queues keep every job as a PDF file, read back with pdftotext.
@@ -20,7 +20,8 @@ namespace {
 const bool schedulerChosen = qputenv("CUPS_SERVER", TAVRIN_CUPS_SOCKET);
 
 QString UniqueTitle(const QString& base) {
-    return base + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".rtf");
+    return base + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+           QStringLiteral(".rtf");
 }
 
 // The PDF of the job with a title in a queue, once the scheduler has written it (empty when
@@ -33,7 +34,8 @@ QString JobFile(const QString& queue, const QString& title, int waitMs = 20000) 
         for (const QString& attrs : folder.entryList({QStringLiteral("*.attrs")}, QDir::Files)) {
             QFile file(folder.filePath(attrs));
             if (file.open(QIODevice::ReadOnly) &&
-                QString::fromUtf8(file.readAll()).contains(QStringLiteral("title=") + title + u'\n')) {
+                QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("title=") + title + u'\n')) {
                 const QString pdf = folder.filePath(attrs.chopped(6) + QStringLiteral(".pdf"));
                 if (QFile::exists(pdf)) {
                     return pdf;
@@ -83,16 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CupsPrint,
     testing::Values(
         // Pages 2-4 with numbers at the bottom: below each page's text.
-        JobCase{2, 4, 1, false, true, true, false,
-                {"Page two 2", "Page three 3", "Page four 4"}},
+        JobCase{2, 4, 1, false, true, true, false, {"Page two 2", "Page three 3", "Page four 4"}},
         // At the top and not on the first page: the first page has none.
         JobCase{1, 3, 1, false, true, false, false, {"Page one", "2 Page two", "3 Page three"}},
         // Asked for on the first page too.
         JobCase{1, 2, 1, false, true, false, true, {"1 Page one", "2 Page two"}},
         // Copies: uncollated one page after the other, collated as whole sets.
-        JobCase{4, 5, 2, false, false, true, false,
+        JobCase{4,
+                5,
+                2,
+                false,
+                false,
+                true,
+                false,
                 {"Page four", "Page four", "Page five", "Page five"}},
-        JobCase{4, 5, 2, true, false, true, false,
+        JobCase{4,
+                5,
+                2,
+                true,
+                false,
+                true,
+                false,
                 {"Page four", "Page five", "Page four", "Page five"}}));
 
 TEST(CupsPrintJob, EachSectionPrintsOnItsOwnPaper) {
@@ -103,8 +116,7 @@ TEST(CupsPrintJob, EachSectionPrintsOnItsOwnPaper) {
     ASSERT_TRUE(printer.Print(false));
     const QString job = JobFile(QStringLiteral("tavrin"), title);
     ASSERT_FALSE(job.isEmpty()) << "no job arrived";
-    EXPECT_EQ(printtest::PdfPages(job),
-              QStringList({"Wide page", "Narrow one", "Narrow two"}));
+    EXPECT_EQ(printtest::PdfPages(job), QStringList({"Wide page", "Narrow one", "Narrow two"}));
     // A4 across, then A5 upright.
     EXPECT_EQ(printtest::PdfPageSizes(job), QStringList({"842x595", "420x595", "420x595"}));
 }
@@ -179,7 +191,8 @@ TEST(DocPrintCommand, PrintsThroughTheSchedulerAndRefusesWithoutAPrinter) {
     const ToolRun refused = RunTool({QStringLiteral("doc"), QStringLiteral("print"), refusedPath},
                                     dir.filePath(QStringLiteral("no-scheduler.sock")));
     EXPECT_NE(refused.exitCode, 0);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Відсутній або некоректно встановлений принтер.")))
+    EXPECT_TRUE(
+        refused.err.contains(QStringLiteral("Відсутній або некоректно встановлений принтер.")))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
     for (const QString& queue : {QStringLiteral("tavrin"), QStringLiteral("tavrin-second")}) {

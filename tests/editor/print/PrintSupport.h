@@ -51,9 +51,9 @@ inline QString Run(const QString& program, const QStringList& arguments) {
 
 // The text of each page of a PDF, its words joined by single spaces.
 inline QStringList PdfPages(const QString& pdf) {
-    QStringList pages = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                          QStringLiteral("-")})
-                            .split(u'\f');
+    QStringList pages =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
         pages.removeLast();
     }
@@ -65,9 +65,9 @@ inline QStringList PdfPages(const QString& pdf) {
 
 // Each page's size in points as "WxH", from pdfinfo.
 inline QStringList PdfPageSizes(const QString& pdf) {
-    const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                         QStringLiteral("-l"),
-                                                         QStringLiteral("99"), pdf});
+    const QString info =
+        Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("99"), pdf});
     QStringList sizes;
     for (const QString& line : info.split(u'\n')) {
         if (line.startsWith(QStringLiteral("Page ")) && line.contains(QStringLiteral("size:"))) {

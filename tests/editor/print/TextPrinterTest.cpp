@@ -12,8 +12,8 @@
 #include "editor/objects/EditObject.h"
 #include "editor/print/PageNumDialog.h"
 #include "editor/print/PrintSetupDialog.h"
-#include "editor/print/TextPrinter.h"
 #include "editor/print/PrintSupport.h"
+#include "editor/print/TextPrinter.h"
 
 namespace {
 
@@ -21,10 +21,15 @@ namespace {
 class RecordingDevice : public IMvPrintDevice {
 public:
     explicit RecordingDevice(QStringList& log, bool canCopy = false, bool canCollate = false)
-        : FLog(log), FCanCopy(canCopy), FCanCollate(canCollate), FImage(10, 10, QImage::Format_RGB32) {}
+        : FLog(log),
+          FCanCopy(canCopy),
+          FCanCollate(canCollate),
+          FImage(10, 10, QImage::Format_RGB32) {}
     bool CanCopy() const override { return FCanCopy; }
     bool CanCollate() const override { return FCanCollate; }
-    void BeginJob(const Job& job) override { FLog << QStringLiteral("job copies %1").arg(job.copies); }
+    void BeginJob(const Job& job) override {
+        FLog << QStringLiteral("job copies %1").arg(job.copies);
+    }
     void Reset(const TMvSheetSetup& setup) override {
         FLog << QStringLiteral("reset %1x%2").arg(setup.paperWidth).arg(setup.paperHeight);
     }
@@ -137,9 +142,8 @@ TEST(TextPrinter, AFailingDeviceAbortsTheJobAndRestoresTheDocument) {
         using RecordingDevice::RecordingDevice;
         QPainter& NewSheet(int) override { throw EError(QStringLiteral("paper jam")); }
     };
-    p.printer.SetDeviceFactory([&p](const QString&, const QString&) {
-        return std::make_unique<FailingDevice>(p.log);
-    });
+    p.printer.SetDeviceFactory(
+        [&p](const QString&, const QString&) { return std::make_unique<FailingDevice>(p.log); });
     p.document->SetModified(0, 0);
     p.printer.SetCopyMode(true);
     EXPECT_THROW(p.printer.Print(false), EError);
