@@ -7,9 +7,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/Error.h"
 #include "editor/objects/EditObject.h"
+#include "editor/print/EditorPrint.h"
 #include "editor/print/PageNumDialog.h"
 #include "editor/print/PrintSetupDialog.h"
 #include "editor/print/PrintSupport.h"
@@ -282,6 +284,32 @@ TEST(PageNumDialog, OkStoresTheSettingsAndCancelLeavesThem) {
         EXPECT_EQ(numbering.OnFirstPage, !ok);
         EXPECT_EQ(numbering.Align, TPageNum::alRight);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The print action keeps one printer view a document, owned by the owner window; with no print
+// system the user gets the message (raised for the program's error handler) and nothing prints.
+TEST(EditorPrint, OneViewADocumentThatGoesWithItsOwnerAndNoPrintWithoutPrinters) {
+    QTemporaryDir dir;
+    qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+    auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));
+    auto owner = std::make_unique<QWidget>();
+    TMvTextPrinter& printer = TMvEditorPrint::PrinterOf(*document, owner.get());
+    EXPECT_EQ(&TMvEditorPrint::PrinterOf(*document, owner.get()), &printer);
+    EXPECT_EQ(document->Views(printer.Slot()), &printer);
+    try {
+        TMvEditorPrint::Execute(*document, owner.get());
+        FAIL() << "printing without a print system went on";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Відсутній або некоректно встановлений принтер."));
+    }
+    EXPECT_EQ(printer.SheetsPrinted(), 0);
+    const int slot = printer.Slot();
+    owner.reset();
+    EXPECT_EQ(document->Views(slot), nullptr);
 }
 
 }  // namespace
