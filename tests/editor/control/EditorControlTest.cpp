@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include "../model/Printers.h"
+#include "../objects/ObjectsSupport.h"
+#include "ControlSupport.h"
+#include "editor/control/PopupList.h"
+#include "editor/io/RtfFilter.h"
+#include "editor/model/operations/Clipboard.h"
+
+using control::Key;
+using control::TypeKeys;
+using editing::Lines;
+
+namespace {
+
+TMvPosition At(const TMvTextStorage& document, int paragraph, int offset) {
+    return TMvPosition(document.Paragraphs(paragraph), offset);
+}
+
+QString Selected(const TMvTextEditor& editor) {
+    return editor.Text().GetText(editor.Selection());
+}
+
+// An editor showing its own document filled with the lines given with "|" between them.
+std::unique_ptr<TMvTextEditor> EditorWith(const QString& lines) {
+    auto editor = control::Editor();
+    editing::Fill(editor->Text(), lines);
+    editor->SetCaret(At(editor->Text(), 0, 0));
+    return editor;
+}
+
+}  // namespace
+
+TEST(EditorControlTyping, CyrillicKeysAndInputMethodGoIntoTheDocument) {
+    auto editor = EditorWith(QString());
+    TypeKeys(*editor, QStringLiteral("Суддя Ґалаґан"));
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("Суддя Ґалаґан"));
+    control::Commit(*editor, QStringLiteral(" і Єрмоленко"));
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("Суддя Ґалаґан і Єрмоленко"));
+    EXPECT_EQ(editor->Caret().Offset(), 25);
+    // Russian layout letters, typed in the middle after moving left.
+    for (int i = 0; i < 11; ++i) {
+        Key(*editor, Qt::Key_Left);
+    }
+    TypeKeys(*editor, QStringLiteral("ъыэ"));
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("Суддя Ґалаґан ъыэі Єрмоленко"));
+}
+
+TEST(EditorControlTyping, EnterBackspaceDeleteAndSpecialCharacters) {
+    auto editor = EditorWith(QStringLiteral("абвгд"));
+    Key(*editor, Qt::Key_Right);
+    Key(*editor, Qt::Key_Right);
+    Key(*editor, Qt::Key_Return);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("аб|вгд"));
+    Key(*editor, Qt::Key_Backspace);  // joins the paragraphs again
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("абвгд"));
+    Key(*editor, Qt::Key_Delete);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("абгд"));
+    Key(*editor, Qt::Key_Return, Qt::ShiftModifier);
+    Key(*editor, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("аб\u000B\u00A0гд"));
+    Key(*editor, Qt::Key_End);
+    Key(*editor, Qt::Key_Delete);  // at the end of the text: nothing to join
+    Key(*editor, Qt::Key_Insert);  // overwrite mode replaces the character under the caret
+    Key(*editor, Qt::Key_Home, Qt::ControlModifier);
+    TypeKeys(*editor, QStringLiteral("ЯЮ"));
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("ЯЮ\u000B\u00A0гд"));
+}
+
+TEST(EditorControlSelection, KeysSelectWithShift) {
+    struct Case {
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        QString selected;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const std::vector<Case> cases = {
+        {{{Qt::Key_End, shift}}, QStringLiteral("Перший рядок тексту")},
+        {{{Qt::Key_Right, ctrlShift}, {Qt::Key_Right, ctrlShift}}, QStringLiteral("Перший рядок ")},
+        {{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Left, shift}},
+         QStringLiteral("П")},
+        {{{Qt::Key_Down, shift}}, QStringLiteral("Перший рядок тексту\r\n")},
+        {{{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}},
+         QStringLiteral("Перший рядок тексту\r\nДругий")},
+        {{{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Home, shift}},
+         QStringLiteral("Перший рядок тексту")},
+        {{{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_End, shift}}, QStringLiteral("Другий")},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto editor = EditorWith(QStringLiteral("Перший рядок тексту|Другий"));
+        for (const auto& [key, modifiers] : cases[i].keys) {
+            Key(*editor, key, modifiers);
+        }
+        EXPECT_EQ(Selected(*editor), cases[i].selected) << "case " << i;
+        // Moving without Shift collapses the selection.
+        Key(*editor, Qt::Key_Home);
+        EXPECT_TRUE(editor->Selection().IsEmpty()) << "case " << i;
+    }
+}
+
+TEST(EditorControlSelection, MouseClickDragShiftClickAndDoubleClick) {
+    auto editor = EditorWith(QStringLiteral("Позивач подав позов|до суду"));
+    TMvTextStorage& d = editor->Text();
+    QWidget* view = editor->viewport();
+    const QPoint start = control::PointOf(*editor, At(d, 0, 8));
+    const QPoint end = control::PointOf(*editor, At(d, 0, 13));
+    QTest::mouseClick(view, Qt::LeftButton, {}, start);
+    EXPECT_EQ(editor->Caret().Offset(), 8);
+    EXPECT_TRUE(editor->Selection().IsEmpty());
+
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, end);
+    EXPECT_EQ(Selected(*editor), QStringLiteral("подав"));
+
+    const QPoint second = control::PointOf(*editor, At(d, 1, 2));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, second);
+    EXPECT_EQ(Selected(*editor), QStringLiteral("подав позов\r\nдо"));
+
+    QTest::mouseDClick(view, Qt::LeftButton, {}, control::PointOf(*editor, At(d, 0, 16)));
+    EXPECT_EQ(Selected(*editor), QStringLiteral("позов"));
+}
+
+TEST(EditorControlClipboard, CutCopyPasteBetweenTwoControlsAndAsPlainText) {
+    mvrtf::Register();
+    auto source = EditorWith(QStringLiteral("Ухвала суду|остаточна"));
+    auto target = EditorWith(QStringLiteral("Текст: "));
+    Key(*source, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(*source, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(*source, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("Ухвала суду"));
+    EXPECT_TRUE(data->hasFormat(QString::fromLatin1(mvclipboard::NativeType)));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("text/rtf")));
+
+    target->setFocus();
+    Key(*target, Qt::Key_End);
+    Key(*target, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Lines(target->Text()), QStringLiteral("Текст: Ухвала суду"));
+    EXPECT_EQ(target->Caret().Offset(), 18);
+
+    // Cut takes the text out of its document; Shift+Insert pastes it in the other one.
+    source->setFocus();
+    Key(*source, Qt::Key_Home);
+    Key(*source, Qt::Key_Down, Qt::ShiftModifier);
+    Key(*source, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Lines(source->Text()), QStringLiteral("остаточна"));
+    target->setFocus();
+    Key(*target, Qt::Key_Home);
+    Key(*target, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Lines(target->Text()), QStringLiteral("Ухвала суду|Текст: Ухвала суду"));
+
+    // Plain text from another program comes in as it is.
+    QApplication::clipboard()->setText(QStringLiteral("ззовні"));
+    Key(*target, Qt::Key_End, Qt::ControlModifier);
+    Key(*target, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Lines(target->Text()), QStringLiteral("Ухвала суду|Текст: Ухвала судуззовні"));
+}
+
+TEST(EditorControlUndo, WordsUndoOneAtATimeAndRedoReturns) {
+    auto editor = EditorWith(QString());
+    TypeKeys(*editor, QStringLiteral("перше друге"));
+    Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("перше "));
+    Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(editor->Text()), QString());
+    EXPECT_FALSE(editor->UndoProcessor().CanUndo());
+    Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("перше "));
+    Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("перше друге"));
+    EXPECT_FALSE(editor->UndoProcessor().CanRedo());
+    EXPECT_EQ(editor->Caret().Offset(), 11);
+}
+
+TEST(EditorControlUndo, HistoryIsKeptAfterANewEdit) {
+    auto editor = EditorWith(QStringLiteral("рядок "));
+    Key(*editor, Qt::Key_End);
+    TypeKeys(*editor, QStringLiteral("один"));  // "рядок один"
+    editor->Undo();                            // "рядок "
+    TypeKeys(*editor, QStringLiteral("!"));     // "рядок !"
+    editor->Undo();
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("рядок "));
+    editor->Undo();  // the state undone first
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("рядок один"));
+    editor->Undo();
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("рядок "));
+    // Deleting a selection and splitting a paragraph are undone as well.
+    Key(*editor, Qt::Key_Home, Qt::ShiftModifier);
+    Key(*editor, Qt::Key_Delete);
+    EXPECT_EQ(Lines(editor->Text()), QString());
+    editor->Undo();
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("рядок "));
+}
+
+TEST(EditorControlUndo, LevelLimitsTheRecordsAndDiskModeRestoresFromFiles) {
+    for (TMvUndoSaveMode mode : {usmMemory, usmDisk}) {
+        auto editor = EditorWith(QString());
+        TMvUndoProcessor& undo = editor->UndoProcessor();
+        undo.SetUndoSaveMode(mode);
+        for (int i = 0; i < 25; ++i) {
+            TypeKeys(*editor, QStringLiteral(" с"));  // one record per word
+        }
+        EXPECT_EQ(undo.Count(), 20);
+        int undone = 0;
+        while (undo.CanUndo()) {
+            editor->Undo();
+            ++undone;
+        }
+        // 26 states were recorded, and undoing from the top records the last one too: the 20
+        // kept reach back to the state before the seventh word's letter.
+        EXPECT_EQ(undone, 19);
+        EXPECT_EQ(Lines(editor->Text()), QStringLiteral(" с").repeated(6) + u' ') << mode;
+    }
+    auto editor = EditorWith(QString());
+    EXPECT_THROW(editor->UndoProcessor().SetRootTempDirectory(QStringLiteral("/no/such/dir")),
+                 EError);
+}
+
+namespace {
+
+// A template in protected mode: its first field is being edited.
+struct ProtectedForm {
+    fields::Template form = fields::MakeTemplate();
+    std::unique_ptr<TMvTextEditor> editor = control::Editor();
+    ProtectedForm() {
+        form.decision->SetIsDirectory(true);
+        editor->SetText(*form.document);
+        form.document->SetTextMode(tmProtected);
+        QApplication::processEvents();
+    }
+    ~ProtectedForm() { editor.reset(); }
+};
+
+}  // namespace
+
+TEST(EditorControlProtected, TabWalksTheFieldsAndTypingStaysInThem) {
+    ProtectedForm f;
+    EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.judge);
+    TypeKeys(*f.editor, QStringLiteral("Коваль"));
+    const std::vector<TMvTextObject*> order = {f.form.decision, f.form.date, f.form.ref,
+                                               f.form.time, f.form.note, f.form.judge};
+    Key(*f.editor, Qt::Key_Tab);
+    EXPECT_EQ(f.form.judge->GetValueText(), QStringLiteral("Коваль"));
+    EXPECT_EQ(TMvTextObject::ActiveObject(), order[0]);
+    Key(*f.editor, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.judge);
+    for (size_t i = 1; i < order.size(); ++i) {
+        Key(*f.editor, Qt::Key_Tab);
+        if (i == 1) {
+            EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.decision);
+        }
+    }
+    const QString before = Lines(*f.form.document);
+    // A click on the plain text of the first line: the caret stays in a field, typing never
+    // changes the text around the fields.
+    QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {},
+                      control::PointOf(*f.editor, At(*f.form.document, 0, 2)));
+    ASSERT_NE(TMvTextObject::ActiveObject(), nullptr);
+    EXPECT_TRUE(TMvTextObject::ActiveObject()->IsInputClass());
+    const QString outside = Lines(*f.form.document).left(7);
+    Key(*f.editor, Qt::Key_Home);
+    TypeKeys(*f.editor, QStringLiteral("Ж"));
+    Key(*f.editor, Qt::Key_Backspace);
+    Key(*f.editor, Qt::Key_Backspace);
+    EXPECT_EQ(Lines(*f.form.document).left(7), outside);
+    EXPECT_EQ(before.left(7), QStringLiteral("Суддя: "));
+    EXPECT_EQ(outside, QStringLiteral("Суддя: "));
+}
+
+TEST(EditorControlProtected, ListFieldPopupChoosesAValueAndUndoGivesTheOldOneBack) {
+    ProtectedForm f;
+    Key(*f.editor, Qt::Key_Tab);
+    ASSERT_EQ(TMvTextObject::ActiveObject(), f.form.decision);
+    const QString old = f.form.decision->GetValueText();
+    // The drop button stands at the first character of the suffix part.
+    const TMvPosition button = f.form.decision->BasePoint(2);
+    ASSERT_TRUE(f.form.decision->IsButtonAt(button));
+    QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {},
+                      control::PointOf(*f.editor, button) + QPoint(3, 0));
+    TMvPopupListBox* popup = f.editor->FieldPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->count(), 2);
+    // It opens under the field.
+    EXPECT_GT(popup->geometry().top(),
+              f.editor->viewport()->mapToGlobal(control::PointOf(*f.editor, button)).y());
+    Key(*popup, Qt::Key_Down);
+    Key(*popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(f.form.decision->GetValueText(), QStringLiteral("відмовити"));
+    f.editor->Undo();
+    EXPECT_EQ(f.form.decision->GetValueText(), old);
+    f.editor->Redo();
+    EXPECT_EQ(f.form.decision->GetValueText(), QStringLiteral("відмовити"));
+}
+
+TEST(EditorControlProtected, AFieldRefusingItsValueGoesToTheErrorHandler) {
+    ProtectedForm f;
+    QStringList messages;
+    TMvTextEditor::SetErrorHandler([&](const std::exception& e) {
+        const auto* own = dynamic_cast<const EError*>(&e);
+        messages << (own ? own->Message() : QString::fromUtf8(e.what()));
+    });
+    Key(*f.editor, Qt::Key_Tab);
+    TypeKeys(*f.editor, QStringLiteral("можливо"));
+    Key(*f.editor, Qt::Key_Tab);
+    TMvTextEditor::SetErrorHandler(nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), QStringLiteral("Значение должно быть в списке!"));
+    // The field keeps the focus and the document stays usable.
+    EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.decision);
+    EXPECT_TRUE(f.editor->Caret().IsPlaced());
+}
+
+TEST(EditorControlModes, ReadOnlyAndPreviewRefuseTypingButMoveTheCaret) {
+    for (bool preview : {false, true}) {
+        auto editor = EditorWith(QStringLiteral("незмінний"));
+        if (preview) {
+            editor->Text().SetTextMode(tmPreview);
+        } else {
+            editor->SetReadOnly(true);
+        }
+        TypeKeys(*editor, QStringLiteral("х"));
+        Key(*editor, Qt::Key_Delete);
+        Key(*editor, Qt::Key_Return);
+        Key(*editor, Qt::Key_Right);
+        Key(*editor, Qt::Key_Right);
+        EXPECT_EQ(Lines(editor->Text()), QStringLiteral("незмінний")) << preview;
+        EXPECT_EQ(editor->Caret().Offset(), 2) << preview;
+    }
+}
+
+TEST(EditorControlView, ZoomModesFitThePage) {
+    auto editor = control::Editor(400, 800);
+    EXPECT_EQ(editor->Zoom(), 100);
+    editor->SetZoom(5);
+    EXPECT_EQ(editor->Zoom(), 10);
+    editor->SetZoom(-3);  // one whole page in a window twice as high as wide
+    const QRect viewport = editor->viewport()->rect();
+    ASSERT_EQ(editor->PageRects().size(), 1u);
+    EXPECT_TRUE(viewport.contains(editor->PageRects().front()));
+    editor->SetZoom(-1);  // page width: the page and its gaps fill the width
+    const QRect page = editor->PageRects().front();
+    EXPECT_NEAR(page.left() + page.right() + 1, viewport.width(), 4);
+    EXPECT_GT(page.width(), viewport.width() * 9 / 10);
+    editor->SetZoom(200);
+    EXPECT_EQ(editor->Zoom(), 200);
+    EXPECT_EQ(editor->RequestedZoom(), 200);
+}
