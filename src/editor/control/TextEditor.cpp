@@ -483,6 +483,19 @@ void TMvTextEditor::RestoreCaret(int paragraph, int offset) {
     paragraph = std::clamp(paragraph, 0, FDocument->ParagraphCount() - 1);
     TMvParagraph* p = FDocument->Paragraphs(paragraph);
     TMvPosition position(p, std::clamp(offset, 0, p->ParagraphMarkOffset()));
+    const TMvInputObject* active = ActiveInput();
+    if (FDocument->TextMode() == tmProtected && active && active->PartCount() >= 3) {
+        // The restored value may be shorter than the one the caret stood in: the caret stays in
+        // the field, so that no search runs through the rest of the text.
+        if (position.Compare(active->BasePoint(2)) > 0) {
+            position = Copy(active->BasePoint(2));
+        } else if (position.Compare(active->BasePoint(1)) < 0) {
+            position = Copy(active->BasePoint(1));
+        }
+        if (!FDocument->IsEditable(position)) {
+            FDocument->NearestEditablePosition(position, false);
+        }
+    }
     Editable(position, true);
     FSelection.Set(position.Paragraph(), position.Offset(), position.Paragraph(),
                    position.Offset());
