@@ -355,3 +355,54 @@ TEST(EditorControlView, ZoomModesFitThePage) {
     EXPECT_EQ(editor->Zoom(), 200);
     EXPECT_EQ(editor->RequestedZoom(), 200);
 }
+
+TEST(EditorControlView, PageKeysAndDocumentEndsScrollTheCaretIntoView) {
+    QStringList lines;
+    for (int i = 0; i < 150; ++i) {
+        lines << QStringLiteral("Рядок %1").arg(i);
+    }
+    auto editor = EditorWith(lines.join(u'|'));
+    ASSERT_GT(editor->Layout().PageCount(), 1);
+    const QRect view = editor->viewport()->rect();
+    Key(*editor, Qt::Key_PageDown);
+    const int afterPage = editor->Caret().Paragraph()->Index();
+    EXPECT_GT(afterPage, 10);
+    EXPECT_GT(editor->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view.contains(editor->CaretRect()));
+    Key(*editor, Qt::Key_PageUp);
+    EXPECT_LT(editor->Caret().Paragraph()->Index(), afterPage);
+    Key(*editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(editor->Caret().Paragraph()->Index(), 149);
+    EXPECT_TRUE(view.contains(editor->CaretRect()));
+    // Up from the first line of a page reaches the last line of the page before.
+    const int page = editor->Layout().PageOf(editor->Caret());
+    while (editor->Layout().PageOf(editor->Caret()) == page) {
+        Key(*editor, Qt::Key_Up);
+    }
+    EXPECT_EQ(editor->Layout().PageOf(editor->Caret()), page - 1);
+    Key(*editor, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(editor->Caret().Paragraph()->Index(), 0);
+    EXPECT_TRUE(view.contains(editor->CaretRect()));
+}
+
+TEST(EditorControlView, TheRulerHookFollowsTheCaretAndTheZoom) {
+    struct Ruler : IMvRulerHook {
+        const TMvParagraph* paragraph = nullptr;
+        int textLeft = 0;
+        int zoom = 0;
+        void EditorChanged(const TMvParagraph* p, int left, int z) override {
+            paragraph = p, textLeft = left, zoom = z;
+        }
+    } ruler;
+    auto editor = EditorWith(QStringLiteral("перший|другий"));
+    editor->SetHorzRuler(&ruler);
+    Key(*editor, Qt::Key_Down);
+    EXPECT_EQ(ruler.paragraph, editor->Text().Paragraphs(1));
+    const int left100 = ruler.textLeft - editor->PageRects().front().x();
+    editor->SetZoom(200);
+    EXPECT_EQ(ruler.zoom, 200);
+    EXPECT_NEAR(ruler.textLeft + editor->horizontalScrollBar()->value() -
+                    editor->PageRects().front().x(),
+                2 * left100, 2);
+    editor->SetHorzRuler(nullptr);
+}
