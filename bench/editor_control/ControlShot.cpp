@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     editor.SetText(document);
     editor.SetZoom(QString::fromLocal8Bit(argv[3]).toInt());
     editor.show();
+    editor.activateWindow();
     editor.setFocus();
     if (argc > 4 && QByteArray(argv[4]) == "select" && document.MainCount() > 1) {
         TMvParagraph* second = document.Paragraphs(1);

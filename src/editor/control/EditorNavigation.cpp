@@ -113,10 +113,12 @@ void TMvTextEditor::UpdatePlacement() {
     const int contentHeight = y;
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - clientWidth));
     horizontalScrollBar()->setPageStep(clientWidth);
-    horizontalScrollBar()->setSingleStep(20);
+    // A scroll step is half an inch of the paper at the zoom.
+    const int step = std::max(1, static_cast<int>(std::lround(720 * scale)));
+    horizontalScrollBar()->setSingleStep(step);
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(step);
     if ((FRequestedZoom == -1 || FRequestedZoom == -2) && !FPageRects.empty()) {
         // The text area is brought into view.
         const TMvPageGeometry& g = FLayout->Pages(0).Geometry;

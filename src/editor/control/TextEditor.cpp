@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "core/Error.h"
@@ -82,6 +83,8 @@ TMvTextEditor::TMvTextEditor(QWidget* parent) : QAbstractScrollArea(parent), FUn
         FCaretVisible = !FCaretVisible;
         viewport()->update(CaretRect().adjusted(-1, -1, 1, 1));
     });
+    FAutoScroll.setInterval(50);
+    connect(&FAutoScroll, &QTimer::timeout, this, [this] { DragTo(FDragPoint); });
     FOwnDocument = std::make_unique<TMvTextStorage>();
     Attach(*FOwnDocument);
 }
@@ -1032,20 +1035,46 @@ void TMvTextEditor::mouseMoveEvent(QMouseEvent* event) {
     int zone = 0;
     const TMvPosition position = PositionAt(point, &zone);
     if (!FMouseCaptured) {
-        viewport()->setCursor(zone == 2 ? Qt::IBeamCursor : Qt::ArrowCursor);
+        // The I-beam over text; the arrow outside it, over the selection margin, and where a
+        // field asks for it (a field not being edited, its drop button).
+        bool arrow = zone != 2;
         if (const TMvTextObject* field = InputObjectAt(*FDocument, position)) {
+            if (const auto* edit = dynamic_cast<const TMvEditObject*>(field);
+                edit && (edit->GetHitFlags(position) & TMvTextObject::hfMouse)) {
+                arrow = arrow || edit->ArrowCursorAt(position);
+            }
+            viewport()->setCursor(arrow ? Qt::ArrowCursor : Qt::IBeamCursor);
             viewport()->setToolTip(field->Comment());
         } else {
+            viewport()->setCursor(arrow ? Qt::ArrowCursor : Qt::IBeamCursor);
             viewport()->setToolTip(QString());
         }
         return;
     }
-    // Dragging beyond the view scrolls it towards the mouse.
+    DragTo(point);
+}
+
+void TMvTextEditor::DragTo(const QPoint& point) {
+    // Dragging beyond the view scrolls it towards the mouse, and goes on while the mouse stays
+    // there.
+    FDragPoint = point;
+    const bool outside = !viewport()->rect().contains(point);
     if (point.y() < 0) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + point.y());
     } else if (point.y() > viewport()->height()) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + point.y() -
                                       viewport()->height());
+    }
+    if (point.x() < 0) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + point.x());
+    } else if (point.x() > viewport()->width()) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + point.x() -
+                                        viewport()->width());
+    }
+    if (outside && FMouseCaptured) {
+        FAutoScroll.start();
+    } else {
+        FAutoScroll.stop();
     }
     Guarded([&] {
         TMvPosition p = PositionAt(point);
@@ -1059,8 +1088,17 @@ void TMvTextEditor::mouseMoveEvent(QMouseEvent* event) {
     });
 }
 
+void TMvTextEditor::wheelEvent(QWheelEvent* event) {
+    // One scroll step a notch.
+    const int notches = event->angleDelta().y() / 120;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() -
+                                  notches * verticalScrollBar()->singleStep());
+    event->accept();
+}
+
 void TMvTextEditor::mouseReleaseEvent(QMouseEvent* event) {
     FMouseCaptured = false;
+    FAutoScroll.stop();
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 

@@ -122,6 +122,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -200,6 +201,9 @@ private:
     bool FMouseCaptured = false;
     bool FCaretVisible = true;
     QTimer FBlink;
+    QTimer FAutoScroll;  // while a drag stands outside the view
+    QPoint FDragPoint;
+    void DragTo(const QPoint& point);
     QRect FCaretPainted;
     QChar FLastTyped;
     bool FTypingRun = false;

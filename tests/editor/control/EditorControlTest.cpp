@@ -406,3 +406,27 @@ TEST(EditorControlView, TheRulerHookFollowsTheCaretAndTheZoom) {
                 2 * left100, 2);
     editor->SetHorzRuler(nullptr);
 }
+
+TEST(EditorControlSelection, DraggingBelowTheViewKeepsScrollingAndSelecting) {
+    QStringList lines;
+    for (int i = 0; i < 150; ++i) {
+        lines << QStringLiteral("Рядок %1").arg(i);
+    }
+    auto editor = EditorWith(lines.join(u'|'));
+    QWidget* view = editor->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, control::PointOf(*editor, At(editor->Text(), 0, 0)));
+    const QPoint below(100, view->height() + 30);
+    QMouseEvent move(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    const int first = editor->verticalScrollBar()->value();
+    const int firstEnd = editor->Caret().Paragraph()->Index();
+    QTest::qWait(300);  // the mouse stays where it is
+    EXPECT_GT(editor->verticalScrollBar()->value(), first);
+    EXPECT_GT(editor->Caret().Paragraph()->Index(), firstEnd);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, below);
+    const int released = editor->verticalScrollBar()->value();
+    QTest::qWait(150);
+    EXPECT_EQ(editor->verticalScrollBar()->value(), released);
+    EXPECT_EQ(editor->Selection().Anchor().Paragraph()->Index(), 0);
+}
