@@ -223,6 +223,22 @@ QRect TMvTextEditor::RectOf(const TMvPosition& position) const {
     if (!PixelOf(position, top, height)) {
         return {};
     }
+    // As high as the font of the character before the position (after it at a paragraph's
+    // start), standing on the line's baseline.
+    auto* p = static_cast<TMvTextParagraph*>(position.Paragraph());
+    const int offset = std::max(0, std::min(position.Offset() - 1, p->Length() - 1));
+    int line = 0;
+    while (line + 1 < p->LineCount() &&
+           static_cast<const TMvTextLineFormat&>(p->Line(line)).Last < offset) {
+        ++line;
+    }
+    const auto& format = static_cast<const TMvTextLineFormat&>(p->Line(line));
+    const TMvFontMetrics& metrics = FLayout->Styles().At(*p, offset).metrics;
+    const double scale = Scale();
+    if (metrics.charHeight > 0 && metrics.charHeight <= format.Height) {
+        top.ry() += static_cast<int>(std::lround((format.BaseLine - metrics.baseLine) * scale));
+        height = std::max(1, static_cast<int>(std::lround(metrics.charHeight * scale)));
+    }
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     return QRect(top - scroll - QPoint(1, 0), QSize(2, height));
 }
