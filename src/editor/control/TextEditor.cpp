@@ -901,8 +901,13 @@ bool TMvTextEditor::EditKey(QKeyEvent* event) {
             FTypingRun = false;
             InsertAtCaret(QString(QChar(0x000B)));
         } else if (mode == tmProtected) {
-            // A field's value is one paragraph: Enter closes the field and goes to the next.
-            NextInputObject(0);
+            // A field's value breaks into paragraphs only where the field allows it.
+            const TMvTextObject* field = CaretObject();
+            if (field && field->AllowParagraphBreak(*Caret().Paragraph(), Caret().Offset())) {
+                SplitParagraph();
+            } else {
+                Beep();
+            }
         } else {
             SplitParagraph();
         }
@@ -951,12 +956,11 @@ bool TMvTextEditor::EditKey(QKeyEvent* event) {
             PasteSelection();
             return true;
         case Qt::Key_Z:
-            FTypingRun = false;
-            FUndo.Undo();
-            return true;
         case Qt::Key_Y:
-            FTypingRun = false;
-            FUndo.Redo();
+            if (!FReadOnly) {
+                FTypingRun = false;
+                key == Qt::Key_Z ? FUndo.Undo() : FUndo.Redo();
+            }
             return true;
         case Qt::Key_A: {
             TMvParagraph* last = FDocument->Paragraphs(FDocument->MainCount() - 1);

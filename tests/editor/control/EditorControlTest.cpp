@@ -430,3 +430,28 @@ TEST(EditorControlSelection, DraggingBelowTheViewKeepsScrollingAndSelecting) {
     EXPECT_EQ(editor->verticalScrollBar()->value(), released);
     EXPECT_EQ(editor->Selection().Anchor().Paragraph()->Index(), 0);
 }
+
+TEST(EditorControlTemplate, BackspaceSelectsAFieldBeforeDeletingItAndUndoBringsItBack) {
+    fields::Template form = fields::MakeTemplate();
+    TMvTextStorage& d = *form.document;
+    auto editor = control::Editor();
+    editor->SetText(d);
+    fields::Edit(*form.judge, QStringLiteral("Коваль"));
+    form.judge->CommitEdit(true);
+    const QString value = form.judge->GetValueText();
+    const int objects = d.ObjectCount();
+    editor->SetCaret(form.judge->EndPos());
+    Key(*editor, Qt::Key_Backspace);  // the field is selected, nothing is deleted
+    EXPECT_EQ(d.ObjectCount(), objects);
+    EXPECT_EQ(editor->Selection().Start().Compare(form.judge->BeginPos()), 0);
+    EXPECT_EQ(editor->Selection().End().Compare(form.judge->EndPos()), 0);
+    Key(*editor, Qt::Key_Backspace);
+    EXPECT_EQ(d.ObjectCount(), objects - 1);
+    EXPECT_EQ(Lines(d).section(u'|', 0, 0), QStringLiteral("Суддя: "));
+    editor->Undo();
+    ASSERT_EQ(d.ObjectCount(), objects);
+    auto* judge = dynamic_cast<TMvEditObject*>(d.FirstInputObject());
+    ASSERT_NE(judge, nullptr);
+    EXPECT_EQ(judge->GetValueText(), value);
+    EXPECT_EQ(editing::Text(d, 0)->Chars().left(7), QStringLiteral("Суддя: "));
+}
