@@ -8,18 +8,12 @@
 #include <QTest>
 
 #include "editor/control/TextEditor.h"
+#include "support/TestApplication.h"
 
 namespace control {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "EditorControlTests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
+    return testsupport::Application();
 }
 
 // One key event per character with its text, as a keyboard layout delivers Cyrillic letters.
