@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/Error.h"
+#include "editor/control/ActiveText.h"
 #include "editor/control/PopupList.h"
 #include "editor/draw/PageDrawer.h"
 #include "editor/model/document/Brackets.h"
@@ -117,11 +118,17 @@ void TMvTextEditor::Attach(TMvTextStorage& document) {
     FSelection.Set(start.Paragraph(), start.Offset(), start.Paragraph(), start.Offset());
     UpdatePlacement();
     viewport()->update();
+    if (hasFocus()) {
+        mvactive::SetActiveTextStorage(FDocument);
+    }
 }
 
 void TMvTextEditor::Detach() {
     if (!FDocument) {
         return;
+    }
+    if (mvactive::ActiveTextStorage() == FDocument) {
+        mvactive::SetActiveTextStorage(nullptr);
     }
     FSelection.Anchor().Unplace();
     FSelection.Active().Unplace();
@@ -174,6 +181,8 @@ void TMvTextEditor::SetHorzRuler(IMvRulerHook* ruler) {
 }
 
 void TMvTextEditor::LayoutChanged() {
+    // A document loaded anew took the caret's paragraph away: the caret goes to its start.
+    EnsureCaretPlaced();
     bool placementChanged = static_cast<int>(FPageRects.size()) != FLayout->PageCount();
     const double scale = Scale();
     for (int i = 0; !placementChanged && i < FLayout->PageCount(); ++i) {
@@ -281,6 +290,7 @@ void TMvTextEditor::scrollContentsBy(int dx, int dy) {
 
 void TMvTextEditor::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    mvactive::SetActiveTextStorage(FDocument);
     FCaretVisible = true;
     FBlink.start();
     viewport()->update(CaretRect().adjusted(-1, -1, 1, 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
 #include <QScrollBar>
@@ -7,9 +8,11 @@
 #include "../model/Printers.h"
 #include "../objects/ObjectsSupport.h"
 #include "ControlSupport.h"
+#include "editor/control/ActiveText.h"
 #include "editor/control/PopupList.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/model/operations/Clipboard.h"
+#include "editor/model/operations/DocumentIo.h"
 
 using control::Key;
 using control::TypeKeys;
@@ -454,4 +457,48 @@ TEST(EditorControlTemplate, BackspaceSelectsAFieldBeforeDeletingItAndUndoBringsI
     ASSERT_NE(judge, nullptr);
     EXPECT_EQ(judge->GetValueText(), value);
     EXPECT_EQ(editing::Text(d, 0)->Chars().left(7), QStringLiteral("Суддя: "));
+}
+
+TEST(EditorControlDocument, FocusMakesTheDocumentActiveAndLinksHearOfIt) {
+    auto first = EditorWith(QStringLiteral("перший"));
+    auto second = EditorWith(QStringLiteral("другий"));
+    mvactive::SetActiveTextStorage(nullptr);
+    QStringList heard;
+    TMvActiveTextLink link;
+    link.OnChange = [&](TMvTextStorage& document, bool gained) {
+        heard << (Lines(document) + (gained ? QStringLiteral("+") : QStringLiteral("-")));
+    };
+    TMvActiveTextLink other(2);  // another kind of document: never told of editors
+    other.OnChange = [&](TMvTextStorage&, bool) { heard << QStringLiteral("other"); };
+    auto focus = [](QWidget& widget) {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(&widget, &in);
+    };
+    focus(*first);
+    focus(*second);
+    EXPECT_EQ(mvactive::ActiveTextStorage(), &second->Text());
+    EXPECT_EQ(heard, QStringList({QStringLiteral("перший+"), QStringLiteral("перший-"),
+                                  QStringLiteral("другий+")}));
+    // An editor going away takes its document's focus with it.
+    second.reset();
+    EXPECT_EQ(mvactive::ActiveTextStorage(), nullptr);
+    EXPECT_EQ(heard.last(), QStringLiteral("другий-"));
+}
+
+TEST(EditorControlDocument, TheCaretGoesToTheStartOfANewlyLoadedDocument) {
+    mvrtf::Register();
+    auto editor = EditorWith(QStringLiteral("старий|текст"));
+    Key(*editor, Qt::Key_End, Qt::ControlModifier);
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1251 {\\fonttbl{\\f0 Times New Roman;}}\\f0 "
+                   "\\'cd\\'ee\\'e2\\'e8\\'e9\\par \\'f2\\'e5\\'ea\\'f1\\'f2}");
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    mvdocio::LoadFromStream(editor->Text(), buffer);
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("Новий|текст"));
+    ASSERT_TRUE(editor->Caret().IsPlaced());
+    EXPECT_EQ(editor->Caret().Paragraph()->Index(), 0);
+    EXPECT_EQ(editor->Caret().Offset(), 0);
+    EXPECT_FALSE(editor->CaretRect().isEmpty());
+    TypeKeys(*editor, QStringLiteral("Й"));
+    EXPECT_EQ(Lines(editor->Text()), QStringLiteral("ЙНовий|текст"));
 }
