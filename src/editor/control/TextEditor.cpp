@@ -442,7 +442,16 @@ void TMvTextEditor::FollowObjects() {
     TMvTextObject* active = TMvTextObject::ActiveObject();
     if (active && active != target && active->Document() == FDocument) {
         TMvTextObject* next = target;
-        active->Deactivate(TMvTextObject::erElsewhere, next);
+        try {
+            active->Deactivate(TMvTextObject::erElsewhere, next);
+        } catch (const std::exception&) {
+            // The field refused to be left: the caret goes back into it.
+            if (active->IsActive() && active->IsPlaced()) {
+                FMovingCaret = false;
+                EditObject(*active);
+            }
+            throw;
+        }
     }
     if (target && !target->IsActive()) {
         const bool empty = target->IsEmpty();
@@ -480,6 +489,23 @@ TMvTextObject* TMvTextEditor::CaretObject() const {
 TMvInputObject* TMvTextEditor::ActiveInput() const {
     auto* active = dynamic_cast<TMvInputObject*>(TMvTextObject::ActiveObject());
     return active && active->Document() == FDocument ? active : nullptr;
+}
+
+void TMvTextEditor::ClampIntoValue(TMvPosition& position) const {
+    const TMvInputObject* active = ActiveInput();
+    if (FDocument->TextMode() != tmProtected || !active || active->PartCount() < 3) {
+        return;
+    }
+    const TMvBookmark& begin = active->BasePoint(1);
+    const TMvBookmark& end = active->BasePoint(2);
+    if (begin.Paragraph() != end.Paragraph() || end.Offset() - begin.Offset() < 2) {
+        return;
+    }
+    if (position.Compare(begin) <= 0) {
+        position = TMvPosition(begin.Paragraph(), begin.Offset() + 1);
+    } else if (position.Compare(end) >= 0) {
+        position = TMvPosition(end.Paragraph(), end.Offset() - 1);
+    }
 }
 
 bool TMvTextEditor::CaretObjectAllowsEdit() const {
@@ -548,13 +574,23 @@ void TMvTextEditor::EditObject(TMvTextObject& object) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{FMovingCaret};
+    TMvTextObject* previous = ActiveInput();
     const TMvBookmark& start = object.PartCount() >= 3 ? object.BasePoint(1) : object.BeginPos();
     FSelection.Set(start.Paragraph(), start.Offset(), start.Paragraph(), start.Offset());
     if (!object.IsActive()) {
-        object.Activate(&FSelection);
+        try {
+            object.Activate(&FSelection);
+        } catch (const std::exception&) {
+            // The field being edited refused to be left: the caret goes back into it.
+            if (previous && previous != &object && previous->IsActive() && previous->IsPlaced()) {
+                EditObject(*previous);
+            }
+            throw;
+        }
     }
     if (FSelection.IsEmpty()) {
         TMvPosition p = Copy(Caret());
+        ClampIntoValue(p);
         Editable(p, true);
         FSelection.Set(p.Paragraph(), p.Offset(), p.Paragraph(), p.Offset());
     }
@@ -568,9 +604,17 @@ void TMvTextEditor::NextInputObject(int direction) {
         }
         TMvTextObject* next = nullptr;
         if (TMvTextObject* active = ActiveInput()) {
-            active->Deactivate(direction == 0 ? TMvTextObject::erForward
-                                              : TMvTextObject::erBackward,
-                               next);
+            try {
+                active->Deactivate(direction == 0 ? TMvTextObject::erForward
+                                                  : TMvTextObject::erBackward,
+                                   next);
+            } catch (const std::exception&) {
+                // The field refused to be left: the caret goes back into it.
+                if (active->IsActive() && active->IsPlaced()) {
+                    EditObject(*active);
+                }
+                throw;
+            }
         } else {
             next = FDocument->FirstInputObject();
         }
@@ -631,6 +675,11 @@ void TMvTextEditor::InsertAtCaret(const QString& text) {
     if (!FSelection.IsEmpty()) {
         FDocument->DeleteSelection(FSelection);
         Collapse();
+    }
+    TMvPosition place = Copy(Caret());
+    ClampIntoValue(place);
+    if (place.Compare(Caret()) != 0) {
+        FSelection.Set(place.Paragraph(), place.Offset(), place.Paragraph(), place.Offset());
     }
     const TMvPosition at = Copy(Caret());
     FDocument->InsertText(at, text);

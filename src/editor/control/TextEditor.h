@@ -180,6 +180,9 @@ private:
     bool DirectInputAllowed() const;
     TMvTextObject* CaretObject() const;
     TMvInputObject* ActiveInput() const;
+    // In protected text: a position at the edge of the active field's value part goes inside
+    // its delimiters, where typed text becomes the value.
+    void ClampIntoValue(TMvPosition& position) const;
     void RecordTyping(QChar c);
     void Beep() const;
     void ShowContextMenu(const QPoint& globalPos);

@@ -318,9 +318,18 @@ TEST(EditorControlProtected, AFieldRefusingItsValueGoesToTheErrorHandler) {
     TMvTextEditor::SetErrorHandler(nullptr);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front(), QStringLiteral("Значение должно быть в списке!"));
-    // The field keeps the focus and the document stays usable.
+    // The field keeps the focus, also against a click elsewhere, and the caret stays in it.
     EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.decision);
-    EXPECT_TRUE(f.editor->Caret().IsPlaced());
+    TMvTextEditor::SetErrorHandler([&](const std::exception&) { messages << QString(); });
+    TypeKeys(*f.editor, QStringLiteral("можливо"));
+    QTest::mouseClick(f.editor->viewport(), Qt::LeftButton, {},
+                      control::PointOf(*f.editor, f.form.judge->BasePoint(1)));
+    TMvTextEditor::SetErrorHandler(nullptr);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(TMvTextObject::ActiveObject(), f.form.decision);
+    ASSERT_TRUE(f.editor->Caret().IsPlaced());
+    EXPECT_EQ(f.form.document->ObjectAt(f.editor->Caret().Paragraph(), f.editor->Caret().Offset()),
+              f.form.decision);
 }
 
 TEST(EditorControlModes, ReadOnlyAndPreviewRefuseTypingButMoveTheCaret) {
