@@ -935,8 +935,10 @@ void TMvRTFReader::ConcludeStyleEntry() {
             }
             FStyleTable[static_cast<size_t>(c.styleNumber)] = existing;
         } else {
-            std::unique_ptr<TMvCustomStyle> style = format->CreateEmpty();
-            style->CopyFrom(*format);
+            // The entry's formatting becomes the new style itself; its parent is the entry's
+            // base, not a parent the copied group formatting had.
+            std::unique_ptr<TMvCustomStyle> style = std::move(format);
+            style->LinkBasedOn(nullptr);
             style->SetStyleName(name);
             if (base) {
                 style->SetBasedOn(base);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "Printers.h"
 #include "editor/model/styles/BuiltinStyles.h"
@@ -112,6 +113,22 @@ TEST(Style, StyleCodeMapsThroughTheBuiltInTable) {
               QStringLiteral("Объект ввода"));
     EXPECT_EQ(mvbuiltin::InternalName(QStringLiteral("основной шрифт абзаца")),
               QStringLiteral("Default Paragraph Font"));
+}
+
+TEST(StyleAttributes, ForEachMemberVisitsEveryMemberInOrderAcrossTheWholeSet) {
+    // Members at the edges of the set's 64-bit words, the last member, and sets with none.
+    const std::vector<std::vector<size_t>> cases = {
+        {}, {0}, {57}, {0, 1, 2, 63}, {63, 64}, {64, 127, 128}, {5, 130, 191, 192, 255}, {255}};
+    for (const std::vector<size_t>& members : cases) {
+        TMvSet set;
+        for (const size_t m : members) {
+            set.set(m);
+        }
+        std::vector<size_t> visited;
+        mvattributes::ForEachMember(set,
+                                    [&](TMvAttribute a) { visited.push_back(static_cast<size_t>(a)); });
+        EXPECT_EQ(visited, members) << testing::PrintToString(members);
+    }
 }
 
 TEST(Style, NextTabWithoutStopsIsTheNextDefaultStep) {

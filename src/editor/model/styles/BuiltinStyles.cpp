@@ -1,6 +1,7 @@
 #include "editor/model/styles/BuiltinStyles.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 namespace mvbuiltin {
@@ -119,6 +120,18 @@ const std::array<TMvBuiltinStyle, 106> Table{{
 // A name with every code point case-folded as QString::compare folds it when it ignores case,
 // so two names compare equal ignoring case exactly when their keys are equal.
 QString FoldedKey(QStringView name) {
+    // Names without surrogates (nearly all) fold character by character into one string;
+    // a character of the basic plane folds to one of the basic plane.
+    const bool basicPlane = std::none_of(name.begin(), name.end(),
+                                         [](QChar c) { return c.isSurrogate(); });
+    if (basicPlane) {
+        QString key(name.size(), Qt::Uninitialized);
+        QChar* out = key.data();
+        for (const QChar c : name) {
+            *out++ = c.toCaseFolded();
+        }
+        return key;
+    }
     QList<uint> codePoints = name.toUcs4();
     for (uint& c : codePoints) {
         c = QChar::toCaseFolded(static_cast<char32_t>(c));

@@ -159,12 +159,18 @@ bool TMvCustomStyle::IsAttributeStored(TMvAttribute a) const {
     return GetInt(a) != TableDefault(a);
 }
 
-void TMvCustomStyle::TakeTableValues() {
+std::array<qint32, ParagraphAttributeCount> TMvCustomStyle::TableValues() const {
+    std::array<qint32, ParagraphAttributeCount> values = NewStyleValues();
     for (int a = 0, count = AttributeCount(); a < count; ++a) {
         if (Info(a).kind != TMvAttributeInfo::String) {
-            FValues[static_cast<size_t>(Info(a).storage)] = TableDefault(a);
+            values[static_cast<size_t>(Info(a).storage)] = TableDefault(a);
         }
     }
+    return values;
+}
+
+void TMvCustomStyle::TakeTableValues(const std::array<qint32, ParagraphAttributeCount>& values) {
+    FValues = values;
 }
 
 void TMvCustomStyle::ResetAttribute(TMvAttribute a) {
@@ -614,7 +620,10 @@ TMvStreamable* TMvCustomStyle::AfterRead() {
 TMvCharStyle::TMvCharStyle() = default;
 
 TMvCharStyle::TMvCharStyle(TMvReader&, TMvStreamable*) {
-    TakeTableValues();
+    // Made once: every style read starts from them. In this constructor the table is the
+    // character style's.
+    static const auto values = TableValues();
+    TakeTableValues(values);
 }
 
 std::unique_ptr<TMvCustomStyle> TMvCharStyle::CreateEmpty() const {
@@ -673,7 +682,8 @@ const TMvPropertyList& TMvCharStyle::Properties() const {
 
 TMvParagraphStyle::TMvParagraphStyle(TMvReader& reader, TMvStreamable* owner)
     : TMvCharStyle(reader, owner) {
-    TakeTableValues();  // again, now with the paragraph style's table
+    static const auto values = TableValues();  // again, now with the paragraph style's table
+    TakeTableValues(values);
 }
 
 std::unique_ptr<TMvCustomStyle> TMvParagraphStyle::CreateEmpty() const {

@@ -39,7 +39,7 @@ public:
     // 0 for character styles, 1 for paragraph styles: the class order of Compare.
     virtual int ClassRank() const = 0;
 
-    QString StyleName() const { return FStyleName; }
+    const QString& StyleName() const { return FStyleName; }
     void SetStyleName(const QString& name);
     // The internal name: the display name mapped through the built-in style table.
     QString StyleCode() const;
@@ -111,7 +111,10 @@ public:
 protected:
     // A style being read starts from the table values: the writer leaves out every
     // own-defined attribute that holds its table value, so that is the value it has.
-    void TakeTableValues();
+    // TableValues are a new style's values with the class's table values (by the class whose
+    // constructor asks), which TakeTableValues takes.
+    std::array<qint32, ParagraphAttributeCount> TableValues() const;
+    void TakeTableValues(const std::array<qint32, ParagraphAttributeCount>& values);
     // Before an attribute is set: a style may refuse the change.
     virtual void BeforeAttributeChange(TMvAttribute a) {}
     // The attribute's value changed (font attributes drop the realised font).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 
 #include "editor/model/styles/StyleTypes.h"
 
@@ -31,10 +32,17 @@ QString DefaultString(TMvAttribute attribute);
 
 // Calls visit for every member of the set, in ascending order. Styles walk the attributes they
 // define this way rather than testing all of them: most styles define few.
+// The set is taken a 64-bit word at a time, its members by their lowest set bit.
 template <class Visit>
 void ForEachMember(const TMvSet& set, Visit visit) {
-    for (size_t a = set._Find_first(); a < set.size(); a = set._Find_next(a)) {
-        visit(static_cast<TMvAttribute>(a));
+    constexpr size_t WordBits = 64;
+    const TMvSet wordMask(~0ULL);
+    TMvSet rest = set;
+    for (size_t first = 0; first < set.size() && rest.any(); first += WordBits) {
+        for (quint64 word = (rest & wordMask).to_ullong(); word != 0; word &= word - 1) {
+            visit(static_cast<TMvAttribute>(first + static_cast<size_t>(std::countr_zero(word))));
+        }
+        rest >>= WordBits;
     }
 }
 
