@@ -7,6 +7,7 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
 #include "editor/objects/ReproductingObject.h"
@@ -245,6 +246,20 @@ void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journ
         left.SetAlignment(paLeft);
         mvformat::SetParagraphStyle(document, range, left);
     });
+}
+
+std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document) {
+    TMvSelection& all = document.SelectAll();
+    all.WithObjects = false;
+    std::unique_ptr<TMvTextStorage> copy;
+    try {
+        copy = mvcopy::CopySelection(document, all);
+    } catch (...) {
+        all.WithObjects = true;
+        throw;
+    }
+    all.WithObjects = true;
+    return copy;
 }
 
 void FillProtocol(TMvTextStorage& document, const TProtocolData& data,

@@ -60,6 +60,10 @@ void FillParticipants(TMvTextStorage& document, const QString& roles, const QStr
 void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journal,
                  const TFailureReport& report);
 
+// The whole main text of a filled protocol without its fields and regions, their text kept as
+// plain text: what "Зберегти як текст" writes.
+std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document);
+
 // Every fill in the order printing and preview run them.
 void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
                   const TFailureReport& report);

@@ -3,7 +3,6 @@
 // protocol default-template: a protocol template of the default catalogue, written as the
 // catalogue's shablonN.rtf.
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,21 +33,6 @@ void PrintFailure(const QString& message) {
                         << Qt::endl;
 }
 
-// The filled document's text without its fields: the fields' text stays as plain text.
-QByteArray PlainCopy(TMvTextStorage& document) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    mvdocio::SaveToStream(document, buffer, &TMvRTFFilter::Class(), mvdocio::smCopy);
-    return buffer.data();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        throw EError(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    }
-}
-
 int Protocol(ToolArgs& args) {
     const std::optional<QString> pdf = args.TakeOption(QStringLiteral("--pdf"));
     const std::optional<QString> rtf = args.TakeOption(QStringLiteral("--rtf"));
@@ -75,11 +59,10 @@ int Protocol(ToolArgs& args) {
             throw EError(QStringLiteral("%1 cannot be written").arg(*pdf));
         }
     } else if (rtf) {
-        WriteFile(*rtf, PlainCopy(*document));
+        mvdocio::SaveToFile(*protocolmerge::TextCopy(*document), *rtf, &TMvRTFFilter::Class());
     } else {
-        TMvTextStorage copy;
-        mvrtf::Load(copy, PlainCopy(*document));
-        for (const QString& line : protocolmerge::SplitLines(copy.GetText(copy.SelectAll()))) {
+        std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(*document);
+        for (const QString& line : protocolmerge::SplitLines(copy->GetText(copy->SelectAll()))) {
             PrintLine(line);
         }
     }

@@ -10,7 +10,6 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/Printers.h"
 #include "editor/model/document/TextStorage.h"
-#include "editor/objects/InputObject.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
 #include "protocol/TemplateChecks.h"
@@ -73,11 +72,10 @@ std::unique_ptr<TMeeting> Hearing() {
     return meeting;
 }
 
-// The filled protocol's text as it prints: the fields' delimiters left out.
+// The filled protocol's text as "Зберегти як текст" keeps it: the fields' text as plain text.
 QString PlainText(TMvTextStorage& protocol) {
-    QString text = protocol.GetText(protocol.SelectAll());
-    text.remove(mvinput::TextBegin).remove(mvinput::TextEnd);
-    return text;
+    std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(protocol);
+    return copy->GetText(copy->SelectAll());
 }
 
 TEST(DefaultTemplates, EachFilledFromAHearingHoldsItsDataInOrder) {
