@@ -107,6 +107,36 @@ QString LineAt(const QStringList& lines, int i) {
     return i < lines.size() ? lines.at(i) : QString();
 }
 
+// Grows a region by one row less than there are lines (as AddRows) and gives row i the
+// non-empty lines i of the texts, the column of each text in `columns`. Each row is filled
+// as soon as it is there: a new row joins the region's end, where filling it moves nothing
+// of the rows before, so a journal of thousands of entries fills in time linear in its rows.
+void FillRows(TMvReproductingObject& region, const std::vector<int>& columns,
+              const std::vector<QStringList>& texts) {
+    const int lineCount = static_cast<int>(texts.front().size());
+    if (lineCount == 0) {
+        return;
+    }
+    const int rows = region.RowCount();
+    const auto fill = [&](const std::vector<TMvInputObject*>& fields, int firstField, int row) {
+        for (size_t text = 0; text < texts.size(); ++text) {
+            const QString line = LineAt(texts[text], row);
+            if (!line.isEmpty()) {
+                fields.at(static_cast<size_t>(firstField + columns[text]))->SetValueText(line);
+            }
+        }
+    };
+    std::vector<TMvInputObject*> fields = region.Fields();
+    const int perRow = static_cast<int>(fields.size()) / rows;
+    for (int row = 0; row < rows; ++row) {
+        fill(fields, row * perRow, row);
+    }
+    for (int added = 1; added < lineCount && region.AddRow(); ++added) {
+        fields = region.Fields();
+        fill(fields, static_cast<int>(fields.size()) - perRow, rows + added - 1);
+    }
+}
+
 // A region of one field per row: a row for each line, a non-empty line into its row.
 void FillList(TMvTextStorage& document, const QString& fieldName, const QString& text,
               const QString& marker, const TFailureReport& report) {
@@ -116,16 +146,7 @@ void FillList(TMvTextStorage& document, const QString& fieldName, const QString&
         return;
     }
     RunStep(document, marker, report, [&] {
-        const QStringList lines = SplitLines(text);
-        region->AddRows(static_cast<int>(lines.size()));
-        if (lines.isEmpty()) {
-            return;
-        }
-        for (int row = 0; row < region->RowCount(); ++row) {
-            if (!LineAt(lines, row).isEmpty()) {
-                region->FieldAt(columns[0], row)->SetValueText(lines.at(row));
-            }
-        }
+        FillRows(*region, columns, {SplitLines(text)});
     });
 }
 
@@ -206,9 +227,14 @@ void FillParticipants(TMvTextStorage& document, const QString& roles, const QStr
         if (roleLines.isEmpty()) {
             return;
         }
+        const std::vector<TMvInputObject*> fields = region->Fields();
+        const int perRow = static_cast<int>(fields.size()) / region->RowCount();
         for (int row = 0; row < region->RowCount(); ++row) {
-            region->FieldAt(columns[0], row)->SetValueText(LineAt(roleLines, row));
-            region->FieldAt(columns[1], row)->SetValueText(LineAt(nameLines, row));
+            const auto field = [&](int column) {
+                return fields.at(static_cast<size_t>(row * perRow + columns[column]));
+            };
+            field(0)->SetValueText(LineAt(roleLines, row));
+            field(1)->SetValueText(LineAt(nameLines, row));
         }
     });
 }
@@ -225,19 +251,9 @@ void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journ
         return;
     }
     RunStep(document, QStringLiteral("sndSetProtocolData:"), report, [&] {
-        const QStringList texts[] = {SplitLines(journal.Times), SplitLines(journal.Actions),
-                                     SplitLines(journal.Actors), SplitLines(journal.Comments)};
-        region->AddRows(static_cast<int>(texts[0].size()));
-        if (!texts[0].isEmpty()) {
-            for (int row = 0; row < region->RowCount(); ++row) {
-                for (size_t text = 0; text < std::size(texts); ++text) {
-                    const QString line = LineAt(texts[text], row);
-                    if (!line.isEmpty()) {
-                        region->FieldAt(columns[text], row)->SetValueText(line);
-                    }
-                }
-            }
-        }
+        FillRows(*region, columns,
+                 {SplitLines(journal.Times), SplitLines(journal.Actions),
+                  SplitLines(journal.Actors), SplitLines(journal.Comments)});
         // The whole journal is left-aligned, whatever the template's paragraphs say.
         TMvSelection range;
         range.Set(region->BeginPos().Paragraph(), region->BeginPos().Offset(),
