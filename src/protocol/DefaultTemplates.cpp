@@ -1,0 +1,310 @@
+#include "protocol/DefaultTemplates.h"
+
+#include <QStringList>
+#include <vector>
+
+#include "core/Error.h"
+#include "editor/model/document/Flow.h"
+#include "editor/model/document/Paper.h"
+#include "editor/model/document/Paragraph.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/Formatting.h"
+#include "editor/objects/ReproductingObject.h"
+#include "protocol/TavrinEditObject.h"
+
+namespace defaulttemplates {
+
+namespace {
+
+// How a paragraph of a template looks.
+enum class Look {
+    Court,       // the court's name: centred, bold
+    Title,       // the document's title: centred, bold, larger
+    Centred,     // centred body text
+    Body,        // justified body text
+    Heading,     // a section heading: bold, space above
+    Item,        // an indented line of a list (court, participants)
+    JournalHead, // the journal's column captions: bold, ruled below
+    JournalRow,  // one journal entry: time, action, participant, note at tab stops
+    Closing,     // closing remarks: justified, space above
+    Signature,   // a signature line: space above
+};
+
+// Journal columns, twips from the left margin: time, action, participant; an entry's note
+// stands on a line of its own under the action.
+constexpr int ActionColumn = 1250;
+constexpr int ActorColumn = 6700;
+
+struct Field {
+    int offset;
+    QString name;
+    QString prefix;  // printed only with a value
+};
+
+// One paragraph as written: its text, the bold stretches and the fields in it.
+struct Line {
+    Look look;
+    QString text;
+    std::vector<std::pair<int, int>> bold;
+    std::vector<Field> fields;
+    bool region = false;  // the whole paragraph repeats once per datum
+};
+
+// "**bold**" marks bold text, "{NAME}" a field bound to NAME, "{NAME|PREFIX}" one whose
+// prefix is PREFIX.
+Line Parse(Look look, const QString& spec, bool region) {
+    Line line{look, {}, {}, {}, region};
+    int boldFrom = -1;
+    for (qsizetype i = 0; i < spec.size(); ++i) {
+        if (spec.mid(i, 2) == QLatin1String("**")) {
+            const int at = static_cast<int>(line.text.size());
+            if (boldFrom < 0) {
+                boldFrom = at;
+            } else {
+                line.bold.emplace_back(boldFrom, at);
+                boldFrom = -1;
+            }
+            ++i;
+        } else if (spec.at(i) == u'{') {
+            const qsizetype end = spec.indexOf(u'}', i);
+            const QStringList parts = spec.mid(i + 1, end - i - 1).split(u'|');
+            line.fields.push_back({static_cast<int>(line.text.size()), parts.at(0),
+                                   parts.value(1)});
+            i = end;
+        } else {
+            line.text += spec.at(i);
+        }
+    }
+    return line;
+}
+
+void SetFont(TMvCharStyle& style, int points, bool bold) {
+    style.SetFontName(QStringLiteral("Times New Roman"));
+    style.SetHeight(points);
+    style.SetBold(bold);
+}
+
+void SetParagraphLook(TMvParagraphStyle& style, Look look) {
+    style.SetAlignment(paLeft);
+    style.SetInt(spFirstIndent, 0);
+    style.SetInt(spLeftIndent, 0);
+    style.SetInt(spSpaceBefore, 0);
+    style.SetInt(spSpaceAfter, 40);
+    switch (look) {
+    case Look::Court:
+    case Look::Centred:
+        style.SetAlignment(paCenter);
+        break;
+    case Look::Title:
+        style.SetAlignment(paCenter);
+        style.SetInt(spSpaceBefore, 240);
+        style.SetInt(spSpaceAfter, 240);
+        break;
+    case Look::Body:
+        style.SetAlignment(paJustify);
+        break;
+    case Look::Heading:
+        style.SetInt(spSpaceBefore, 160);
+        style.SetInt(spSpaceAfter, 80);
+        style.SetInt(spKeepWithNext, 1);
+        break;
+    case Look::Item:
+        style.SetInt(spLeftIndent, 567);
+        break;
+    case Look::JournalHead:
+    case Look::JournalRow:
+        style.SetTab(ActionColumn, 0, QChar());
+        style.SetTab(ActorColumn, 0, QChar());
+        if (look == Look::JournalHead) {
+            style.SetInt(spKeepWithNext, 1);
+            style.SetInt(spBottomBorderLineStyle, 1);
+            style.SetInt(spBottomBorderWidth, 10);
+            style.SetInt(spBottomBorderSpace, 20);
+        }
+        break;
+    case Look::Closing:
+        style.SetAlignment(paJustify);
+        style.SetInt(spSpaceBefore, 160);
+        break;
+    case Look::Signature:
+        style.SetInt(spSpaceBefore, 240);
+        style.SetTab(3900, 0, QChar());
+        style.SetTab(5900, 0, QChar());
+        break;
+    }
+}
+
+int FontSize(Look look) {
+    switch (look) {
+    case Look::Title:
+        return 14;
+    case Look::JournalHead:
+    case Look::JournalRow:
+        return 10;
+    default:
+        return 12;
+    }
+}
+
+bool AllBold(Look look) {
+    return look == Look::Court || look == Look::Title || look == Look::Heading ||
+           look == Look::JournalHead;
+}
+
+// Writes the lines into a new document: the text, its look, the fields, then the regions
+// around the paragraphs that repeat.
+std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines) {
+    protocolclasses::RegisterClasses();
+    auto document = std::make_unique<TMvTextStorage>();
+    TMvSection& section = *document->Sections(0);
+    section.SetPaperSize(psA4);
+    section.SetLeftMargin(1701);
+    section.SetRightMargin(850);
+    section.SetTopMargin(1134);
+    section.SetBottomMargin(1134);
+    QStringList texts;
+    for (const Line& line : lines) {
+        texts << line.text;
+    }
+    document->InsertText(TMvPosition(document->Paragraphs(0), 0),
+                         texts.join(QStringLiteral("\r\n")));
+    for (int p = 0; p < static_cast<int>(lines.size()); ++p) {
+        const Line& line = lines.at(static_cast<size_t>(p));
+        auto& paragraph = static_cast<TMvTextParagraph&>(*document->Paragraphs(p));
+        TMvSelection whole;
+        whole.Set(&paragraph, 0, &paragraph, paragraph.ParagraphMarkOffset());
+        TMvParagraphStyle look;
+        SetParagraphLook(look, line.look);
+        mvformat::SetParagraphStyle(*document, whole, look);
+        const int size = FontSize(line.look);
+        TMvCharStyle font;
+        SetFont(font, size, AllBold(line.look));
+        document->SetCharStyle(paragraph, 0, paragraph.ParagraphMarkOffset() + 1, font);
+        TMvCharStyle bold;
+        SetFont(bold, size, true);
+        for (const auto& [from, to] : line.bold) {
+            document->SetCharStyle(paragraph, from, to, bold);
+        }
+        // From the last field on, so that the places before stay where they are.
+        for (auto field = line.fields.rbegin(); field != line.fields.rend(); ++field) {
+            auto* object = static_cast<TTavrinEditObject*>(document->InsertObjectAt(
+                std::make_unique<TTavrinEditObject>(), TMvPosition(&paragraph, field->offset)));
+            object->SetGrName(field->name);
+            object->SetPrefix(field->prefix);
+        }
+    }
+    for (int p = 0; p < static_cast<int>(lines.size()); ++p) {
+        if (!lines.at(static_cast<size_t>(p)).region) {
+            continue;
+        }
+        // The paragraph's text repeats once per datum, each row a line of its own (a line
+        // break between two rows, as the kit gives a region placed at a paragraph's end).
+        auto* paragraph = static_cast<TMvTextParagraph*>(document->Paragraphs(p));
+        auto* region = static_cast<TMvReproductingObject*>(document->InsertObjectAround(
+            std::make_unique<TMvReproductingObject>(), TMvPosition(paragraph, 0),
+            TMvPosition(paragraph, paragraph->ParagraphMarkOffset())));
+        region->SetSeparator(QString(u'\u000B'));
+    }
+    document->SetModified(0, 0);
+    return document;
+}
+
+// What sets one kind of case apart in its protocol.
+struct Kind {
+    QString caseLine;          // the case and its description
+    bool judges;               // a collegial court: judges' rows
+    bool assessors;            // assessors' rows
+    QString closing;           // the closing remarks
+};
+
+Kind KindOf(int trialType) {
+    const QString remarks = QStringLiteral(
+        "Під час судового засідання здійснювалося повне фіксування його ходу технічними "
+        "засобами. Учасники справи мають право ознайомитися з протоколом і технічним записом "
+        "судового засідання та протягом десяти днів з дня його підписання подати письмові "
+        "зауваження щодо їх неправильності або неповноти.");
+    switch (trialType) {
+    case 1:
+        return {QStringLiteral("**Кримінальне провадження** за обвинуваченням {STRING_ZAPOZOVOM}"),
+                true, true,
+                QStringLiteral("Під час судового засідання здійснювалося фіксування кримінального "
+                               "провадження технічними засобами. Учасники судового провадження "
+                               "мають право ознайомитися з журналом судового засідання, "
+                               "технічним записом і подати на них письмові зауваження протягом "
+                               "семи днів з дня їх виготовлення.")};
+    case 2:
+        return {QStringLiteral("**Цивільна справа** за позовом {STRING_ZAPOZOVOM}"), true, true,
+                remarks};
+    case 3:
+        return {QStringLiteral("**Адміністративна справа** за позовом {STRING_ZAPOZOVOM}"), true,
+                false, remarks};
+    case 4:
+        return {QStringLiteral("**Справа про адміністративне правопорушення** щодо "
+                               "{STRING_ZAPOZOVOM}"),
+                false, false,
+                QStringLiteral("Розгляд справи фіксувався технічними засобами. Особа, яка "
+                               "притягається до адміністративної відповідальності, та інші "
+                               "учасники мають право ознайомитися з протоколом судового "
+                               "засідання і технічним записом.")};
+    case 5:
+        return {QStringLiteral("**Справа окремого провадження** за заявою {STRING_ZAPOZOVOM}"),
+                true, true, remarks};
+    default:
+        throw EError(QStringLiteral("no default template for trial type %1").arg(trialType));
+    }
+}
+
+}  // namespace
+
+int Count() {
+    return 5;
+}
+
+std::unique_ptr<TMvTextStorage> Build(int trialType) {
+    const Kind kind = KindOf(trialType);
+    std::vector<Line> lines;
+    // A region's row starts with a space before its first field: a row's copies then keep
+    // their first field (a field at the very start of a row goes to the row before when a
+    // row is added).
+    const auto add = [&lines](Look look, const QString& spec, bool region = false) {
+        lines.push_back(Parse(look, region ? u' ' + spec : spec, region));
+    };
+    add(Look::Court, QStringLiteral("ПЕЧЕРСЬКИЙ РАЙОННИЙ СУД МІСТА КИЄВА"));
+    add(Look::Title, QStringLiteral("ПРОТОКОЛ СУДОВОГО ЗАСІДАННЯ"));
+    add(Look::Centred, QStringLiteral("Справа № {STRING_CAUSENUMBER}"));
+    add(Look::Body, QStringLiteral("**Дата засідання:** {DATE_DOCDATE}"));
+    add(Look::Body, QStringLiteral("**Місце:** м. Київ, зала судових засідань № "
+                                   "{STRING_NUMERZALAZASEDANIYA}"));
+    add(Look::Body, QStringLiteral("**Носій технічного запису:** компакт-диск № "
+                                   "{STRING_CDNUMBER}"));
+    add(Look::Body, kind.caseLine);
+    add(Look::Heading, QStringLiteral("Склад суду"));
+    add(Look::Item, QStringLiteral(" головуючий суддя — {STRING_PresidingJudge}"));
+    if (kind.judges) {
+        add(Look::Item, QStringLiteral("{STRING_Judge|суддя — }"), true);
+    }
+    if (kind.assessors) {
+        add(Look::Item, QStringLiteral("{STRING_Zasidatel|народний засідатель — }"), true);
+    }
+    add(Look::Item, QStringLiteral(" секретар судового засідання — {STRING_Secretary}"));
+    add(Look::Heading, QStringLiteral("Учасники судового процесу"));
+    add(Look::Item, QStringLiteral("{STRING_MEMBERTYPE} — {STRING_MEMBERNAME}"), true);
+    add(Look::Heading, QStringLiteral("Хід судового засідання"));
+    // A note opens a line of its own under its entry's action, and only when there is one:
+    // an empty field prints without its prefix.
+    add(Look::JournalHead, QStringLiteral(" Час\tДія, примітки\tУчасник"));
+    add(Look::JournalRow,
+        QStringLiteral("{STRING_SNDTIME}\t{STRING_SNDACTION}\t{STRING_SESSIONMEMBER}"
+                       "{STRING_SNDCOMMENT|\u000B\t}"),
+        true);
+    add(Look::Closing, kind.closing);
+    add(Look::Signature, QStringLiteral("Головуючий суддя\t____________\t{STRING_PresidingJudge}"));
+    add(Look::Signature,
+        QStringLiteral("Секретар судового засідання\t____________\t{STRING_Secretary}"));
+    // Written as a template, the last paragraph keeps only its style name: the signatures
+    // are not the last.
+    add(Look::Body, QString());
+    return Write(lines);
+}
+
+}  // namespace defaulttemplates

@@ -1,0 +1,291 @@
+#include "protocol/ProtocolMerge.h"
+
+#include <QRegularExpression>
+#include <exception>
+
+#include "core/Error.h"
+#include "editor/io/RtfFilter.h"
+#include "editor/model/document/Brackets.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/Copying.h"
+#include "editor/model/operations/DocumentIo.h"
+#include "editor/model/operations/Formatting.h"
+#include "editor/objects/ReproductingObject.h"
+#include "protocol/FieldNames.h"
+#include "protocol/TavrinEditObject.h"
+
+namespace protocolmerge {
+
+TProtocolData ProtocolDataOf(const TMeeting& meeting) {
+    return {meeting.HeaderText(false), meeting.JournalTexts(), meeting.OtherActors(),
+            meeting.PresidingJudge(),  meeting.Secretary(),    meeting.Judges(),
+            meeting.Assessors()};
+}
+
+QStringList SplitLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(breaks);
+    // "a\r\nb\r\n" holds two lines, not a third empty one.
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
+    protocolclasses::RegisterClasses();
+    mvrtf::Register();
+    auto document = std::make_unique<TMvTextStorage>();
+    mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    document->SetTextMode(tmPreview);
+    return document;
+}
+
+TMvInputObject* FindFieldByName(const TMvTextStorage& document, const QString& name) {
+    TMvTextObject* const first = document.FirstInputObject();
+    const auto anyField = [](const TMvTextObject&) { return true; };
+    for (TMvTextObject* object = first; object;) {
+        auto* field = dynamic_cast<TMvInputObject*>(object);
+        if (field && field->GenID() == -1 && field->GrName().startsWith(name) &&
+            field->GrName().size() <= name.size() + 1) {
+            return field;
+        }
+        object = document.NextInputObject(*object, true, anyField);
+        if (object == first) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+TMvReproductingObject* FindRegionByFieldNames(const TMvTextStorage& document,
+                                              const QStringList& names, std::vector<int>* columns) {
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        auto* region = dynamic_cast<TMvReproductingObject*>(document.Objects(i));
+        if (!region) {
+            continue;
+        }
+        std::vector<int> found(static_cast<size_t>(names.size()), -1);
+        for (int column = 0; column < region->FieldsPerRow(); ++column) {
+            const qsizetype at = names.indexOf(region->FieldByNumber(column)->GrName());
+            // A name held by several fields of the row keeps the last one's column.
+            for (qsizetype n = at; n >= 0; n = names.indexOf(names.at(n), n + 1)) {
+                found[static_cast<size_t>(n)] = column;
+            }
+        }
+        if (std::find(found.begin(), found.end(), -1) == found.end()) {
+            if (columns) {
+                *columns = std::move(found);
+            }
+            return region;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Runs a fill step inside an update bracket; a failure is reported with the step's marker.
+void RunStep(TMvTextStorage& document, const QString& marker, const TFailureReport& report,
+             const std::function<void()>& step) {
+    QString failure;
+    try {
+        TMvUpdateBracket update(document);
+        step();
+    } catch (const EError& e) {
+        failure = e.Message();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    if (!failure.isNull() && report) {
+        report(marker + QStringLiteral("\r\n") + failure);
+    }
+}
+
+// Line i of the lines, or an empty text past their end.
+QString LineAt(const QStringList& lines, int i) {
+    return i < lines.size() ? lines.at(i) : QString();
+}
+
+// Grows a region by one row less than there are lines (as AddRows) and gives row i the
+// non-empty lines i of the texts, the column of each text in `columns`. Each row is filled
+// as soon as it is there: a new row joins the region's end, where filling it moves nothing
+// of the rows before, so a journal of thousands of entries fills in time linear in its rows.
+void FillRows(TMvReproductingObject& region, const std::vector<int>& columns,
+              const std::vector<QStringList>& texts) {
+    const int lineCount = static_cast<int>(texts.front().size());
+    if (lineCount == 0) {
+        return;
+    }
+    const int rows = region.RowCount();
+    const auto fill = [&](const std::vector<TMvInputObject*>& fields, int firstField, int row) {
+        for (size_t text = 0; text < texts.size(); ++text) {
+            const QString line = LineAt(texts[text], row);
+            if (!line.isEmpty()) {
+                fields.at(static_cast<size_t>(firstField + columns[text]))->SetValueText(line);
+            }
+        }
+    };
+    std::vector<TMvInputObject*> fields = region.Fields();
+    const int perRow = static_cast<int>(fields.size()) / rows;
+    for (int row = 0; row < rows; ++row) {
+        fill(fields, row * perRow, row);
+    }
+    for (int added = 1; added < lineCount && region.AddRow(); ++added) {
+        fields = region.Fields();
+        fill(fields, static_cast<int>(fields.size()) - perRow, rows + added - 1);
+    }
+}
+
+// A region of one field per row: a row for each line, a non-empty line into its row.
+void FillList(TMvTextStorage& document, const QString& fieldName, const QString& text,
+              const QString& marker, const TFailureReport& report) {
+    std::vector<int> columns;
+    TMvReproductingObject* region = FindRegionByFieldNames(document, {fieldName}, &columns);
+    if (!region) {
+        return;
+    }
+    RunStep(document, marker, report, [&] {
+        FillRows(*region, columns, {SplitLines(text)});
+    });
+}
+
+}  // namespace
+
+void FillHeader(TMvTextStorage& document, const QString& headerText) {
+    static const QList<std::pair<QString, QString>> keys = {
+        {QStringLiteral("number"), fieldnames::CaseNumber},
+        {QStringLiteral("date"), fieldnames::HearingDate},
+        {QStringLiteral("volume"), fieldnames::ArchiveSerial},
+        {QStringLiteral("numroom"), fieldnames::RoomNumber},
+        {QStringLiteral("zapozovom"), fieldnames::CaseDescription},
+    };
+    for (const QString& line : SplitLines(headerText)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = equals < 0 ? QString() : line.left(equals);
+        const QString value = equals < 0 ? line : line.mid(equals + 1);
+        for (const auto& [headerKey, fieldName] : keys) {
+            if (key != headerKey) {
+                continue;
+            }
+            if (TMvInputObject* field = FindFieldByName(document, fieldName)) {
+                field->SetValueText(value);
+            }
+        }
+    }
+}
+
+void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
+                           const QString& secretary) {
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        auto* field = dynamic_cast<TTavrinEditObject*>(document.Objects(i));
+        if (!field) {
+            continue;
+        }
+        if (field->GrName() == fieldnames::PresidingJudge) {
+            field->SetValueText(presidingJudge);
+        } else if (field->GrName() == fieldnames::Secretary) {
+            field->SetValueText(secretary);
+        }
+    }
+}
+
+void FillJudges(TMvTextStorage& document, const QString& lines, const TFailureReport& report) {
+    FillList(document, fieldnames::Judge, lines, QStringLiteral("sndSetJudges:"), report);
+}
+
+void FillAssessors(TMvTextStorage& document, const QString& lines,
+                   const TFailureReport& report) {
+    FillList(document, fieldnames::Assessor, lines, QStringLiteral("sndSetZasidatels:"), report);
+}
+
+void FillParticipants(TMvTextStorage& document, const QString& roles, const QString& names,
+                      const TFailureReport& report) {
+    std::vector<int> columns;
+    TMvReproductingObject* region = FindRegionByFieldNames(
+        document, {fieldnames::MemberRole, fieldnames::MemberName}, &columns);
+    if (!region) {
+        return;
+    }
+    RunStep(document, QStringLiteral("sndSetActualPersones:"), report, [&] {
+        const QStringList roleLines = SplitLines(roles);
+        const QStringList nameLines = SplitLines(names);
+        const int wanted = static_cast<int>(roleLines.size());
+        // As many rows as roles; the region keeps one row, emptied, when there are none.
+        while (region->RowCount() != wanted) {
+            if (wanted < region->RowCount()) {
+                if (region->RowCount() == 1) {
+                    region->FieldAt(columns[0], 0)->SetValueText(QString());
+                    region->FieldAt(columns[1], 0)->SetValueText(QString());
+                    break;
+                }
+                region->DeleteRow(1);
+            } else if (!region->AddRow()) {
+                break;
+            }
+        }
+        if (roleLines.isEmpty()) {
+            return;
+        }
+        const std::vector<TMvInputObject*> fields = region->Fields();
+        const int perRow = static_cast<int>(fields.size()) / region->RowCount();
+        for (int row = 0; row < region->RowCount(); ++row) {
+            const auto field = [&](int column) {
+                return fields.at(static_cast<size_t>(row * perRow + columns[column]));
+            };
+            field(0)->SetValueText(LineAt(roleLines, row));
+            field(1)->SetValueText(LineAt(nameLines, row));
+        }
+    });
+}
+
+void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journal,
+                 const TFailureReport& report) {
+    std::vector<int> columns;
+    TMvReproductingObject* region = FindRegionByFieldNames(
+        document,
+        {fieldnames::EntryTime, fieldnames::EntryAction, fieldnames::EntryActor,
+         fieldnames::EntryComment},
+        &columns);
+    if (!region) {
+        return;
+    }
+    RunStep(document, QStringLiteral("sndSetProtocolData:"), report, [&] {
+        FillRows(*region, columns,
+                 {SplitLines(journal.Times), SplitLines(journal.Actions),
+                  SplitLines(journal.Actors), SplitLines(journal.Comments)});
+        // The whole journal is left-aligned, whatever the template's paragraphs say.
+        TMvSelection range;
+        range.Set(region->BeginPos().Paragraph(), region->BeginPos().Offset(),
+                  region->EndPos().Paragraph(), region->EndPos().Offset());
+        TMvParagraphStyle left;
+        left.SetAlignment(paLeft);
+        mvformat::SetParagraphStyle(document, range, left);
+    });
+}
+
+std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document) {
+    TMvSelection& all = document.SelectAll();
+    all.WithObjects = false;
+    std::unique_ptr<TMvTextStorage> copy;
+    try {
+        copy = mvcopy::CopySelection(document, all);
+    } catch (...) {
+        all.WithObjects = true;
+        throw;
+    }
+    all.WithObjects = true;
+    return copy;
+}
+
+void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
+                  const TFailureReport& report) {
+    FillHeader(document, data.Header);
+    FillJudgeAndSecretary(document, data.PresidingJudge, data.Secretary);
+    FillJudges(document, data.Judges, report);
+    FillAssessors(document, data.Assessors, report);
+    FillParticipants(document, data.OtherActors.Roles, data.OtherActors.Names, report);
+    FillJournal(document, data.Journal, report);
+}
+
+}  // namespace protocolmerge

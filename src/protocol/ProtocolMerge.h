@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "session/Meeting.h"
+
+class TMvTextStorage;
+class TMvInputObject;
+class TMvReproductingObject;
+
+// The hearing protocol: a session's data poured into the fields and reproduction regions of
+// its protocol document, a copy of the trial type's template. Everything here works on a
+// document, so the editor frames, the tool and the tests fill protocols the same way.
+namespace protocolmerge {
+
+// What the merge takes from a session: its protocol-data queries, each a text of lines.
+struct TProtocolData {
+    QString Header;  // "key=value" lines, the case number included
+    TMeeting::JournalColumns Journal;
+    TMeeting::RolesAndNames OtherActors;
+    QString PresidingJudge;
+    QString Secretary;
+    QString Judges;
+    QString Assessors;
+};
+TProtocolData ProtocolDataOf(const TMeeting& meeting);
+
+// A text of lines split as the protocol-data queries make them: lines end with CR LF (a lone
+// LF or CR ends one too); a break at the very end starts no further line.
+QStringList SplitLines(const QString& text);
+
+// A fresh document read from the protocol document (RTF), in preview mode. An unreadable or
+// missing file passes the reading failure on.
+std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName);
+
+// The first input object, in the fields' circular order from the first one, whose GrName
+// begins with the name and is at most one character longer, and which is no row copy
+// (GenID -1); none when there is no such field.
+TMvInputObject* FindFieldByName(const TMvTextStorage& document, const QString& name);
+// The first reproduction region (object-list order) whose first row holds a field of each
+// name (exact); the column of each name, the last field carrying it, in `columns`.
+TMvReproductingObject* FindRegionByFieldNames(const TMvTextStorage& document,
+                                              const QStringList& names,
+                                              std::vector<int>* columns = nullptr);
+
+// A failure of a list, participant or journal step: its marker, CR LF and the failure's text.
+// The caller shows it; the merge goes on with the next step.
+using TFailureReport = std::function<void(const QString& message)>;
+
+void FillHeader(TMvTextStorage& document, const QString& headerText);
+void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
+                           const QString& secretary);
+void FillJudges(TMvTextStorage& document, const QString& lines, const TFailureReport& report);
+void FillAssessors(TMvTextStorage& document, const QString& lines, const TFailureReport& report);
+void FillParticipants(TMvTextStorage& document, const QString& roles, const QString& names,
+                      const TFailureReport& report);
+void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journal,
+                 const TFailureReport& report);
+
+// The whole main text of a filled protocol without its fields and regions, their text kept as
+// plain text: what "Зберегти як текст" writes.
+std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document);
+
+// Every fill in the order printing and preview run them.
+void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
+                  const TFailureReport& report);
+
+}  // namespace protocolmerge

@@ -1,0 +1,99 @@
+// protocol: a session's hearing protocol, its protocol document (or a template) filled with the
+// session's data, as PDF, as RTF or as plain text.
+// protocol default-template: a protocol template of the default catalogue, written as the
+// catalogue's shablonN.rtf.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include "editor/draw/PageDrawer.h"
+#include "editor/io/RtfFilter.h"
+#include "editor/layout/Layout.h"
+#include "editor/layout/QtFontDevice.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/DocumentIo.h"
+#include "protocol/DefaultTemplates.h"
+#include "protocol/ProtocolMerge.h"
+#include "protocol/TemplateChecks.h"
+#include "session/Meeting.h"
+#include "tool/Command.h"
+
+namespace {
+
+// The protocol document beside a session file: its path with the extension ".rtf".
+QString ProtocolPathOf(const QString& sessionPath) {
+    const QFileInfo info(sessionPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".rtf"));
+}
+
+void PrintFailure(const QString& message) {
+    QTextStream(stderr) << QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                        << Qt::endl;
+}
+
+int Protocol(ToolArgs& args) {
+    const std::optional<QString> pdf = args.TakeOption(QStringLiteral("--pdf"));
+    const std::optional<QString> rtf = args.TakeOption(QStringLiteral("--rtf"));
+    const bool text = args.TakeFlag(QStringLiteral("--text"));
+    const std::optional<QString> templateFile = args.TakeOption(QStringLiteral("--template"));
+    const QString sessionPath = args.Positional(1).first();
+    if (int(pdf.has_value()) + int(rtf.has_value()) + int(text) != 1) {
+        throw EUsage(QStringLiteral("give one of --pdf OUT.pdf, --rtf OUT.rtf and --text"));
+    }
+    TMeeting meeting;
+    meeting.FileName = sessionPath;
+    meeting.Load();
+    std::unique_ptr<TMvTextStorage> document =
+        protocolmerge::LoadProtocol(templateFile.value_or(ProtocolPathOf(sessionPath)));
+    protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
+    if (pdf) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            throw EError(QStringLiteral("drawing needs the tool's GUI application"));
+        }
+        TMvQtFontDevice device;
+        TMvLayout layout(*document, device);
+        layout.Rebuild();
+        if (!mvdraw::RenderPdf(layout, *pdf)) {
+            throw EError(QStringLiteral("%1 cannot be written").arg(*pdf));
+        }
+    } else if (rtf) {
+        mvdocio::SaveToFile(*protocolmerge::TextCopy(*document), *rtf, &TMvRTFFilter::Class());
+    } else {
+        std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(*document);
+        for (const QString& line : protocolmerge::SplitLines(copy->GetText(copy->SelectAll()))) {
+            PrintLine(line);
+        }
+    }
+    return 0;
+}
+
+int DefaultTemplate(ToolArgs& args) {
+    const QStringList positional = args.Positional(2);
+    bool ok = false;
+    const int trialType = positional.at(0).toInt(&ok);
+    if (!ok || trialType < 1 || trialType > defaulttemplates::Count()) {
+        throw EUsage(QStringLiteral("the trial type is a number from 1 to %1")
+                         .arg(defaulttemplates::Count()));
+    }
+    std::unique_ptr<TMvTextStorage> document = defaulttemplates::Build(trialType);
+    if (!protocoltemplate::SaveTemplate(*document, positional.at(1))) {
+        throw EError(QStringLiteral("%1 cannot be written").arg(positional.at(1)));
+    }
+    return 0;
+}
+
+const RegisterToolCommand protocol{
+    {QStringLiteral("protocol"),
+     QStringLiteral("SESSION.tvr (--pdf OUT.pdf | --rtf OUT.rtf | --text) [--template FILE]"),
+     QStringLiteral("the session's hearing protocol: its protocol document (or the template "
+                    "FILE) filled with the header, the court, the participants and the journal"),
+     Protocol, true}};
+const RegisterToolCommand defaultTemplate{
+    {QStringLiteral("protocol default-template"), QStringLiteral("TRIAL-TYPE OUT.rtf"),
+     QStringLiteral("writes the default catalogue's protocol template of a trial type "
+                    "(data/Templates/shablonN.rtf is made by this)"),
+     DefaultTemplate}};
+
+}  // namespace
