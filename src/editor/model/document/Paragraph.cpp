@@ -1,5 +1,7 @@
 #include "editor/model/document/Paragraph.h"
 
+#include <algorithm>
+
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
 #include "platform/text/CodePage.h"
@@ -164,23 +166,63 @@ bool TMvParagraph::PriorPosition(TMvPosition& position) {
     return true;
 }
 
-void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark) {
-    FBookmarks.Add(bookmark);
+namespace {
+
+bool OffsetBefore(const TMvBookmark* b, int offset) { return b->Offset() < offset; }
+bool OffsetAfter(int offset, const TMvBookmark* b) { return offset < b->Offset(); }
+
+}  // namespace
+
+void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark, int offset) {
+    FBookmarks.insert(std::upper_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetAfter),
+                      bookmark);
+}
+
+std::vector<TMvBookmark*>::iterator TMvParagraph::FindBookmark(const TMvBookmark* bookmark) {
+    auto i = std::lower_bound(FBookmarks.begin(), FBookmarks.end(), bookmark->Offset(),
+                              OffsetBefore);
+    while (i != FBookmarks.end() && (*i)->Offset() == bookmark->Offset() && *i != bookmark) {
+        ++i;
+    }
+    return i != FBookmarks.end() && *i == bookmark ? i : FBookmarks.end();
 }
 
 void TMvParagraph::UnregisterBookmark(TMvBookmark* bookmark) {
     // A bookmark missing from the list is tolerated: the list is only an index.
-    const int i = FBookmarks.Locate(bookmark);
-    if (i >= 0) {
-        FBookmarks.Delete(i);
+    if (const auto i = FindBookmark(bookmark); i != FBookmarks.end()) {
+        FBookmarks.erase(i);
+    }
+}
+
+// Called before the bookmark takes its new offset: it moves to its new place in the order,
+// past the bookmarks between the two offsets only.
+void TMvParagraph::MoveBookmark(TMvBookmark* bookmark, int offset) {
+    const auto i = FindBookmark(bookmark);
+    if (i == FBookmarks.end()) {
+        return;
+    }
+    if (offset > bookmark->Offset()) {
+        const auto to = std::upper_bound(i + 1, FBookmarks.end(), offset, OffsetAfter);
+        std::rotate(i, i + 1, to);
+    } else {
+        const auto to = std::lower_bound(FBookmarks.begin(), i, offset, OffsetBefore);
+        std::rotate(to, i, i + 1);
     }
 }
 
 void TMvParagraph::AdjustBookmarks(int offset, int delta) {
+    // Only the bookmarks from the offset on move. Those after it keep their order (a deletion
+    // gathers some at the offset); at the offset itself, those that move with inserted text
+    // go after those that stay before it.
+    const auto from =
+        std::lower_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetBefore);
+    const auto ties = std::upper_bound(from, FBookmarks.end(), offset, OffsetAfter);
+    std::stable_partition(from, ties, [](const TMvBookmark* b) { return b->StayBefore(); });
     std::vector<TMvBookmark*> moved;
-    for (TMvBookmark* b : FBookmarks) {
+    for (auto i = from; i != FBookmarks.end(); ++i) {
+        TMvBookmark* b = *i;
         const int d = b->Offset();
-        if (d > offset || (d == offset && !b->StayBefore())) {
+        if (d > offset || !b->StayBefore()) {
             b->FOffset = std::max(d + delta, offset);
             moved.push_back(b);
         }

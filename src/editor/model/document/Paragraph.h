@@ -78,7 +78,8 @@ public:
     TMvParagraph* Next() const;
     TMvParagraph* Prior() const;
 
-    const TMvArray<TMvBookmark>& Bookmarks() const { return FBookmarks; }
+    // The bookmarks into the paragraph, ordered by offset (in any order at one offset).
+    const std::vector<TMvBookmark*>& Bookmarks() const { return FBookmarks; }
     // delta characters were inserted (> 0) or deleted (< 0) at offset.
     void AdjustBookmarks(int offset, int delta);
     // Bookmarks after offset `from` (at it without stay-before gravity, or all when from is
@@ -103,13 +104,17 @@ protected:
 
 private:
     friend class TMvBookmark;
-    void RegisterBookmark(TMvBookmark* bookmark);
+    void RegisterBookmark(TMvBookmark* bookmark, int offset);
     void UnregisterBookmark(TMvBookmark* bookmark);
+    void MoveBookmark(TMvBookmark* bookmark, int offset);
+    std::vector<TMvBookmark*>::iterator FindBookmark(const TMvBookmark* bookmark);
 
     TMvTextStorage* FDocument;
     TMvFlow* FFlow = nullptr;
     TMvParagraphStyle* FStyle = nullptr;
-    TMvArray<TMvBookmark> FBookmarks;
+    // Ordered by offset, so that an edit walks only the bookmarks from its offset on: a long
+    // paragraph holds many (the base points of every field of a region's rows).
+    std::vector<TMvBookmark*> FBookmarks;
     std::vector<std::unique_ptr<TMvLineFormat>> FLines;
 };
 

@@ -41,8 +41,10 @@ void TMvBookmark::Store(TMvParagraph* paragraph, int offset, bool atLineEnd) {
             FParagraph->UnregisterBookmark(this);
         }
         if (paragraph) {
-            paragraph->RegisterBookmark(this);
+            paragraph->RegisterBookmark(this, offset);
         }
+    } else if (paragraph && offset != FOffset) {
+        paragraph->MoveBookmark(this, offset);
     }
     TMvPosition::Store(paragraph, offset, atLineEnd);
 }

@@ -218,6 +218,9 @@ private:
     TMvTextStorage* FDocument = nullptr;
     quint16 FState = 0;
     int FBusy = 0;
+    // Its place in the document's list of objects to look at again after a change, or -1: the
+    // place makes noting an object that is already listed a constant-time check.
+    int FMovedSlot = -1;
     QString FComment;
     bool FDirectInput = true;
     bool FAllowEdit = true;

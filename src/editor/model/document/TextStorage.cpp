@@ -141,8 +141,8 @@ void TMvTextStorage::RecountSections() {
 void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
     FChanges.ClearAll();
+    ForgetMovedObjects();
     FObjects.ClearAll();
-    FMovedObjects.clear();
     FFlows.ClearAll();
     FParagraphs.ClearAll();
     FTables.clear();
@@ -971,14 +971,35 @@ void TMvTextStorage::RemoveView(IMvTextView& view) {
     view.SetSlot(-1);
 }
 
+bool TMvTextStorage::IsNotedMoved(const TMvTextObject& object) const {
+    const int slot = object.FMovedSlot;
+    return slot >= 0 && slot < static_cast<int>(FMovedObjects.size()) &&
+           FMovedObjects[static_cast<size_t>(slot)] == &object;
+}
+
+// A change in a long paragraph moves every object after it: the list is checked by the object's
+// own slot, not searched.
 void TMvTextStorage::NoteObjectMoved(TMvTextObject& object) {
-    if (std::find(FMovedObjects.begin(), FMovedObjects.end(), &object) == FMovedObjects.end()) {
+    if (!IsNotedMoved(object)) {
+        object.FMovedSlot = static_cast<int>(FMovedObjects.size());
         FMovedObjects.push_back(&object);
     }
 }
 
 void TMvTextStorage::ForgetObject(TMvTextObject& object) {
-    std::erase(FMovedObjects, &object);
+    if (IsNotedMoved(object)) {
+        FMovedObjects[static_cast<size_t>(object.FMovedSlot)] = nullptr;
+    }
+    object.FMovedSlot = -1;
+}
+
+void TMvTextStorage::ForgetMovedObjects() {
+    for (TMvTextObject* object : FMovedObjects) {
+        if (object) {
+            object->FMovedSlot = -1;
+        }
+    }
+    FMovedObjects.clear();
 }
 
 void TMvTextStorage::RemoveEmptiedObjects() {
@@ -986,6 +1007,10 @@ void TMvTextStorage::RemoveEmptiedObjects() {
     while (!FMovedObjects.empty()) {
         TMvTextObject* object = FMovedObjects.back();
         FMovedObjects.pop_back();
+        if (!object) {
+            continue;  // destroyed since it was noted
+        }
+        object->FMovedSlot = -1;
         if (object->List() == &FObjects && object->BusyCount() == 0 &&
             (!object->IsPlaced() || object->HoldsNoText())) {
             FObjects.Delete(object->Index());

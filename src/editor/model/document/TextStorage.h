@@ -259,6 +259,8 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
+    bool IsNotedMoved(const TMvTextObject& object) const;
+    void ForgetMovedObjects();
     // Tells the listeners the pending changes when no bracket or load is open.
     void TellListeners();
     bool CaretMayStand(const TMvPosition& position) const;
