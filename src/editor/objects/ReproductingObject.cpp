@@ -1,5 +1,7 @@
 #include "editor/objects/ReproductingObject.h"
 
+#include <unordered_set>
+
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Style.h"
@@ -81,10 +83,17 @@ std::vector<TMvInputObject*> TMvReproductingObject::Fields() const {
     if (!Document()) {
         return fields;
     }
-    // The object list holds the fields in document order.
-    for (int i = 0; i < Document()->ObjectCount(); ++i) {
-        if (IsOwnField(Document()->Objects(i))) {
-            if (auto* field = dynamic_cast<TMvInputObject*>(Document()->Objects(i))) {
+    // The object list holds the objects in document order, a container before what it holds:
+    // the region's fields follow the region itself.
+    const TMvTextStorage& document = *Document();
+    const bool listed = List() == &document.ObjectList();
+    for (int i = listed ? Index() + 1 : 0; i < document.ObjectCount(); ++i) {
+        TMvTextObject* object = document.Objects(i);
+        if (listed && !object->IsWithin(this)) {
+            break;
+        }
+        if (IsOwnField(object)) {
+            if (auto* field = dynamic_cast<TMvInputObject*>(object)) {
                 fields.push_back(field);
             }
         }
@@ -143,10 +152,10 @@ bool TMvReproductingObject::AddRow() {
             AddPart(after, firstRow.get());
             // The copies: every field that was not there before, each generated from the field
             // of the first row in its column.
-            const std::vector<TMvInputObject*> now = Fields();
+            const std::unordered_set<const TMvInputObject*> old(before.begin(), before.end());
             int column = 0;
-            for (TMvInputObject* field : now) {
-                if (std::find(before.begin(), before.end(), field) != before.end()) {
+            for (TMvInputObject* field : Fields()) {
+                if (old.contains(field)) {
                     continue;
                 }
                 if (perRow > 0) {
@@ -526,15 +535,23 @@ void TMvReproductingObject::DoUpdateContent() {
         MatchEdgeParts();
     }
     if (FPrefixPart) {
-        SetPartText(0, FPrefix);
+        RestorePartText(0, FPrefix);
     }
     if (FSuffixPart) {
-        SetPartText(PartCount() - 1, FSuffix);
+        RestorePartText(PartCount() - 1, FSuffix);
     }
     if (FSeparatorParts) {
         for (int row = 1; row < RowCount(); ++row) {
-            SetPartText(RowPart(row) - 1, FSeparator);
+            RestorePartText(RowPart(row) - 1, FSeparator);
         }
+    }
+}
+
+// A refresh after every added row visits every separator: only a part whose text differs is
+// replaced, so a region of many rows is refreshed without rewriting all of them.
+void TMvReproductingObject::RestorePartText(int part, const QString& text) {
+    if (GetPartText(part) != text) {
+        SetPartText(part, text);
     }
 }
 

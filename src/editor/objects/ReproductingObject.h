@@ -77,6 +77,7 @@ protected:
     void InsertAt(const TMvPosition& position) override;
     void InsertAround(const TMvPosition& start, const TMvPosition& end) override;
     void DoUpdateContent() override;
+    void RestorePartText(int part, const QString& text);
 
 private:
     class BusyScope;
