@@ -39,7 +39,49 @@ TMvTableCell* FirstCellOfRow(const TMvTableParagraph& table, int row) {
     return nullptr;
 }
 
+// A position and the places of the cells around it, from its own flow out to the main text:
+// each outer place is the table paragraph at the cell's offset.
+struct FlowPlace {
+    const TMvFlow* flow;  // none for the main text: all sections count as one flow
+    TMvPosition position;
+};
+
+std::vector<FlowPlace> PlacesOutwards(const TMvPosition& position) {
+    std::vector<FlowPlace> places;
+    TMvPosition at(position.Paragraph(), position.Offset());
+    while (at.IsPlaced()) {
+        const TMvFlow* flow = at.Paragraph()->Flow();
+        if (!flow || flow->IsSection()) {
+            places.push_back({nullptr, at});
+            break;
+        }
+        places.push_back({flow, at});
+        const auto* cell = static_cast<const TMvTableCell*>(flow);
+        if (!cell->Table()) {
+            break;
+        }
+        at = TMvPosition(cell->Table(), cell->StartPosition());
+    }
+    return places;
+}
+
 }  // namespace
+
+bool TMvTextEditor::LiftToOneFlow(TMvPosition& a, TMvPosition& b) const {
+    // Both go out to the innermost flow that holds them both.
+    const std::vector<FlowPlace> outOfA = PlacesOutwards(a);
+    const std::vector<FlowPlace> outOfB = PlacesOutwards(b);
+    for (const FlowPlace& x : outOfA) {
+        for (const FlowPlace& y : outOfB) {
+            if (x.flow == y.flow) {
+                a = x.position;
+                b = y.position;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void TMvTextEditor::CaretIntoCell(const TMvTableCell& cell) {
     // A cell may begin with a table of its own: the caret goes down to the first text.

@@ -459,12 +459,22 @@ void TMvTextEditor::Collapse() {
 }
 
 void TMvTextEditor::NormaliseSelection() {
-    if (FSelection.IsEmpty() || FDocument->TextMode() == tmPreview) {
+    if (FSelection.IsEmpty()) {
         return;
     }
-    const bool anchorFirst = FSelection.Anchor().Compare(FSelection.Active()) <= 0;
-    TMvPosition start = Copy(FSelection.Start());
-    TMvPosition end = Copy(FSelection.End());
+    TMvPosition anchor = Copy(FSelection.Anchor());
+    TMvPosition active = Copy(FSelection.Active());
+    if (!LiftToOneFlow(anchor, active)) {
+        Collapse();
+        return;
+    }
+    const bool anchorFirst = anchor.Compare(active) <= 0;
+    TMvPosition start = anchorFirst ? anchor : active;
+    TMvPosition end = anchorFirst ? active : anchor;
+    if (FDocument->TextMode() == tmPreview) {
+        FSelection.Set(anchor.Paragraph(), anchor.Offset(), active.Paragraph(), active.Offset());
+        return;
+    }
     TMvTextObject* startObject = InputObjectAt(*FDocument, start);
     TMvTextObject* endObject = InputObjectAt(*FDocument, end);
     // An end inside a field that the other end is not in goes out over the field.
@@ -975,8 +985,8 @@ void TMvTextEditor::ParagraphFormatChanged() {
         return;
     }
     // An empty selection formats the caret's paragraph.
+    // The ruler hears of it when the operation ends, as after every operation.
     Guarded([&] { mvformat::SetParagraphStyle(*FDocument, FSelection, FParagraphFormat); });
-    CaretChanged();
 }
 
 // ---- keys ----
@@ -1113,7 +1123,7 @@ bool TMvTextEditor::EditKey(QKeyEvent* event) {
         }
         return true;
     case Qt::Key_Delete:
-        if (FReadOnly || !DirectInputAllowed()) {
+        if (FReadOnly) {
             return true;
         }
         if (SelectionSpansTables() && !Ask(this, DeleteTableQuestion)) {

@@ -223,6 +223,9 @@ private:
     // A table lies wholly within the selection.
     bool SelectionSpansTables() const;
     void CaretIntoCell(const TMvTableCell& cell);
+    // Two positions in different flows go out to the flow holding both: one inside a cell
+    // becomes its table's position of that cell. False when no flow holds both.
+    bool LiftToOneFlow(TMvPosition& a, TMvPosition& b) const;
 
     // ---- formatting ----
     void InputStyleChanged();

@@ -115,6 +115,20 @@ TEST(EditorTableKeys, APlainKeyCollapsesASelectionTouchingATableIntoTheFirstCell
     EXPECT_EQ(f.CellText(0, 0), QStringLiteral("ж"));
     EXPECT_EQ(Lines(f.document), QStringLiteral("перед|[table]|після"));
 
+    // An end inside a cell is lifted to the table's place of that cell, so that both ends
+    // lie in the main text and a key never works across two flows.
+    std::vector<std::string> failures;
+    TMvTextEditor::SetErrorHandler([&](const std::exception& e) { failures.push_back(e.what()); });
+    f.editor->SetSelection(TMvPosition(f.document.Paragraphs(0), 2),
+                           TMvPosition(table.CellAt(0, 1)->First(), 0));
+    EXPECT_EQ(f.editor->Selection().End().Paragraph(), &table);
+    EXPECT_EQ(f.editor->Selection().End().Offset(), 1);
+    TypeKeys(*f.editor, QStringLiteral("з"));
+    TMvTextEditor::SetErrorHandler({});
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(f.CaretPlace(), "0,0");
+    EXPECT_EQ(f.CellText(0, 0), QStringLiteral("зж"));
+
     // With Shift the selection is extended, not collapsed.
     f.editor->SetSelection(TMvPosition(f.document.Paragraphs(0), 2), TMvPosition(&table, 1));
     Key(*f.editor, Qt::Key_Left, Qt::ShiftModifier);
