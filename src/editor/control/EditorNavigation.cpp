@@ -72,12 +72,54 @@ int TMvTextEditor::ComputeZoom() const {
     return std::clamp(static_cast<int>(zoom), 10, 500);
 }
 
+std::vector<QRect> TMvTextEditor::SimpleBlocks(int& widest) const {
+    // The text blocks of the pages one under the other, each as high as the lines placed on
+    // it, all as wide as the widest line.
+    const double scale = Scale();
+    std::vector<QRect> blocks(static_cast<size_t>(FLayout->PageCount()));
+    int y = 0;
+    int widestTwips = 0;
+    for (int i = 0; i < FLayout->PageCount(); ++i) {
+        int used = 0;
+        for (const TMvPlacedLine& placed : FLayout->Pages(i).Lines) {
+            const TMvLineFormat& line = placed.paragraph->Line(placed.line);
+            used = std::max(used, placed.y + line.Height);
+            widestTwips = std::max(widestTwips, line.XOffset + line.TextWidth);
+        }
+        const int height = static_cast<int>(std::lround(used * scale));
+        blocks[static_cast<size_t>(i)] = QRect(MinGapPixels, y, 0, height);
+        y += height;
+    }
+    widest = static_cast<int>(std::lround(widestTwips * scale));
+    for (QRect& block : blocks) {
+        block.setWidth(std::max(1, widest));
+    }
+    return blocks;
+}
+
 void TMvTextEditor::UpdatePlacement() {
     FZoom = ComputeZoom();
     const double scale = Scale();
     const int gap = Gap();
     const int clientWidth = viewport()->width();
     FPageRects.assign(static_cast<size_t>(FLayout->PageCount()), QRect());
+    if (FViewingMode == vmSimple) {
+        // The paper goes: each page is placed so that its text block stands in the column.
+        int widest = 0;
+        FShownRects = SimpleBlocks(widest);
+        for (int i = 0; i < FLayout->PageCount(); ++i) {
+            const TMvPageGeometry& g = FLayout->Pages(i).Geometry;
+            const QRect& block = FShownRects[static_cast<size_t>(i)];
+            FPageRects[static_cast<size_t>(i)] =
+                QRect(QPoint(block.x() - static_cast<int>(std::lround(g.text.left * scale)),
+                             block.y() - static_cast<int>(std::lround(g.text.top * scale))),
+                      QSize(static_cast<int>(std::lround(g.paperWidth * scale)),
+                            static_cast<int>(std::lround(g.paperHeight * scale))));
+        }
+        const int contentHeight = FShownRects.empty() ? 0 : FShownRects.back().bottom() + 1;
+        SetScrollRanges(MinGapPixels + widest + MinGapPixels, contentHeight);
+        return;
+    }
     int y = gap;
     int contentWidth = 0;
     const int perRowLimit = FRequestedZoom == -3 ? 1 : FRequestedZoom == -4 ? 2 : 0;
@@ -110,15 +152,8 @@ void TMvTextEditor::UpdatePlacement() {
         y += rowHeight + gap;
         first = last;
     }
-    const int contentHeight = y;
-    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - clientWidth));
-    horizontalScrollBar()->setPageStep(clientWidth);
-    // A scroll step is half an inch of the paper at the zoom.
-    const int step = std::max(1, static_cast<int>(std::lround(720 * scale)));
-    horizontalScrollBar()->setSingleStep(step);
-    verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(step);
+    FShownRects = FPageRects;
+    SetScrollRanges(contentWidth, y);
     if ((FRequestedZoom == -1 || FRequestedZoom == -2) && !FPageRects.empty()) {
         // The text area is brought into view.
         const TMvPageGeometry& g = FLayout->Pages(0).Geometry;
@@ -128,6 +163,19 @@ void TMvTextEditor::UpdatePlacement() {
             horizontalScrollBar()->setValue(textLeft - gap);
         }
     }
+}
+
+void TMvTextEditor::SetScrollRanges(int contentWidth, int contentHeight) {
+    const double scale = Scale();
+    const int clientWidth = viewport()->width();
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - clientWidth));
+    horizontalScrollBar()->setPageStep(clientWidth);
+    // A scroll step is half an inch of the paper at the zoom.
+    const int step = std::max(1, static_cast<int>(std::lround(720 * scale)));
+    horizontalScrollBar()->setSingleStep(step);
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(step);
     UpdateScrollBars();
 }
 
@@ -149,8 +197,8 @@ TMvPosition TMvTextEditor::PositionAt(const QPoint& point, int* zone) const {
     // The page under the point, else the nearest one.
     int best = 0;
     long bestDistance = -1;
-    for (size_t i = 0; i < FPageRects.size(); ++i) {
-        const QRect& r = FPageRects[i];
+    for (size_t i = 0; i < FShownRects.size(); ++i) {
+        const QRect& r = FShownRects[i];
         const long dy = content.y() < r.top() ? r.top() - content.y()
                         : content.y() > r.bottom() ? content.y() - r.bottom() : 0;
         const long dx = content.x() < r.left() ? r.left() - content.x()
@@ -170,7 +218,11 @@ TMvPosition TMvTextEditor::PositionAt(const QPoint& point, int* zone) const {
     const int x = static_cast<int>((content.x() - r.x()) / scale);
     const int y = static_cast<int>((content.y() - r.y()) / scale);
     if (zone) {
-        *zone = !r.contains(content) ? 0 : x < g.text.left ? 1 : 2;
+        const QRect& shown = FShownRects[static_cast<size_t>(best)];
+        const bool inside = FViewingMode == vmSimple
+                                ? content.y() >= shown.top() && content.y() <= shown.bottom()
+                                : shown.contains(content);
+        *zone = !inside ? 0 : x < g.text.left ? 1 : 2;
     }
     return FLayout->PositionFromPoint(best, std::clamp(x, 0, g.paperWidth),
                                       std::clamp(y, 0, g.paperHeight));
@@ -333,6 +385,19 @@ bool TMvTextEditor::ScreenMove(TMvPosition& position, int direction) const {
 bool TMvTextEditor::MoveKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
+    // With Shift the selection is being extended while the caret moves.
+    struct SelectingScope {
+        TMvTextEditor& editor;
+        bool on;
+        ~SelectingScope() {
+            if (on) {
+                editor.EndSelecting();
+            }
+        }
+    } selecting{*this, shift};
+    if (shift) {
+        BeginSelecting();
+    }
     TMvPosition p(Caret().Paragraph(), Caret().Offset());
     bool moved = true;
     bool forward = true;
@@ -402,6 +467,10 @@ bool TMvTextEditor::MoveKey(int key, Qt::KeyboardModifiers modifiers) {
     }
     default:
         return false;
+    }
+    if (!moved && Selecting() && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        // A selection being extended goes on by a line where the text of a cell ends.
+        moved = VerticalMove(p, key == Qt::Key_Left ? -1 : 1);
     }
     if (!moved || !Editable(p, forward)) {
         Beep();

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,21 +16,46 @@
 
 #include "core/Error.h"
 #include "editor/control/ActiveText.h"
+#include "editor/control/ContextMenu.h"
 #include "editor/control/PopupList.h"
 #include "editor/draw/PageDrawer.h"
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/ObjectProperties.h"
 #include "editor/model/operations/Clipboard.h"
+#include "editor/model/operations/Formatting.h"
 #include "editor/objects/EditObject.h"
 #include "editor/objects/ListObjects.h"
 #include "editor/objects/ObjectClasses.h"
 
 namespace {
 
+constexpr int MinSimplePadding = 8;  // pixels right of the widest line in the simple view
+
 const QString WrongSelection = QStringLiteral("Некоректне виділення");
+
+const QString DeleteTableQuestion = QStringLiteral("Ви хочете видалити таблицю ?");
 
 std::function<void(const std::exception&)>& ErrorHandler() {
     static std::function<void(const std::exception&)> handler;
     return handler;
+}
+
+std::function<bool(const QString&)>& QuestionHandler() {
+    static std::function<bool(const QString&)> handler;
+    return handler;
+}
+
+std::function<QAction*(const QString&)>& MenuActions() {
+    static std::function<QAction*(const QString&)> finder;
+    return finder;
+}
+
+bool Ask(QWidget* parent, const QString& question) {
+    if (QuestionHandler()) {
+        return QuestionHandler()(question);
+    }
+    return QMessageBox::question(parent, QApplication::applicationName(), question,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool IsNavigationKey(int key) {
@@ -86,6 +112,8 @@ TMvTextEditor::TMvTextEditor(QWidget* parent) : QAbstractScrollArea(parent), FUn
     });
     FAutoScroll.setInterval(50);
     connect(&FAutoScroll, &QTimer::timeout, this, [this] { DragTo(FDragPoint); });
+    FInputStyle.OnChange = [this](TMvCustomStyle&) { InputStyleChanged(); };
+    FParagraphFormat.OnChange = [this](TMvCustomStyle&) { ParagraphFormatChanged(); };
     FOwnDocument = std::make_unique<TMvTextStorage>();
     Attach(*FOwnDocument);
 }
@@ -97,6 +125,14 @@ TMvTextEditor::~TMvTextEditor() {
 
 void TMvTextEditor::SetErrorHandler(std::function<void(const std::exception&)> handler) {
     ErrorHandler() = std::move(handler);
+}
+
+void TMvTextEditor::SetQuestionHandler(std::function<bool(const QString&)> handler) {
+    QuestionHandler() = std::move(handler);
+}
+
+void TMvTextEditor::SetMenuActions(std::function<QAction*(const QString&)> finder) {
+    MenuActions() = std::move(finder);
 }
 
 // ---- document ----
@@ -116,6 +152,8 @@ void TMvTextEditor::Attach(TMvTextStorage& document) {
     TMvPosition start(document.Paragraphs(0), 0);
     Editable(start, true);
     FSelection.Set(start.Paragraph(), start.Offset(), start.Paragraph(), start.Offset());
+    FObjectUnderMouse = nullptr;
+    UpdateFormat();
     UpdatePlacement();
     viewport()->update();
     if (hasFocus()) {
@@ -184,6 +222,11 @@ void TMvTextEditor::LayoutChanged() {
     // A document loaded anew took the caret's paragraph away: the caret goes to its start.
     EnsureCaretPlaced();
     bool placementChanged = static_cast<int>(FPageRects.size()) != FLayout->PageCount();
+    if (!placementChanged && FViewingMode == vmSimple) {
+        // A block that grew or shrank moves the blocks under it.
+        int widest = 0;
+        placementChanged = SimpleBlocks(widest) != FShownRects;
+    }
     const double scale = Scale();
     for (int i = 0; !placementChanged && i < FLayout->PageCount(); ++i) {
         const TMvPageGeometry& g = FLayout->Pages(i).Geometry;
@@ -203,7 +246,7 @@ void TMvTextEditor::LayoutChanged() {
     for (int i = 0; i < FLayout->PageCount(); ++i) {
         const TMvPage& page = FLayout->Pages(i);
         if (page.FormatPass != FLayout->FormatPass() ||
-            !FPageRects[static_cast<size_t>(i)].intersects(visible)) {
+            !FShownRects[static_cast<size_t>(i)].intersects(visible)) {
             continue;
         }
         for (const TMvPlacedLine& placed : page.Lines) {
@@ -260,11 +303,20 @@ void TMvTextEditor::paintEvent(QPaintEvent* event) {
     TMvPageDrawer drawer(*FLayout);
     for (int i = 0; i < FLayout->PageCount() && i < static_cast<int>(FPageRects.size()); ++i) {
         const QRect r = FPageRects[static_cast<size_t>(i)].translated(-scroll);
-        if (!r.intersects(clip)) {
+        QRect shown = FShownRects[static_cast<size_t>(i)].translated(-scroll);
+        if (FViewingMode == vmSimple) {
+            // The block takes the view's width, with the paper's colour around the text.
+            shown.setLeft(0);
+            shown.setRight(std::max(shown.right() + MinSimplePadding, viewport()->width()));
+        }
+        if (!shown.intersects(clip)) {
             continue;
         }
         painter.save();
-        painter.setClipRect(r.intersected(clip));
+        painter.setClipRect(shown.intersected(clip));
+        if (FViewingMode == vmSimple) {
+            painter.fillRect(shown, Qt::white);
+        }
         painter.translate(r.topLeft());
         drawer.DrawPage(painter, i, FZoom, logicalDpiX(), this, false);
         painter.restore();
@@ -314,6 +366,8 @@ void TMvTextEditor::Guarded(const std::function<void()>& operation) {
     const bool oldBand = hadSelection && PixelOf(oldStart, oldTop, oldTopHeight) &&
                          PixelOf(oldEnd, oldBottom, oldBottomHeight);
     const QRect oldCaret = FCaretPainted;
+    const TMvParagraph* oldCaretParagraph = Caret().Paragraph();
+    const int oldCaretOffset = Caret().Offset();
     try {
         TMvUpdateBracket update(*FDocument);
         operation();
@@ -326,6 +380,9 @@ void TMvTextEditor::Guarded(const std::function<void()>& operation) {
         }
     }
     EnsureCaretPlaced();
+    if (Caret().Paragraph() != oldCaretParagraph || Caret().Offset() != oldCaretOffset) {
+        UpdateFormat();
+    }
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (oldBand) {
         viewport()->update(QRect(0, oldTop.y() - scroll.y() - 2, viewport()->width(),
@@ -402,12 +459,22 @@ void TMvTextEditor::Collapse() {
 }
 
 void TMvTextEditor::NormaliseSelection() {
-    if (FSelection.IsEmpty() || FDocument->TextMode() == tmPreview) {
+    if (FSelection.IsEmpty()) {
         return;
     }
-    const bool anchorFirst = FSelection.Anchor().Compare(FSelection.Active()) <= 0;
-    TMvPosition start = Copy(FSelection.Start());
-    TMvPosition end = Copy(FSelection.End());
+    TMvPosition anchor = Copy(FSelection.Anchor());
+    TMvPosition active = Copy(FSelection.Active());
+    if (!LiftToOneFlow(anchor, active)) {
+        Collapse();
+        return;
+    }
+    const bool anchorFirst = anchor.Compare(active) <= 0;
+    TMvPosition start = anchorFirst ? anchor : active;
+    TMvPosition end = anchorFirst ? active : anchor;
+    if (FDocument->TextMode() == tmPreview) {
+        FSelection.Set(anchor.Paragraph(), anchor.Offset(), active.Paragraph(), active.Offset());
+        return;
+    }
     TMvTextObject* startObject = InputObjectAt(*FDocument, start);
     TMvTextObject* endObject = InputObjectAt(*FDocument, end);
     // An end inside a field that the other end is not in goes out over the field.
@@ -716,7 +783,15 @@ void TMvTextEditor::TypeChar(QChar c) {
             FDocument->DeleteSelection(under);
         }
     }
+    const TMvPosition from = Copy(FSelection.Start());
     InsertAtCaret(QString(c));
+    if (FInputStyleChosen && from.IsPlaced() && from.Paragraph() == Caret().Paragraph() &&
+        from.Offset() < Caret().Offset()) {
+        // The formatting chosen for the caret goes to what was typed.
+        TMvSelection typed;
+        typed.Set(from.Paragraph(), from.Offset(), Caret().Paragraph(), Caret().Offset());
+        mvformat::SetCharStyle(*FDocument, typed, FInputStyle);
+    }
 }
 
 void TMvTextEditor::TypeText(const QString& text) {
@@ -864,6 +939,7 @@ void TMvTextEditor::Undo() {
     Guarded([&] {
         FTypingRun = false;
         FUndo.Undo();
+        UpdateFormat();
     });
 }
 
@@ -871,7 +947,46 @@ void TMvTextEditor::Redo() {
     Guarded([&] {
         FTypingRun = false;
         FUndo.Redo();
+        UpdateFormat();
     });
+}
+
+// ---- formatting ----
+
+void TMvTextEditor::UpdateFormat() {
+    if (!FDocument || !Caret().IsPlaced()) {
+        return;
+    }
+    FUpdatingFormat = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FUpdatingFormat};
+    FInputStyleChosen = false;
+    TMvSelection at;
+    at.Set(Caret().Paragraph(), Caret().Offset(), Caret().Paragraph(), Caret().Offset());
+    mvformat::GetCharStyle(*FDocument, at, FInputStyle);
+    mvformat::GetParagraphStyle(*FDocument, at, FParagraphFormat);
+}
+
+void TMvTextEditor::InputStyleChanged() {
+    if (FUpdatingFormat) {
+        return;
+    }
+    if (FSelection.IsEmpty()) {
+        FInputStyleChosen = true;
+        return;
+    }
+    Guarded([&] { mvformat::SetCharStyle(*FDocument, FSelection, FInputStyle); });
+}
+
+void TMvTextEditor::ParagraphFormatChanged() {
+    if (FUpdatingFormat) {
+        return;
+    }
+    // An empty selection formats the caret's paragraph.
+    // The ruler hears of it when the operation ends, as after every operation.
+    Guarded([&] { mvformat::SetParagraphStyle(*FDocument, FSelection, FParagraphFormat); });
 }
 
 // ---- keys ----
@@ -903,6 +1018,23 @@ void TMvTextEditor::HandleKey(QKeyEvent* event) {
         TMvParagraph* p = Caret().Paragraph();
         FSelection.Set(p, p->ParagraphMarkOffset(), p, p->ParagraphMarkOffset());
     }
+    if (mods == Qt::NoModifier && key != Qt::Key_Delete) {
+        CollapseIntoTable();
+    }
+    FGrownTable = -1;
+    DispatchKey(event, key, mods, navigation);
+    // The caret never stays on a table's own paragraph, and a table that grew is laid out
+    // again.
+    EnterTableAtCaret();
+    if (FGrownTable >= 0 && FGrownTable < FDocument->ParagraphCount() &&
+        FDocument->Paragraphs(FGrownTable)->IsTable()) {
+        RefitTable(*static_cast<TMvTableParagraph*>(FDocument->Paragraphs(FGrownTable)));
+    }
+    FGrownTable = -1;
+}
+
+void TMvTextEditor::DispatchKey(QKeyEvent* event, int key, Qt::KeyboardModifiers mods,
+                                bool navigation) {
     if (navigation) {
         if (key == Qt::Key_Down && mods == Qt::AltModifier) {
             if (auto* button = dynamic_cast<TMvButtoniseObject*>(ActiveInput())) {
@@ -944,6 +1076,8 @@ bool TMvTextEditor::EditKey(QKeyEvent* event) {
     case Qt::Key_Backtab:
         if (mode == tmProtected && !ctrl) {
             NextInputObject(shift || key == Qt::Key_Backtab ? 1 : 0);
+        } else if (!ctrl && TableTab(shift || key == Qt::Key_Backtab)) {
+            // moved between the cells of a table
         } else if (!FReadOnly && CaretObjectAllowsEdit() && key == Qt::Key_Tab) {
             FUndo.SaveState(ukCaret);
             FTypingRun = false;
@@ -992,8 +1126,18 @@ bool TMvTextEditor::EditKey(QKeyEvent* event) {
         if (FReadOnly) {
             return true;
         }
+        if (SelectionSpansTables() && !Ask(this, DeleteTableQuestion)) {
+            return true;
+        }
         if (shift) {
             CutSelection();
+        } else if (ctrl) {
+            if (!FSelection.IsEmpty()) {
+                FUndo.SaveState(ukSelection);
+                FTypingRun = false;
+                FDocument->DeleteSelection(FSelection);
+                Collapse();
+            }
         } else {
             FUndo.SaveState(FSelection.IsEmpty() ? ukCaret : ukSelection);
             FTypingRun = false;
@@ -1070,6 +1214,9 @@ void TMvTextEditor::mousePressEvent(QMouseEvent* event) {
     Guarded([&] {
         int zone = 0;
         TMvPosition position = PositionAt(point, &zone);
+        FObjectUnderMouse = zone == 2 && position.IsPlaced()
+                                ? FDocument->ObjectAt(position.Paragraph(), position.Offset())
+                                : nullptr;
         if (!position.IsPlaced()) {
             return;
         }
@@ -1113,6 +1260,9 @@ void TMvTextEditor::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     int zone = 0;
     const TMvPosition position = PositionAt(point, &zone);
+    FObjectUnderMouse = zone == 2 && position.IsPlaced()
+                            ? FDocument->ObjectAt(position.Paragraph(), position.Offset())
+                            : nullptr;
     if (!FMouseCaptured) {
         // The I-beam over text; the arrow outside it, over the selection margin, and where a
         // field asks for it (a field not being edited, its drop button).
@@ -1185,10 +1335,36 @@ void TMvTextEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const TMvPosition position = PositionAt(event->position().toPoint());
-    if (position.IsPlaced()) {
-        SelectWord(position);
+    int zone = 0;
+    const TMvPosition position = PositionAt(event->position().toPoint(), &zone);
+    if (!position.IsPlaced()) {
+        return;
     }
+    // In a template a double click on an object opens its properties.
+    TMvTextObject* object =
+        zone == 2 ? FDocument->ObjectAt(position.Paragraph(), position.Offset()) : nullptr;
+    if (object && FDocument->TextMode() == tmTemplate) {
+        FMouseCaptured = false;
+        EditObjectProperties(*object);
+        return;
+    }
+    SelectWord(position);
+}
+
+TMvTextObject* TMvTextEditor::ObjectUnderMouse() const {
+    // The object may have gone with its text since the mouse was over it.
+    for (int i = 0; FObjectUnderMouse && i < FDocument->ObjectCount(); ++i) {
+        if (FDocument->Objects(i) == FObjectUnderMouse) {
+            return FObjectUnderMouse;
+        }
+    }
+    return nullptr;
+}
+
+bool TMvTextEditor::EditObjectProperties(TMvTextObject& object) {
+    bool confirmed = false;
+    Guarded([&] { confirmed = mvobjectprops::EditProperties(object, FReadOnly); });
+    return confirmed;
 }
 
 // ---- context menu ----
@@ -1196,7 +1372,11 @@ void TMvTextEditor::mouseDoubleClickEvent(QMouseEvent* event) {
 void TMvTextEditor::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint point = event->pos();
     Guarded([&] {
-        const TMvPosition position = PositionAt(point);
+        int zone = 0;
+        const TMvPosition position = PositionAt(point, &zone);
+        FObjectUnderMouse = zone == 2 && position.IsPlaced()
+                                ? FDocument->ObjectAt(position.Paragraph(), position.Offset())
+                                : nullptr;
         if (!position.IsPlaced() || IsSelected(*position.Paragraph(), position.Offset())) {
             return;
         }
@@ -1215,15 +1395,53 @@ void TMvTextEditor::contextMenuEvent(QContextMenuEvent* event) {
 
 void TMvTextEditor::ShowContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("&Копіювати"), this, [this] { CopySelection(); });
-    copy->setObjectName(QStringLiteral("Copy"));
+    BuildContextMenu(menu);
+    menu.exec(globalPos);
+}
+
+void TMvTextEditor::BuildContextMenu(QMenu& menu) {
+    TMvContextMenu items;
+    auto action = [](const QString& name) -> QAction* {
+        return MenuActions() ? MenuActions()(name) : nullptr;
+    };
+    if (FDocument->TextMode() == tmTemplate) {
+        TMvTextObject* object = ObjectUnderMouse();
+        if (!object) {
+            object = CaretObject();
+        }
+        if (object) {
+            QAction* properties = action(QStringLiteral("ObjProps"));
+            if (!properties) {
+                properties = new QAction(QStringLiteral("Властивості об'єкта"), &menu);
+                connect(properties, &QAction::triggered, this, [this, object] {
+                    if (ObjectUnderMouse() == object || CaretObject() == object) {
+                        EditObjectProperties(*object);
+                    }
+                });
+            }
+            items.Add(QStringLiteral("ObjProps"), properties);
+        }
+    }
+    QAction* copy = new QAction(QStringLiteral("&Копіювати"), &menu);
+    connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
     copy->setEnabled(!FSelection.IsEmpty());
-    QAction* cut = menu.addAction(QStringLiteral("&Вирізати"), this, [this] { CutSelection(); });
-    cut->setObjectName(QStringLiteral("Cut"));
+    items.Add(QStringLiteral("Copy"), copy, items.Count() > 0);
+    QAction* cut = new QAction(QStringLiteral("&Вирізати"), &menu);
+    connect(cut, &QAction::triggered, this, [this] { CutSelection(); });
     cut->setEnabled(!FSelection.IsEmpty() && !FReadOnly);
-    QAction* paste = menu.addAction(QStringLiteral("Вст&авити"), this, [this] { PasteSelection(); });
-    paste->setObjectName(QStringLiteral("Paste"));
+    items.Add(QStringLiteral("Cut"), cut);
+    QAction* paste = new QAction(QStringLiteral("Вст&авити"), &menu);
+    connect(paste, &QAction::triggered, this, [this] { PasteSelection(); });
     const QMimeData* data = QApplication::clipboard()->mimeData();
     paste->setEnabled(!FReadOnly && data && mvclipboard::CanPaste(*data));
-    menu.exec(globalPos);
+    items.Add(QStringLiteral("Paste"), paste);
+    QAction* deleteTable = action(QStringLiteral("TableDelete"));
+    if (deleteTable && deleteTable->isEnabled()) {
+        items.Add(QStringLiteral("TableDelete"), deleteTable, true);
+    }
+    QAction* formatTable = action(QStringLiteral("TableFormat"));
+    if (formatTable && formatTable->isEnabled()) {
+        items.Add(QStringLiteral("TableFormat"), formatTable);
+    }
+    items.FillMenu(menu);
 }

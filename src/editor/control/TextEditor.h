@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "editor/layout/QtFontDevice.h"
 #include "editor/model/document/TextStorage.h"
 
+class QAction;
 class QMenu;
 class TMvPopupListBox;
 class TMvButtoniseObject;
@@ -62,6 +64,9 @@ public:
     IMvRulerHook* HorzRuler() const { return FRuler; }
     // The page rectangles in content pixels (before scrolling).
     const std::vector<QRect>& PageRects() const { return FPageRects; }
+    // What is shown of each page: its paper in the page view, its text block in the simple
+    // view.
+    const std::vector<QRect>& ShownRects() const { return FShownRects; }
 
     // ---- caret and selection ----
     const TMvPosition& Caret() const { return FSelection.Active(); }
@@ -88,9 +93,39 @@ public:
     void EditObject(TMvTextObject& object) override;
     // Moves to the next (0), previous (1) input object in protected mode.
     void NextInputObject(int direction);
+    // Opens the properties dialog of an object (template mode); false when it has none or the
+    // user did not confirm.
+    bool EditObjectProperties(TMvTextObject& object);
+    // The object at the last button press or mouse move (none outside objects).
+    TMvTextObject* ObjectUnderMouse() const;
     // Opens the pop-up list of the active list field under it.
     void ShowFieldPopup(TMvButtoniseObject& field);
     TMvPopupListBox* FieldPopup() const { return FPopup.get(); }
+
+    // ---- formatting ----
+    // The character formatting typing uses. Changing it formats a non-empty selection; with an
+    // empty selection the text typed next takes it.
+    TMvCharStyle& InputStyle() { return FInputStyle; }
+    // The paragraph formatting at the caret. Changing it formats the selected paragraphs, or
+    // the caret's paragraph, and the ruler follows.
+    TMvParagraphStyle& ParagraphFormat() { return FParagraphFormat; }
+    // Reads the input style and the paragraph format at the caret again.
+    void UpdateFormat();
+    // Nest the state of a selection being extended (Shift with the navigation keys): a
+    // character move that cannot happen then moves by a line.
+    void BeginSelecting() { ++FSelectingCount; }
+    void EndSelecting() { FSelectingCount = std::max(0, FSelectingCount - 1); }
+    bool Selecting() const { return FSelectingCount > 0; }
+
+    // ---- context menu ----
+    // Fills a menu with the items for the caret's place: the object's items in template mode
+    // ("ObjProps" first), "Copy", "Cut", "Paste", and "TableDelete" and "TableFormat" when
+    // their actions are found and enabled.
+    void BuildContextMenu(QMenu& menu);
+    // The shared editor actions by item name ("ObjProps", "TableDelete", "TableFormat"); an
+    // item without an action found is left out, but for "ObjProps", which then edits the
+    // object's properties itself.
+    static void SetMenuActions(std::function<QAction*(const QString& name)> finder);
 
     // ---- undo ----
     TMvUndoProcessor& UndoProcessor() { return FUndo; }
@@ -102,6 +137,9 @@ public:
     // Every failure of an operation run by the user's keys and clicks goes here. The program
     // sets its general error handler; without one the failure is logged.
     static void SetErrorHandler(std::function<void(const std::exception&)> handler);
+    // Asks the user to confirm (OK/Cancel) as deleting whole tables does; without one set a
+    // message box asks.
+    static void SetQuestionHandler(std::function<bool(const QString& question)> handler);
 
     // ---- IMvTextView ----
     int ViewOptions() const override { return voScreen; }
@@ -145,6 +183,9 @@ private:
 
     // ---- placement and hit testing (EditorNavigation.cpp) ----
     void UpdatePlacement();
+    // The simple view's text blocks in content pixels, and the widest line's width.
+    std::vector<QRect> SimpleBlocks(int& widest) const;
+    void SetScrollRanges(int contentWidth, int contentHeight);
     int ComputeZoom() const;
     double Scale() const;
     int Gap() const;
@@ -168,8 +209,31 @@ private:
     void NormaliseSelection();
     void FollowObjects();
 
+    // ---- tables (EditorTables.cpp) ----
+    // Tab and Shift+Tab in a table cell: the next or previous cell; Tab in the last cell
+    // appends a row first. False when the caret is in no cell.
+    bool TableTab(bool backward);
+    void AppendTableRow(TMvTableParagraph& table);
+    // The table's layout follows its rows again.
+    void RefitTable(TMvTableParagraph& table);
+    // A selection touching a table collapses into the text of the table's first cell.
+    void CollapseIntoTable();
+    // A caret standing on a table paragraph goes into the first cell of the row it stands at.
+    void EnterTableAtCaret();
+    // A table lies wholly within the selection.
+    bool SelectionSpansTables() const;
+    void CaretIntoCell(const TMvTableCell& cell);
+    // Two positions in different flows go out to the flow holding both: one inside a cell
+    // becomes its table's position of that cell. False when no flow holds both.
+    bool LiftToOneFlow(TMvPosition& a, TMvPosition& b) const;
+
+    // ---- formatting ----
+    void InputStyleChanged();
+    void ParagraphFormatChanged();
+
     // ---- editing ----
     void HandleKey(QKeyEvent* event);
+    void DispatchKey(QKeyEvent* event, int key, Qt::KeyboardModifiers mods, bool navigation);
     bool EditKey(QKeyEvent* event);
     void InsertAtCaret(const QString& text);
     void TypeChar(QChar c);
@@ -199,6 +263,7 @@ private:
     int FRequestedZoom = 100;
     int FZoom = 100;
     std::vector<QRect> FPageRects;
+    std::vector<QRect> FShownRects;  // what is shown of each page: the paper, or its text block
     bool FReadOnly = false;
     bool FOverwrite = false;
     bool FMouseCaptured = false;
@@ -214,4 +279,11 @@ private:
     IMvRulerHook* FRuler = nullptr;
     std::unique_ptr<TMvPopupListBox> FPopup;
     bool FMovingCaret = false;
+    TMvCharStyle FInputStyle;
+    TMvParagraphStyle FParagraphFormat;
+    bool FUpdatingFormat = false;
+    bool FInputStyleChosen = false;  // set by the formatting actions since the caret moved
+    int FSelectingCount = 0;
+    int FGrownTable = -1;  // the paragraph index of a table that received a row
+    TMvTextObject* FObjectUnderMouse = nullptr;
 };

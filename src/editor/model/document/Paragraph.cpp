@@ -663,6 +663,12 @@ void TMvTableParagraph::CopyGrid(const TMvTableParagraph& other) {
     FRows = other.FRows;
 }
 
+void TMvTableParagraph::AppendRow(int rowHeight) {
+    ++FRowCount;
+    FGrid.resize(static_cast<size_t>(FColumnCount) * static_cast<size_t>(FRowCount), nullptr);
+    FRows.push_back({rowHeight, rowHeight});
+}
+
 int TMvTableParagraph::TotalWidth() const {
     int total = 0;
     for (const Size& c : FColumns) {

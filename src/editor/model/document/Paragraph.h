@@ -216,6 +216,9 @@ public:
     void SetGrid(int columns, int rows, int columnWidth, int rowHeight);
     // The grid of another table (its column and row sizes), without cells.
     void CopyGrid(const TMvTableParagraph& other);
+    // A row of a height after the last one, without cells; the cells already placed keep
+    // their offsets.
+    void AppendRow(int rowHeight);
     const Size& Column(int c) const { return FColumns.at(static_cast<size_t>(c)); }
     const Size& Row(int r) const { return FRows.at(static_cast<size_t>(r)); }
     // Gives a column its width (a row its height), current and defined alike.
