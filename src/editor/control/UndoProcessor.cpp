@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
 
 #include "core/Error.h"
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/LineKeeper.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/objects/InputObject.h"
 
@@ -222,7 +224,11 @@ void TMvUndoProcessor::Restore(const Record& record) {
     const TMvUndoData& d = record.data;
     {
         TMvUpdateBracket update(document);
+        // The snapshot replaces the whole text; the paragraphs it leaves as they were keep
+        // their lines, so only what the undo changes is laid out again.
+        std::optional<TMvLineKeeper> keeper;
         if (d.hasDocument) {
+            keeper.emplace(document);
             mvnative::Load(document, DocumentBytes(record));
         }
         const QStringList values = ValuesText(record).split(Separator());
@@ -245,6 +251,9 @@ void TMvUndoProcessor::Restore(const Record& record) {
         }
         document.SetModified(d.templateModified ? 1 : 0, 0);
         document.SetFormModified(d.formModified);
+        if (keeper) {
+            keeper->GiveBack();
+        }
     }
     FEditor.RestoreCaret(d.caretParagraph, d.caretOffset);
 }

@@ -42,6 +42,11 @@ void TMvLayout::OnChange(const TMvContentsChange& change) {
     }
     if (!change.From.IsPlaced() || !change.To.IsPlaced() ||
         (change.Flags & TMvTextChange::cfDisplay)) {
+        // A rebuilt text whose paragraphs carry valid lines is paginated again without
+        // breaking them, unless something else asked for a whole new layout.
+        const bool keep = (change.Flags & TMvTextChange::cfLinesKept) &&
+                          !(change.Flags & TMvTextChange::cfDisplay);
+        FKeepLines = keep && (!FWholeText || FKeepLines);
         FWholeText = true;
         return;
     }
@@ -59,6 +64,24 @@ void TMvLayout::OnChange(const TMvContentsChange& change) {
         TMvParagraph* p = FDocument.Paragraphs(i);
         MarkDirty(p, i == a && !whole ? fromOffset : 0, i == b && !whole ? toOffset : p->Length());
     }
+}
+
+bool TMvLayout::KeepsLines(TMvParagraph& paragraph) const {
+    if (paragraph.IsTable() || paragraph.LineCount() == 0 || FDirty.count(&paragraph) > 0) {
+        return false;
+    }
+    for (int i = 0; i < paragraph.LineCount(); ++i) {
+        if (paragraph.Line(i).Stale) {
+            return false;
+        }
+    }
+    // A cell's paragraph is broken again by its table when the cell's width differs; a
+    // section's must have been broken for its section's text width.
+    if (!paragraph.Flow() || !paragraph.Flow()->IsSection()) {
+        return true;
+    }
+    const int width = mvlayout::PageGeometry(*SectionOf(paragraph), 0).text.Width();
+    return static_cast<const TMvTextLineFormat&>(paragraph.Line(0)).AreaWidth == width;
 }
 
 void TMvLayout::MarkDirty(TMvParagraph* paragraph, int from, int to) {
@@ -231,6 +254,7 @@ void TMvLayout::Reformat() {
     if (flags != FContext.displayFlags) {
         FContext.displayFlags = flags;
         FWholeText = true;
+        FKeepLines = false;
     }
     if (!FWholeText && FDirty.empty()) {
         return;
@@ -239,7 +263,10 @@ void TMvLayout::Reformat() {
     int lastDirty = FDocument.ParagraphCount();
     if (FWholeText) {
         for (int i = 0; i < FDocument.ParagraphCount(); ++i) {
-            FDocument.Paragraphs(i)->ClearLines();
+            TMvParagraph* p = FDocument.Paragraphs(i);
+            if (!FKeepLines || !KeepsLines(*p)) {
+                p->ClearLines();
+            }
         }
         FStyles.Clear();
         FPages.clear();
@@ -293,6 +320,7 @@ void TMvLayout::Reformat() {
     }
     FDirty.clear();
     FWholeText = false;
+    FKeepLines = false;
     for (int slot = 0; slot < TMvTextStorage::MaxViews; ++slot) {
         if (IMvTextView* view = FDocument.Views(slot)) {
             view->LayoutChanged();

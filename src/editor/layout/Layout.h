@@ -81,6 +81,8 @@ private:
 
     void OnChange(const TMvContentsChange& change);
     void MarkDirty(TMvParagraph* paragraph, int from, int to);
+    // In a rebuilt text: the paragraph's lines stand as they are.
+    bool KeepsLines(TMvParagraph& paragraph) const;
     TMvDirtyRange DirtyOf(TMvParagraph* paragraph) const;
     void LayoutParagraph(TMvParagraph& paragraph, int width);
     void LayoutTable(TMvTableParagraph& table, int width);
@@ -96,6 +98,7 @@ private:
     std::vector<std::unique_ptr<TMvPage>> FPages;
     std::unordered_map<TMvParagraph*, TMvDirtyRange> FDirty;
     bool FWholeText = true;
+    bool FKeepLines = false;  // the whole text was rebuilt with valid lines kept
     int FListenerKey = 0;
     int FPagesFormatted = 0;
 };

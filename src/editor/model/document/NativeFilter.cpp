@@ -23,11 +23,21 @@ const TMvFilterClass& TMvNativeFilter::Class() {
     return filter;
 }
 
-void TMvNativeFilter::SaveToStream(QIODevice& stream) {
+namespace {
+
+// The signature and the document's component stream.
+QByteArray NativeBytes(const TMvTextStorage& document) {
     TMvWriter writer;
-    writer.WriteRaw(QByteArrayView(Signature, SignatureLength));
-    Text().WriteComponent(writer);
-    if (stream.write(writer.Data()) != writer.Data().size()) {
+    writer.WriteRaw(QByteArrayView(TMvNativeFilter::Signature, TMvNativeFilter::SignatureLength));
+    document.WriteComponent(writer);
+    return writer.Data();
+}
+
+}  // namespace
+
+void TMvNativeFilter::SaveToStream(QIODevice& stream) {
+    const QByteArray bytes = NativeBytes(Text());
+    if (stream.write(bytes) != bytes.size()) {
         throw EError(stream.errorString());
     }
 }
@@ -55,11 +65,8 @@ void Register() {
 }
 
 QByteArray Save(const TMvTextStorage& document) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    TMvNativeFilter(const_cast<TMvTextStorage*>(&document)).SaveToStream(buffer);
-    return bytes;
+    // Undo snapshots are taken while typing: the bytes are handed over without a stream.
+    return NativeBytes(document);
 }
 
 void Load(TMvTextStorage& document, const QByteArray& bytes) {

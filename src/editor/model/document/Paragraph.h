@@ -135,6 +135,12 @@ public:
         FWidths[offset] = QChar(static_cast<char16_t>(std::clamp(width, 0, 0xFFFF)));
     }
     int WidthAt(int offset) const { return FWidths.at(offset).unicode(); }
+    // The widths of the same characters laid out before (one per character).
+    void SetWidths(const QString& widths) {
+        if (widths.size() == FChars.size()) {
+            FWidths = widths;
+        }
+    }
     QString GetText(int from, int to) const override;
     TMvTextObject* ObjectOfChar(int offset) const override;
     void EnsureParagraphMark() override;

@@ -4,11 +4,12 @@
 #include "editor/model/document/Position.h"
 
 // A changed range waiting for layout: its ends are bookmarks, so it follows later edits.
-// Flags: 1 text inserted or deleted, 2 formatting changed, 4 display only, 8 paragraphs joined.
+// Flags: 1 text inserted or deleted, 2 formatting changed, 4 display only, 8 paragraphs joined,
+// 16 with the whole text rebuilt: the lines its paragraphs carry are valid for their text.
 class TMvTextChange : public TMvArrayItem {
     TMV_CLASS(TMvTextChange)
 public:
-    enum Flag : quint8 { cfText = 1, cfFormat = 2, cfDisplay = 4, cfJoined = 8 };
+    enum Flag : quint8 { cfText = 1, cfFormat = 2, cfDisplay = 4, cfJoined = 8, cfLinesKept = 16 };
 
     TMvPersistentSelection Range;
     quint8 Flags = 0;

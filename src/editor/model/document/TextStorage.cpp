@@ -1221,6 +1221,12 @@ void TMvTextStorage::WriteStyleList(TMvWriter& writer) const {
     writer.WriteInteger(FDefaultCharStyle->Index());
 }
 
+QByteArray TMvTextStorage::StyleListData() const {
+    TMvWriter writer;
+    WriteStyleList(writer);
+    return writer.Data();
+}
+
 void TMvTextStorage::ReadStyleList(TMvReader& reader) {
     // The parts come once each, in order: styles, text, objects.
     if (FLoadStage != 0 || ParagraphCount() != 0) {

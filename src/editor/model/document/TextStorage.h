@@ -240,6 +240,8 @@ public:
     // document and passes the error on.
     void ReadComponent(TMvReader& reader);
     void WriteComponent(TMvWriter& writer) const;
+    // The style list as the native format writes it: equal data, equal styles by index.
+    QByteArray StyleListData() const;
 
     // Called by the reading flows: the paragraph joins the document at the end.
     void AppendLoadedParagraph(std::unique_ptr<TMvParagraph> paragraph, TMvFlow& flow);

@@ -1,6 +1,7 @@
 #include "editor/model/streaming/ValueStream.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -37,21 +38,29 @@ QByteArray TMvEnumInfo::Name(int ordinal) const {
 
 // ---- writer ----
 
+char* TMvWriter::Grow(qsizetype count) {
+    const qsizetype at = FData.size();
+    if (FData.capacity() < at + count) {
+        // Doubling keeps a snapshot of a long document to a few reallocations.
+        FData.reserve(std::max(2 * FData.capacity(), at + count));
+    }
+    FData.resize(at + count);
+    return FData.data() + at;
+}
+
 template <class T>
 void TMvWriter::WriteLittle(T value) {
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    FData.append(bytes, sizeof(T));
+    qToLittleEndian(value, Grow(sizeof(T)));
 }
 
 void TMvWriter::WriteValueType(TMvValueType type) {
-    FData.append(static_cast<char>(type));
+    *Grow(1) = static_cast<char>(type);
 }
 
 void TMvWriter::WriteInteger(qint32 value) {
     if (value >= -128 && value <= 127) {
         WriteValueType(TMvValueType::vaInt8);
-        FData.append(static_cast<char>(static_cast<qint8>(value)));
+        *Grow(1) = static_cast<char>(static_cast<qint8>(value));
     } else if (value >= -32768 && value <= 32767) {
         WriteValueType(TMvValueType::vaInt16);
         WriteLittle(static_cast<qint16>(value));
@@ -73,7 +82,7 @@ void TMvWriter::WriteString(const QString& value) {
     const QByteArray bytes = codepage::ToAnsi(value);
     if (bytes.size() <= 255) {
         WriteValueType(TMvValueType::vaString);
-        FData.append(static_cast<char>(bytes.size()));
+        *Grow(1) = static_cast<char>(bytes.size());
     } else {
         WriteValueType(TMvValueType::vaLString);
         WriteLittle(static_cast<qint32>(bytes.size()));
@@ -84,9 +93,7 @@ void TMvWriter::WriteString(const QString& value) {
 void TMvWriter::WriteWideString(const QString& value) {
     WriteValueType(TMvValueType::vaWString);
     WriteLittle(static_cast<qint32>(value.size()));
-    for (const QChar c : value) {
-        WriteLittle(c.unicode());
-    }
+    qToLittleEndian<quint16>(value.utf16(), value.size(), Grow(2 * value.size()));
 }
 
 void TMvWriter::WriteIdent(QByteArrayView name) {
@@ -121,7 +128,7 @@ void TMvWriter::WriteSet(const TMvSet& set, const TMvEnumInfo& type) {
 
 void TMvWriter::WriteStr(QByteArrayView text) {
     const qsizetype length = std::min<qsizetype>(text.size(), 255);
-    FData.append(static_cast<char>(length));
+    *Grow(1) = static_cast<char>(length);
     FData.append(text.first(length));
 }
 

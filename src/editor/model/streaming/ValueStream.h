@@ -79,6 +79,8 @@ public:
     const QByteArray& Data() const { return FData; }
 
 private:
+    // Room for count more bytes at the end of the data.
+    char* Grow(qsizetype count);
     template <class T>
     void WriteLittle(T value);
 
