@@ -93,8 +93,9 @@ void BM_KeystrokeStartingAWord(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeStartingAWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_UndoKeystroke(benchmark::State& state) {
-    Shown shown(false);
+// A word's first letter typed (untimed), then its undo, in template text or in a field.
+void UndoOfAKeystroke(benchmark::State& state, bool inField) {
+    Shown shown(inField);
     for (auto _ : state) {
         state.PauseTiming();
         Keystroke(*shown.editor, QStringLiteral(" "));
@@ -105,6 +106,8 @@ void BM_UndoKeystroke(benchmark::State& state) {
     }
     Report(state, shown);
 }
+
+void BM_UndoKeystroke(benchmark::State& state) { UndoOfAKeystroke(state, false); }
 BENCHMARK(BM_UndoKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FieldKeystroke(benchmark::State& state) {
@@ -116,18 +119,7 @@ void BM_FieldKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_FieldUndoKeystroke(benchmark::State& state) {
-    Shown shown(true);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Keystroke(*shown.editor, QStringLiteral(" "));
-        Keystroke(*shown.editor, QStringLiteral("ж"));
-        state.ResumeTiming();
-        shown.editor->Undo();
-        QApplication::processEvents();
-    }
-    Report(state, shown);
-}
+void BM_FieldUndoKeystroke(benchmark::State& state) { UndoOfAKeystroke(state, true); }
 BENCHMARK(BM_FieldUndoKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

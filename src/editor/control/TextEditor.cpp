@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -500,11 +501,7 @@ void TMvTextEditor::FollowObjects() {
     if (FMovingCaret || FDocument->TextMode() == tmPreview) {
         return;
     }
-    FMovingCaret = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FMovingCaret};
+    const QScopedValueRollback moving(FMovingCaret, true);
     TMvTextObject* target = InputObjectAt(*FDocument, Caret());
     TMvTextObject* active = TMvTextObject::ActiveObject();
     if (active && active != target && active->Document() == FDocument) {
@@ -636,11 +633,7 @@ void TMvTextEditor::EditObject(TMvTextObject& object) {
     if (!object.IsPlaced()) {
         return;
     }
-    FMovingCaret = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FMovingCaret};
+    const QScopedValueRollback moving(FMovingCaret, true);
     TMvTextObject* previous = ActiveInput();
     const TMvBookmark& start = object.PartCount() >= 3 ? object.BasePoint(1) : object.BeginPos();
     FSelection.Set(start.Paragraph(), start.Offset(), start.Paragraph(), start.Offset());
@@ -957,11 +950,7 @@ void TMvTextEditor::UpdateFormat() {
     if (!FDocument || !Caret().IsPlaced()) {
         return;
     }
-    FUpdatingFormat = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FUpdatingFormat};
+    const QScopedValueRollback updating(FUpdatingFormat, true);
     FInputStyleChosen = false;
     TMvSelection at;
     at.Set(Caret().Paragraph(), Caret().Offset(), Caret().Paragraph(), Caret().Offset());
