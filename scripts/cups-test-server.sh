@@ -18,6 +18,8 @@
 # in the scheduler's private program folder) writes it out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib/stop-daemon.sh
+. "$top/scripts/lib/stop-daemon.sh"
 action=${1:-}
 dir=${2:-${TAVRIN_CUPS_DIR:-$top/build/cups-test}}
 mkdir -p "$dir"
@@ -37,23 +39,7 @@ print_env() {
 }
 
 stop_scheduler() {
-    [[ -f $pidfile ]] || return 0
-    local pid
-    pid=$(tr -dc '0-9' <"$pidfile")
-    rm -f "$pidfile"
-    [[ -n $pid ]] || return 0
-    # Only a cupsd process is ours to stop: a stale pid file may name another process.
-    if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == cupsd ]]; then
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    fi
-    rm -f "$socket"
+    stop_daemon_by_pidfile "$pidfile" cupsd "$socket"
 }
 
 # The backend runs as the scheduler's user (lp): its file must belong to root and be writable by

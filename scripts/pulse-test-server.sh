@@ -14,6 +14,8 @@
 #          would move its settings too)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib/stop-daemon.sh
+. "$top/scripts/lib/stop-daemon.sh"
 action=${1:-}
 dir=${2:-${TAVRIN_PULSE_DIR:-$top/build/pulse-test}}
 mkdir -p "$dir"
@@ -43,23 +45,7 @@ print_env() {
 }
 
 stop_daemon() {
-    [[ -f $pidfile ]] || return 0
-    local pid
-    pid=$(tr -dc '0-9' <"$pidfile")
-    rm -f "$pidfile"
-    [[ -n $pid ]] || return 0
-    # Only a pulseaudio process is ours to stop: a stale pid file may name another process.
-    if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == pulseaudio ]]; then
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    fi
-    rm -f "$socket"
+    stop_daemon_by_pidfile "$pidfile" pulseaudio "$socket"
 }
 
 write_config() {
