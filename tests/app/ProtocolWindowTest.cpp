@@ -4,6 +4,8 @@
 // document Print does nothing and Preview shows the failure. The editor control's failures reach
 // the program's message box.
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,9 +15,13 @@
 
 #include "AppFixture.h"
 #include "app/Program.h"
+#include "core/Error.h"
 #include "editor/control/TextEditor.h"
 #include "editor/model/document/TextObject.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/objects/EditObject.h"
+#include "editor/objects/ListObjects.h"
+#include "editor/objects/ObjectClasses.h"
 #include "protocol/ProtocolMerge.h"
 #include "protocol/TemplateChecks.h"
 #include "protocol/frames/EdFrame.h"
@@ -29,7 +35,7 @@ namespace {
 // Before anything asks the print system for its queues.
 const bool schedulerChosen = qputenv("CUPS_SERVER", TAVRIN_CUPS_SOCKET);
 
-QString Run(const QString& program, const QStringList& arguments) {
+QString Output(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(120'000);
@@ -61,7 +67,7 @@ QString JobFile(const QString& title, int waitMs = 20'000) {
 
 // Each page's words of a PDF, joined by single spaces.
 QStringList PdfPages(const QString& pdf) {
-    QStringList pages = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
+    QStringList pages = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
         pages.removeLast();
     }
@@ -171,22 +177,23 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
           QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")}) {
         EXPECT_TRUE(printed.contains(datum)) << datum.toStdString();
     }
-    // Every journal entry, in order: its time, its action and its note.
-    QStringList entries;
+    // Every journal entry, in order: the times in their column, the actions and notes in theirs.
     const TMeeting::JournalColumns journal = Session().JournalTexts();
     const QStringList times = protocolmerge::SplitLines(journal.Times);
     const QStringList actions = protocolmerge::SplitLines(journal.Actions);
     const QStringList comments = protocolmerge::SplitLines(journal.Comments);
     ASSERT_EQ(times.size(), 4);
+    QStringList notes;
     for (int i = 0; i < times.size(); ++i) {
-        entries << times[i];
         for (const QString& text : {actions.value(i), comments.value(i)}) {
             if (!text.isEmpty()) {
-                entries << text;
+                notes << text;
             }
         }
     }
-    EXPECT_TRUE(InOrder(printed, entries)) << printed.toStdString();
+    ASSERT_EQ(notes.size(), 6);
+    EXPECT_TRUE(InOrder(printed, times)) << printed.toStdString();
+    EXPECT_TRUE(InOrder(printed, notes)) << printed.toStdString();
 
     // Preview: the same document, read-only, of as many pages; its text saved as RTF.
     const QString saved = FRoot.filePath(QStringLiteral("protocol text.rtf"));
@@ -202,18 +209,19 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
         previewText = copy->GetText(copy->SelectAll());
         form.SetSaveFileChooser([&](QWidget*) { return saved; });
         form.SaveAsTextAction()->trigger();
-        QTest::keyClick(&form, Qt::Key_Escape);
+        form.CloseAction()->trigger();
     });
     Main().acPreview->trigger();
     ASSERT_TRUE(preview.Done());
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(previewPages, pages.size());
     EXPECT_EQ(SortedWords(previewText), SortedWords(printed));
-    EXPECT_TRUE(InOrder(previewText.simplified(), entries));
+    EXPECT_TRUE(InOrder(previewText, times));
+    EXPECT_TRUE(InOrder(previewText, notes));
 
     ASSERT_TRUE(QFile::exists(saved));
     const QString outDir = FRoot.filePath(QStringLiteral("converted"));
-    Run(QStringLiteral("soffice"),
+    Output(QStringLiteral("soffice"),
         {QStringLiteral("-env:UserInstallation=file://") + FRoot.filePath(QStringLiteral("lo")),
          QStringLiteral("--headless"), QStringLiteral("--convert-to"),
          QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir, saved});
@@ -249,33 +257,55 @@ TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTh
     }
     Settle(1100);
     EXPECT_TRUE(error.Shown().Shown);
-    EXPECT_TRUE(error.Shown().Text.contains(QFileInfo(Main().ProtocolPath()).fileName()))
-        << error.Shown().Text.toStdString();
+    QString loadFailure;
+    try {
+        protocolmerge::LoadProtocol(Main().ProtocolPath());
+    } catch (const EError& failure) {
+        loadFailure = failure.Message();
+    }
+    EXPECT_FALSE(loadFailure.isEmpty());
+    EXPECT_EQ(error.Shown().Text, loadFailure);
     EXPECT_FALSE(preview.Done());
 }
 
 TEST_F(ProtocolWindow, AFailureInTheEditorControlReachesTheMessageBox) {
     MakeWindows();
-    InstallErrorHandlers();
-    TEdFrame frame;
-    frame.LoadTemplate(ExeDir + QStringLiteral("/Templates/shablon1.rtf"));
-    frame.resize(600, 400);
-    frame.show();
+    // A form of two fields, the first taking only a value of its list.
+    mvobjects::RegisterClasses();
+    TMvTextStorage form;
+    form.InsertText(TMvPosition(form.Paragraphs(0), 0), QStringLiteral("Рішення:  Суддя: "));
+    auto* decision = static_cast<TMvComboBoxObject*>(form.InsertObjectAt(
+        std::make_unique<TMvComboBoxObject>(), TMvPosition(form.Paragraphs(0), 9)));
+    decision->SetList({QStringLiteral("задовольнити"), QStringLiteral("відмовити")});
+    decision->SetListCheck(true);
+    decision->SetIsDirectory(true);
+    form.InsertObjectAt(std::make_unique<TMvEditObject>(),
+                        TMvPosition(form.Paragraphs(0), form.Paragraphs(0)->ParagraphMarkOffset()));
+    TMvTextEditor editor;
+    editor.SetText(form);
+    form.SetTextMode(tmProtected);
+    editor.resize(600, 300);
+    editor.show();
     Settle();
-    TMvTextStorage& document = frame.TextStorage();
-    TMvTextObject* first = document.FirstInputObject();
-    ASSERT_NE(first, nullptr);
-    TMvTextObject* second =
-        document.NextInputObject(*first, true, [](const TMvTextObject&) { return true; });
-    ASSERT_NE(second, nullptr);
-    // A selection from one field into another cannot be copied in a template.
-    frame.RTFEd().SetSelection(first->BasePoint(1), second->BasePoint(1));
-    testsupport::TMessageBoxAnswer error(QMessageBox::Ok);
-    QTest::keyClick(&frame.RTFEd(), Qt::Key_C, Qt::ControlModifier);
-    Settle(200);
+    // Leaving the first field with a value not in its list fails inside the control.
+    const auto leaveWithWrongValue = [&editor, decision] {
+        testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
+        decision->Activate(nullptr);
+        editor.SetCaret(TMvPosition(decision->BasePoint(1).Paragraph(),
+                                    decision->BasePoint(1).Offset()));
+        testsupport::TypeText(editor, QStringLiteral("можливо"));
+        QTest::keyClick(&editor, Qt::Key_Tab);
+        Settle(200);
+        return box.Shown();
+    };
+    InstallErrorHandlers();
+    const testsupport::TShownMessageBox shown = leaveWithWrongValue();
+    EXPECT_TRUE(shown.Shown);
+    EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.Text, QStringLiteral("Значение должно быть в списке!"));
+    // Without the program's handler the control only logs it.
     TMvTextEditor::SetErrorHandler(nullptr);
-    EXPECT_TRUE(error.Shown().Shown);
-    EXPECT_EQ(error.Shown().Text, QStringLiteral("Некоректне виділення"));
+    EXPECT_FALSE(leaveWithWrongValue().Shown);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void TPreviewForm::Execute(const QString& protocolFile, const protocolmerge::TPr
     FFrame->FillProtocol(data);
     FFrame->ShowEditor(true);
     PlaceOver(owner);
-    showMaximized();
+    setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
 
@@ -88,5 +88,5 @@ void TPreviewForm::SaveAsText() {
         return;
     }
     mvdocio::SaveToFile(*protocolmerge::TextCopy(FFrame->TextStorage()), fileName,
-                        &TMvRTFFilter::Class(), 0);
+                        &TMvRTFFilter::Class(), mvdocio::smDocument);
 }
