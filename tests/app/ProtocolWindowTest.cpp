@@ -209,7 +209,9 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
         previewText = copy->GetText(copy->SelectAll());
         form.SetSaveFileChooser([&](QWidget*) { return saved; });
         form.SaveAsTextAction()->trigger();
-        form.CloseAction()->trigger();
+        // Esc closes it, also from the editor holding the keyboard.
+        form.Frame().RTFEd().setFocus();
+        QTest::keyClick(&form.Frame().RTFEd(), Qt::Key_Escape);
     });
     Main().acPreview->trigger();
     ASSERT_TRUE(preview.Done());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -51,6 +52,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     FCloseAction =
         ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogCloseButton),
                    QStringLiteral("Закрити"), QStringLiteral("Закрити"));
+    // Esc closes the window also from the editor, which keeps the keys it is given.
+    FCloseAction->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(FPrintAction, &QAction::triggered, this, [this] { FFrame->PrintDocument(); });
     connect(FSaveAsTextAction, &QAction::triggered, this, &TPreviewForm::SaveAsText);
     connect(FCloseAction, &QAction::triggered, this, &QDialog::reject);
@@ -69,17 +72,17 @@ void TPreviewForm::Execute(const QString& protocolFile, const protocolmerge::TPr
     FFrame->FillProtocol(data);
     FFrame->ShowEditor(true);
     PlaceOver(owner);
-    setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
 
 void TPreviewForm::PlaceOver(QWidget* owner) {
-    if (!owner) {
-        return;
+    // Maximised on the main window's screen: its work area is given as the geometry too, as a
+    // system without a window manager would leave the window at its first size.
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        setGeometry(screen->availableGeometry());
     }
-    QRect frame = geometry();
-    frame.moveCenter(owner->window()->geometry().center());
-    setGeometry(frame);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TPreviewForm::SaveAsText() {
