@@ -39,8 +39,8 @@ int Protocol(ToolArgs& args) {
     TMeeting meeting;
     meeting.FileName = sessionPath;
     meeting.Load();
-    std::unique_ptr<TMvTextStorage> document =
-        protocolmerge::LoadProtocol(templateFile.value_or(protocolmerge::ProtocolPathOf(sessionPath)));
+    std::unique_ptr<TMvTextStorage> document = protocolmerge::LoadProtocol(
+        templateFile.value_or(protocolmerge::ProtocolPathOf(sessionPath)));
     protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
     if (pdf) {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

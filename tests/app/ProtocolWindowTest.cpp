@@ -5,9 +5,9 @@
 // the program's message box.
 #include <QAction>
 #include <QClipboard>
-#include <QMimeData>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -67,7 +67,8 @@ QString JobFile(const QString& title, int waitMs = 20'000) {
 
 // Each page's words of a PDF, joined by single spaces.
 QStringList PdfPages(const QString& pdf) {
-    QStringList pages = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
+    QStringList pages =
+        Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
         pages.removeLast();
     }
@@ -108,9 +109,12 @@ protected:
         meeting.HearingDate = datetime::Now();
         meeting.CourtTrialTypeId = QStringLiteral("1");
         meeting.RoomNumber = QStringLiteral("5");
-        meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Коваль О.П."), roles::PresidingJudge));
-        meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Мельник І.В."), roles::Secretary));
-        meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")));
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Коваль О.П."), roles::PresidingJudge));
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Мельник І.В."), roles::Secretary));
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")));
         const QString path = Docs + u'/' + QUuid::createUuid().toString(QUuid::Id128).left(12) +
                              QStringLiteral(".tvr");
         meeting.WriteTo(path);
@@ -158,8 +162,8 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     // Print asks to save, saves (the protocol document comes beside the session) and prints
     // after the kit's setup dialog.
     testsupport::TMessageBoxAnswer question(QMessageBox::Ok);
-    testsupport::TModalAction setup(QStringLiteral("QDialog"),
-                                    [](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    testsupport::TModalAction setup(
+        QStringLiteral("QDialog"), [](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
     Main().acPrint->trigger();
     EXPECT_TRUE(question.Shown().Shown);
     EXPECT_EQ(question.Shown().Text, QStringLiteral("Зроблені зміни не записані. Записати?"));
@@ -171,10 +175,9 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     ASSERT_FALSE(job.isEmpty()) << "no job arrived";
     const QStringList pages = PdfPages(job);
     const QString printed = pages.join(u' ');
-    for (const QString& datum :
-         {QStringLiteral("2-417/26"), QStringLiteral("про стягнення боргу"),
-          QStringLiteral("Коваль О.П."), QStringLiteral("Мельник І.В."),
-          QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")}) {
+    for (const QString& datum : {QStringLiteral("2-417/26"), QStringLiteral("про стягнення боргу"),
+                                 QStringLiteral("Коваль О.П."), QStringLiteral("Мельник І.В."),
+                                 QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")}) {
         EXPECT_TRUE(printed.contains(datum)) << datum.toStdString();
     }
     // Every journal entry, in order: the times in their column, the actions and notes in theirs.
@@ -224,9 +227,9 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     ASSERT_TRUE(QFile::exists(saved));
     const QString outDir = FRoot.filePath(QStringLiteral("converted"));
     Output(QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=file://") + FRoot.filePath(QStringLiteral("lo")),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir, saved});
+           {QStringLiteral("-env:UserInstallation=file://") + FRoot.filePath(QStringLiteral("lo")),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir, saved});
     QFile text(outDir + QStringLiteral("/protocol text.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the text";
     EXPECT_EQ(SortedWords(QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF))),
@@ -239,9 +242,9 @@ TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTh
     QFile::remove(Main().ProtocolPath());
     {
         testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
-        testsupport::TModalAction setup(QStringLiteral("QDialog"), [](QWidget& dialog) {
-            static_cast<QDialog&>(dialog).reject();
-        }, 1000);
+        testsupport::TModalAction setup(
+            QStringLiteral("QDialog"),
+            [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); }, 1000);
         Main().acPrint->trigger();
         Settle(1100);
         EXPECT_FALSE(box.Shown().Shown);
@@ -249,8 +252,8 @@ TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTh
     }
     // The failure leaves the command for the program's error handler, which shows it.
     testsupport::TMessageBoxAnswer error(QMessageBox::Ok);
-    testsupport::TModalAction preview(QStringLiteral("PreviewForm"),
-                                      [](QWidget& window) { window.close(); }, 1000);
+    testsupport::TModalAction preview(
+        QStringLiteral("PreviewForm"), [](QWidget& window) { window.close(); }, 1000);
     try {
         Main().acPreview->trigger();
         ADD_FAILURE() << "the missing document was not reported";
@@ -293,8 +296,8 @@ TEST_F(ProtocolWindow, AFailureInTheEditorControlReachesTheMessageBox) {
     const auto leaveWithWrongValue = [&editor, decision] {
         testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
         decision->Activate(nullptr);
-        editor.SetCaret(TMvPosition(decision->BasePoint(1).Paragraph(),
-                                    decision->BasePoint(1).Offset()));
+        editor.SetCaret(
+            TMvPosition(decision->BasePoint(1).Paragraph(), decision->BasePoint(1).Offset()));
         testsupport::TypeText(editor, QStringLiteral("можливо"));
         QTest::keyClick(&editor, Qt::Key_Tab);
         Settle(200);

@@ -49,9 +49,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     FSaveAsTextAction =
         ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogSaveButton),
                    QStringLiteral("Зберегти як текст"), QStringLiteral("Зберегти як текст"));
-    FCloseAction =
-        ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogCloseButton),
-                   QStringLiteral("Закрити"), QStringLiteral("Закрити"));
+    FCloseAction = ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("Закрити"), QStringLiteral("Закрити"));
     // Esc closes the window also from the editor, which keeps the keys it is given.
     FCloseAction->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(FPrintAction, &QAction::triggered, this, [this] { FFrame->PrintDocument(); });
