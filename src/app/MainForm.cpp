@@ -950,9 +950,14 @@ void TMainForm::PrintCommand() {
 }
 
 void TMainForm::PreviewCommand() {
-    if (SaveAfterQuestion()) {
-        FPreviewForm->Execute(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting), this);
+    if (!SaveAfterQuestion()) {
+        return;
     }
+    // A missing or unreadable protocol document is shown here by the general error handler, so
+    // that the failure does not unwind through the action's signal.
+    generalerror::Guarded([this] {
+        FPreviewForm->Execute(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting), this);
+    });
 }
 
 void TMainForm::OptionsCommand() {

@@ -250,16 +250,11 @@ TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTh
         EXPECT_FALSE(box.Shown().Shown);
         EXPECT_FALSE(setup.Done());
     }
-    // The failure leaves the command for the program's error handler, which shows it.
+    // The program's error handler shows the failure; no window comes.
     testsupport::TMessageBoxAnswer error(QMessageBox::Ok);
     testsupport::TModalAction preview(
         QStringLiteral("PreviewForm"), [](QWidget& window) { window.close(); }, 1000);
-    try {
-        Main().acPreview->trigger();
-        ADD_FAILURE() << "the missing document was not reported";
-    } catch (...) {
-        generalerror::ShowCurrent();
-    }
+    Main().acPreview->trigger();
     Settle(1100);
     EXPECT_TRUE(error.Shown().Shown);
     QString loadFailure;
