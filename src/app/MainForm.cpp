@@ -49,6 +49,9 @@
 #include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "platform/fileops/Folders.h"
+#include "protocol/ProtocolMerge.h"
+#include "protocol/frames/EdFrame.h"
+#include "protocol/frames/PreviewForm.h"
 #include "session/Meeting.h"
 #include "session/RecordingRecovery.h"
 #include "session/Setting.h"
@@ -178,6 +181,11 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     FMainSplitter->setStretchFactor(0, 1);
     FMainSplitter->setStretchFactor(1, 0);
     setCentralWidget(FMainSplitter);
+    FPrintFrame = new TEdFrame(this);
+    FPrintFrame->setObjectName(QStringLiteral("PrintFrame"));
+    FPrintFrame->setGeometry(0, 0, 24, 24);
+    FPrintFrame->hide();
+    FPreviewForm = new TPreviewForm(this);
 
     tAutoSave.setObjectName(QStringLiteral("tAutoSave"));
     tInterval.setObjectName(QStringLiteral("tInterval"));
@@ -318,8 +326,11 @@ void TMainForm::CreateActions() {
     Bind(acDelete, &TMainForm::DeleteCommand);
     connect(miContents, &QAction::triggered, this, &TMainForm::ContentsCommand);
 
-    // Printing, the preview and the template editor have no command: they stay disabled.
-    FWithoutCommand = {acPreview, acPrint, acTemplate};
+    Bind(acPrint, &TMainForm::PrintCommand);
+    Bind(acPreview, &TMainForm::PreviewCommand);
+
+    // The template editor has no command: it stays disabled.
+    FWithoutCommand = {acTemplate};
     if (!FOptions) {
         FWithoutCommand.insert(acOptions);
     }
@@ -790,8 +801,7 @@ void TMainForm::ShowCourtTrialType(const QString& id) {
 }
 
 QString TMainForm::ProtocolPath() const {
-    const QFileInfo file(FMeeting->FileName);
-    return file.path() + u'/' + file.completeBaseName() + QStringLiteral(".rtf");
+    return protocolmerge::ProtocolPathOf(FMeeting->FileName);
 }
 
 void TMainForm::SaveMeeting() {
@@ -908,11 +918,9 @@ void TMainForm::SaveCommand() {
 // The session goes to an archive disc saved: unsaved changes are saved first, or the copy is
 // not made.
 void TMainForm::SaveCdCommand() {
-    if (FMeeting->Modified() &&
-        !TUtil::Confirm(QStringLiteral("Зроблені зміни не записані. Записати?"))) {
+    if (!SaveAfterQuestion()) {
         return;
     }
-    SaveMeeting();
     const auto choice = FSaveCdForm->Execute(FMeeting->ArchiveSerial);
     if (!choice) {
         return;
@@ -920,6 +928,36 @@ void TMainForm::SaveCdCommand() {
     TArchiveWindowUi ui(this);
     TCdArchive(ui).CopySessionsToCd({FMeeting->FileName}, choice->Autorun,
                                     CdCopySettingsOf(FSettings));
+}
+
+bool TMainForm::SaveAfterQuestion() {
+    if (!FMeeting) {
+        return false;
+    }
+    if (FMeeting->Modified() &&
+        !TUtil::Confirm(QStringLiteral("Зроблені зміни не записані. Записати?"))) {
+        return false;
+    }
+    SaveMeeting();
+    return true;
+}
+
+// The protocol is made from the saved session: its protocol document filled with its data.
+void TMainForm::PrintCommand() {
+    if (SaveAfterQuestion()) {
+        FPrintFrame->PrintProtocol(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting));
+    }
+}
+
+void TMainForm::PreviewCommand() {
+    if (!SaveAfterQuestion()) {
+        return;
+    }
+    // A missing or unreadable protocol document is shown here by the general error handler, so
+    // that the failure does not unwind through the action's signal.
+    generalerror::Guarded([this] {
+        FPreviewForm->Execute(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting), this);
+    });
 }
 
 void TMainForm::OptionsCommand() {

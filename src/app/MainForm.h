@@ -27,6 +27,7 @@ class QTime;
 class QTimeEdit;
 class QToolBar;
 class QToolButton;
+class TEdFrame;
 class TEditActorForm;
 class TIdleUpdater;
 class TIndicator;
@@ -34,6 +35,7 @@ class TLastFrm;
 class TMeeting;
 class TNewFrm;
 class TOptionsDialog;
+class TPreviewForm;
 class TRecorder;
 class TSetting;
 class TSimplePlayer;
@@ -164,6 +166,10 @@ private:
     void ActorListCommand();
     void SaveCommand();
     void SaveCdCommand();
+    void PrintCommand();
+    void PreviewCommand();
+    // Unsaved changes are saved after the question; false when the user cancels.
+    bool SaveAfterQuestion();
     void OptionsCommand();
     void PropertyCommand();
     void LockCommand();
@@ -260,6 +266,10 @@ private:
     // Set while the window itself moves the journal selection.
     bool FSelectingRow = false;
     std::function<void()> FExclamation;
+
+    // The protocol's invisible printing frame and the preview window.
+    TEdFrame* FPrintFrame = nullptr;
+    TPreviewForm* FPreviewForm = nullptr;
 
     // Actions that have no command in this program: they stay disabled whatever the rules say.
     QSet<QAction*> FWithoutCommand;

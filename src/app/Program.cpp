@@ -9,6 +9,7 @@
 #include "app/NewForm.h"
 #include "app/OptionsDialog.h"
 #include "core/QtTranslation.h"
+#include "editor/control/TextEditor.h"
 #include "session/Util.h"
 #include "templates/participants/EditActorForm.h"
 
@@ -35,6 +36,10 @@ TProgramWindows::~TProgramWindows() {
     StartForm.reset();
 }
 
+void InstallErrorHandlers() {
+    TMvTextEditor::SetErrorHandler(generalerror::Show);
+}
+
 int RunProgram(int argc, char** argv) {
     TTavrinApplication application(argc, argv);
     application.setApplicationName(TUtil::IsFullEdition ? QStringLiteral("tavrin")
@@ -45,6 +50,7 @@ int RunProgram(int argc, char** argv) {
     qttranslation::InstallQtUkrainian(application);
     TMessageBox::Install(std::make_unique<TAppMessageBox>());
     apphelp::SetHelpFile(apphelp::DefaultHelpFile);
+    InstallErrorHandlers();
 
     int code = 0;
     try {

@@ -26,6 +26,10 @@ public:
     std::unique_ptr<TMainForm> MainForm;
 };
 
+// Failures the editor control meets while the user types and clicks go to the program's
+// general error handler, as every other failure does.
+void InstallErrorHandlers();
+
 // The program: the application with its error handler and message box, the windows, and the
 // start dialog until it closes. The exit code.
 int RunProgram(int argc, char** argv);

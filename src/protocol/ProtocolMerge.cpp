@@ -1,5 +1,7 @@
 #include "protocol/ProtocolMerge.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <exception>
 
@@ -30,6 +32,11 @@ QStringList SplitLines(const QString& text) {
         lines.removeLast();
     }
     return lines;
+}
+
+QString ProtocolPathOf(const QString& sessionFile) {
+    const QFileInfo file(sessionFile);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".rtf"));
 }
 
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {

@@ -22,12 +22,6 @@
 
 namespace {
 
-// The protocol document beside a session file: its path with the extension ".rtf".
-QString ProtocolPathOf(const QString& sessionPath) {
-    const QFileInfo info(sessionPath);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".rtf"));
-}
-
 void PrintFailure(const QString& message) {
     QTextStream(stderr) << QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
                         << Qt::endl;
@@ -45,8 +39,8 @@ int Protocol(ToolArgs& args) {
     TMeeting meeting;
     meeting.FileName = sessionPath;
     meeting.Load();
-    std::unique_ptr<TMvTextStorage> document =
-        protocolmerge::LoadProtocol(templateFile.value_or(ProtocolPathOf(sessionPath)));
+    std::unique_ptr<TMvTextStorage> document = protocolmerge::LoadProtocol(
+        templateFile.value_or(protocolmerge::ProtocolPathOf(sessionPath)));
     protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
     if (pdf) {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -47,11 +47,6 @@ protected:
         for (const QString& name : source.entryList(QDir::Files)) {
             ASSERT_TRUE(QFile::copy(source.filePath(name), ExeDir + "/Templates/" + name));
         }
-        // The default catalogue has no protocol templates of its own yet: type 1 gets one.
-        QFile protocolTemplate(ExeDir + QStringLiteral("/Templates/shablon1.rtf"));
-        ASSERT_TRUE(protocolTemplate.open(QIODevice::WriteOnly));
-        protocolTemplate.write("{\\rtf1\\ansi Protocol template}");
-        protocolTemplate.close();
         UserHive = FRoot.filePath(QStringLiteral("user.reg"));
         MachineHive = FRoot.filePath(QStringLiteral("machine.reg"));
         qputenv("TAVRIN_EXE_DIR", ExeDir.toUtf8());

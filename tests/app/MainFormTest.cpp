@@ -526,10 +526,10 @@ TEST_F(MainForm, ActionsFollowTheSessionOnIdle) {
     EXPECT_FALSE(Main().acLock->isChecked());
     EXPECT_TRUE(Main().acOptions->isEnabled());
     EXPECT_TRUE(Main().acSaveCd->isEnabled());
-    // Printing, the preview and the template editor have no command: they stay disabled.
-    for (QAction* a : {Main().acPrint, Main().acPreview, Main().acTemplate}) {
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    }
+    // Printing and the preview are always there; the template editor has no command yet.
+    EXPECT_TRUE(Main().acPrint->isEnabled());
+    EXPECT_TRUE(Main().acPreview->isEnabled());
+    EXPECT_FALSE(Main().acTemplate->isEnabled());
     // A session of another day is not recorded into.
     EXPECT_FALSE(Main().acRecord->isEnabled());
 }

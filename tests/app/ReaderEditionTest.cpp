@@ -76,7 +76,7 @@ TEST_F(ReaderEdition, EditingActionsAreAlwaysDisabled) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
     EXPECT_FALSE(m.dtpLabel->isEnabled());
-    for (QAction* action : {m.acOpen, m.acExit, m.acVolume, m.acAbout}) {
+    for (QAction* action : {m.acOpen, m.acExit, m.acVolume, m.acAbout, m.acPrint, m.acPreview}) {
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     }
 }

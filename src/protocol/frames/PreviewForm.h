@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "protocol/ProtocolMerge.h"
+
+class QAction;
+class QToolBar;
+class TEdFrame;
+
+// The preview window: a filled protocol, read-only, filling the window under a toolbar that
+// prints it, saves it as text and closes the window.
+class TPreviewForm : public QDialog {
+public:
+    // Asks for the file "Зберегти як текст" writes; empty when the user cancels.
+    using TSaveFileChooser = std::function<QString(QWidget* parent)>;
+
+    explicit TPreviewForm(QWidget* parent = nullptr);
+
+    TEdFrame& Frame() const { return *FFrame; }
+    QAction* PrintAction() const { return FPrintAction; }
+    QAction* SaveAsTextAction() const { return FSaveAsTextAction; }
+    QAction* CloseAction() const { return FCloseAction; }
+    void SetSaveFileChooser(TSaveFileChooser chooser) { FChooseFile = std::move(chooser); }
+
+    // Loads the protocol document into the frame, fills it and shows the window modally over
+    // `owner`. A missing or unreadable document is passed on before the window shows.
+    void Execute(const QString& protocolFile, const protocolmerge::TProtocolData& data,
+                 QWidget* owner);
+
+    // The document's main text without its fields and regions, as RTF, in the chosen file.
+    void SaveAsText();
+
+private:
+    void PlaceOver(QWidget* owner);
+
+    TEdFrame* FFrame;
+    QToolBar* FToolBar;
+    QAction* FPrintAction;
+    QAction* FSaveAsTextAction;
+    QAction* FCloseAction;
+    TSaveFileChooser FChooseFile;
+};

@@ -1,0 +1,311 @@
+// The hearing protocol from the main window, on the test sound server and the test print
+// system: a recorded session with entries and notes is printed and previewed from its protocol
+// document, the preview's text is saved as RTF and read back by LibreOffice; without a protocol
+// document Print does nothing and Preview shows the failure. The editor control's failures reach
+// the program's message box.
+#include <QAction>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+
+#include "AppFixture.h"
+#include "app/Program.h"
+#include "core/Error.h"
+#include "editor/control/TextEditor.h"
+#include "editor/model/document/TextObject.h"
+#include "editor/model/document/TextStorage.h"
+#include "editor/objects/EditObject.h"
+#include "editor/objects/ListObjects.h"
+#include "editor/objects/ObjectClasses.h"
+#include "protocol/ProtocolMerge.h"
+#include "protocol/TemplateChecks.h"
+#include "protocol/frames/EdFrame.h"
+#include "protocol/frames/PreviewForm.h"
+#include "session/Util.h"
+#include "support/MessageBoxAnswer.h"
+#include "support/ModalAction.h"
+
+namespace {
+
+// Before anything asks the print system for its queues.
+const bool schedulerChosen = qputenv("CUPS_SERVER", TAVRIN_CUPS_SOCKET);
+
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The PDF of the job with a title in the test queue, once the scheduler has written it (empty
+// when no such job arrives in time).
+QString JobFile(const QString& title, int waitMs = 20'000) {
+    const QDir folder(QStringLiteral(TAVRIN_CUPS_JOBS "/tavrin"));
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        for (const QString& attrs : folder.entryList({QStringLiteral("*.attrs")}, QDir::Files)) {
+            QFile file(folder.filePath(attrs));
+            if (file.open(QIODevice::ReadOnly) &&
+                QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("title=") + title + u'\n')) {
+                const QString pdf = folder.filePath(attrs.chopped(6) + QStringLiteral(".pdf"));
+                if (QFile::exists(pdf)) {
+                    return pdf;
+                }
+            }
+        }
+        QTest::qWait(100);
+    } while (timer.elapsed() < waitMs);
+    return QString();
+}
+
+// Each page's words of a PDF, joined by single spaces.
+QStringList PdfPages(const QString& pdf) {
+    QStringList pages =
+        Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+        pages.removeLast();
+    }
+    for (QString& page : pages) {
+        page = page.simplified();
+    }
+    return pages;
+}
+
+QStringList SortedWords(const QString& text) {
+    QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+// Whether the texts appear in the text one after the other.
+bool InOrder(const QString& text, const QStringList& parts) {
+    qsizetype from = 0;
+    for (const QString& part : parts) {
+        from = text.indexOf(part, from);
+        if (from < 0) {
+            return false;
+        }
+        from += part.size();
+    }
+    return true;
+}
+
+class ProtocolWindow : public apptest::AppTest {
+protected:
+    // A session of today of the first trial type in the archive, with its court and one other
+    // participant, made current and shown; its file name is new to the print queue.
+    void LoadToday() {
+        MakeWindows();
+        TMeeting meeting;
+        meeting.CaseNumber = QStringLiteral("2-417/26");
+        meeting.CaseDescription = QStringLiteral("про стягнення боргу");
+        meeting.HearingDate = datetime::Now();
+        meeting.CourtTrialTypeId = QStringLiteral("1");
+        meeting.RoomNumber = QStringLiteral("5");
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Коваль О.П."), roles::PresidingJudge));
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Мельник І.В."), roles::Secretary));
+        meeting.AddActor(
+            std::make_unique<TActor>(QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")));
+        const QString path = Docs + u'/' + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                             QStringLiteral(".tvr");
+        meeting.WriteTo(path);
+        Main().LoadMeeting(TUtil::LoadSession(path));
+        Main().show();
+        Settle();
+    }
+
+    TMeeting& Session() { return *Main().Meeting(); }
+
+    void ClickAction(int line) {
+        QListWidget& list = *Main().lbAction;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(line)).center());
+    }
+
+    // Records with two entries, each labelled by a click on the action list and given a note.
+    void RecordTwoNotes() {
+        Main().UpdateActions();
+        ASSERT_TRUE(Main().acRecord->isEnabled());
+        Main().acRecord->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Session().LabelCount() == 1, 5000);
+        for (const QString& note : Notes) {
+            QTest::qWait(1100);
+            const int before = Session().LabelCount();
+            ClickAction(before % 2);
+            ASSERT_EQ(Session().LabelCount(), before + 1);
+            testsupport::TypeText(*Main().mComment, note);
+        }
+        QTest::qWait(500);
+        Main().acRecord->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Session().Labels(Session().LabelCount() - 1).IsEndLabel(), 5000);
+        ASSERT_EQ(Session().Labels(1).Comment, Notes[0]);
+        ASSERT_EQ(Session().Labels(2).Comment, Notes[1]);
+    }
+
+    const QStringList Notes{QStringLiteral("перша примітка"), QStringLiteral("друга примітка")};
+};
+
+TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntryInOrder) {
+    LoadToday();
+    RecordTwoNotes();
+    ASSERT_TRUE(Session().Modified());
+
+    // Print asks to save, saves (the protocol document comes beside the session) and prints
+    // after the kit's setup dialog.
+    testsupport::TMessageBoxAnswer question(QMessageBox::Ok);
+    testsupport::TModalAction setup(
+        QStringLiteral("QDialog"), [](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    Main().acPrint->trigger();
+    EXPECT_TRUE(question.Shown().Shown);
+    EXPECT_EQ(question.Shown().Text, QStringLiteral("Зроблені зміни не записані. Записати?"));
+    EXPECT_TRUE(setup.Done());
+    EXPECT_FALSE(Session().Modified());
+    ASSERT_TRUE(QFile::exists(Main().ProtocolPath()));
+
+    const QString job = JobFile(QFileInfo(Main().ProtocolPath()).fileName());
+    ASSERT_FALSE(job.isEmpty()) << "no job arrived";
+    const QStringList pages = PdfPages(job);
+    const QString printed = pages.join(u' ');
+    for (const QString& datum : {QStringLiteral("2-417/26"), QStringLiteral("про стягнення боргу"),
+                                 QStringLiteral("Коваль О.П."), QStringLiteral("Мельник І.В."),
+                                 QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")}) {
+        EXPECT_TRUE(printed.contains(datum)) << datum.toStdString();
+    }
+    // Every journal entry, in order: the times in their column, the actions and notes in theirs.
+    const TMeeting::JournalColumns journal = Session().JournalTexts();
+    const QStringList times = protocolmerge::SplitLines(journal.Times);
+    const QStringList actions = protocolmerge::SplitLines(journal.Actions);
+    const QStringList comments = protocolmerge::SplitLines(journal.Comments);
+    ASSERT_EQ(times.size(), 4);
+    QStringList notes;
+    for (int i = 0; i < times.size(); ++i) {
+        for (const QString& text : {actions.value(i), comments.value(i)}) {
+            if (!text.isEmpty()) {
+                notes << text;
+            }
+        }
+    }
+    ASSERT_EQ(notes.size(), 6);
+    EXPECT_TRUE(InOrder(printed, times)) << printed.toStdString();
+    EXPECT_TRUE(InOrder(printed, notes)) << printed.toStdString();
+
+    // Preview: the same document, read-only, of as many pages; its text saved as RTF.
+    const QString saved = FRoot.filePath(QStringLiteral("protocol text.rtf"));
+    int previewPages = 0;
+    QString previewText;
+    bool readOnly = false;
+    testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
+        auto& form = dynamic_cast<TPreviewForm&>(window);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Попередній перегляд"));
+        readOnly = form.Frame().RTFEd().ReadOnly() && form.Frame().RTFEd().isVisible();
+        previewPages = static_cast<int>(form.Frame().RTFEd().PageRects().size());
+        auto copy = protocolmerge::TextCopy(form.Frame().TextStorage());
+        previewText = copy->GetText(copy->SelectAll());
+        form.SetSaveFileChooser([&](QWidget*) { return saved; });
+        form.SaveAsTextAction()->trigger();
+        // Esc closes it, also from the editor holding the keyboard.
+        form.Frame().RTFEd().setFocus();
+        QTest::keyClick(&form.Frame().RTFEd(), Qt::Key_Escape);
+    });
+    Main().acPreview->trigger();
+    ASSERT_TRUE(preview.Done());
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(previewPages, pages.size());
+    EXPECT_EQ(SortedWords(previewText), SortedWords(printed));
+    EXPECT_TRUE(InOrder(previewText, times));
+    EXPECT_TRUE(InOrder(previewText, notes));
+
+    ASSERT_TRUE(QFile::exists(saved));
+    const QString outDir = FRoot.filePath(QStringLiteral("converted"));
+    Output(QStringLiteral("soffice"),
+           {QStringLiteral("-env:UserInstallation=file://") + FRoot.filePath(QStringLiteral("lo")),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir, saved});
+    QFile text(outDir + QStringLiteral("/protocol text.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the text";
+    EXPECT_EQ(SortedWords(QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF))),
+              SortedWords(previewText));
+}
+
+TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTheFailure) {
+    LoadToday();
+    ASSERT_FALSE(Session().Modified());
+    QFile::remove(Main().ProtocolPath());
+    {
+        testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
+        testsupport::TModalAction setup(
+            QStringLiteral("QDialog"),
+            [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); }, 1000);
+        Main().acPrint->trigger();
+        Settle(1100);
+        EXPECT_FALSE(box.Shown().Shown);
+        EXPECT_FALSE(setup.Done());
+    }
+    // The program's error handler shows the failure; no window comes.
+    testsupport::TMessageBoxAnswer error(QMessageBox::Ok);
+    testsupport::TModalAction preview(
+        QStringLiteral("PreviewForm"), [](QWidget& window) { window.close(); }, 1000);
+    Main().acPreview->trigger();
+    Settle(1100);
+    EXPECT_TRUE(error.Shown().Shown);
+    QString loadFailure;
+    try {
+        protocolmerge::LoadProtocol(Main().ProtocolPath());
+    } catch (const EError& failure) {
+        loadFailure = failure.Message();
+    }
+    EXPECT_FALSE(loadFailure.isEmpty());
+    EXPECT_EQ(error.Shown().Text, loadFailure);
+    EXPECT_FALSE(preview.Done());
+}
+
+TEST_F(ProtocolWindow, AFailureInTheEditorControlReachesTheMessageBox) {
+    MakeWindows();
+    // A form of two fields, the first taking only a value of its list.
+    mvobjects::RegisterClasses();
+    TMvTextStorage form;
+    form.InsertText(TMvPosition(form.Paragraphs(0), 0), QStringLiteral("Рішення:  Суддя: "));
+    auto* decision = static_cast<TMvComboBoxObject*>(form.InsertObjectAt(
+        std::make_unique<TMvComboBoxObject>(), TMvPosition(form.Paragraphs(0), 9)));
+    decision->SetList({QStringLiteral("задовольнити"), QStringLiteral("відмовити")});
+    decision->SetListCheck(true);
+    decision->SetIsDirectory(true);
+    form.InsertObjectAt(std::make_unique<TMvEditObject>(),
+                        TMvPosition(form.Paragraphs(0), form.Paragraphs(0)->ParagraphMarkOffset()));
+    TMvTextEditor editor;
+    editor.SetText(form);
+    form.SetTextMode(tmProtected);
+    editor.resize(600, 300);
+    editor.show();
+    Settle();
+    // Leaving the first field with a value not in its list fails inside the control.
+    const auto leaveWithWrongValue = [&editor, decision] {
+        testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
+        decision->Activate(nullptr);
+        editor.SetCaret(
+            TMvPosition(decision->BasePoint(1).Paragraph(), decision->BasePoint(1).Offset()));
+        testsupport::TypeText(editor, QStringLiteral("можливо"));
+        QTest::keyClick(&editor, Qt::Key_Tab);
+        Settle(200);
+        return box.Shown();
+    };
+    InstallErrorHandlers();
+    const testsupport::TShownMessageBox shown = leaveWithWrongValue();
+    EXPECT_TRUE(shown.Shown);
+    EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.Text, QStringLiteral("Значение должно быть в списке!"));
+    // Without the program's handler the control only logs it.
+    TMvTextEditor::SetErrorHandler(nullptr);
+    EXPECT_FALSE(leaveWithWrongValue().Shown);
+}
+
+}  // namespace
