@@ -5,7 +5,6 @@
 // the program's message box.
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -29,6 +28,7 @@
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
+#include "support/PrintJobs.h"
 
 namespace {
 
@@ -42,27 +42,9 @@ QString Output(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The PDF of the job with a title in the test queue, once the scheduler has written it (empty
-// when no such job arrives in time).
-QString JobFile(const QString& title, int waitMs = 20'000) {
-    const QDir folder(QStringLiteral(TAVRIN_CUPS_JOBS "/tavrin"));
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        for (const QString& attrs : folder.entryList({QStringLiteral("*.attrs")}, QDir::Files)) {
-            QFile file(folder.filePath(attrs));
-            if (file.open(QIODevice::ReadOnly) &&
-                QString::fromUtf8(file.readAll())
-                    .contains(QStringLiteral("title=") + title + u'\n')) {
-                const QString pdf = folder.filePath(attrs.chopped(6) + QStringLiteral(".pdf"));
-                if (QFile::exists(pdf)) {
-                    return pdf;
-                }
-            }
-        }
-        QTest::qWait(100);
-    } while (timer.elapsed() < waitMs);
-    return QString();
+// The PDF of the job with a title in the test queue (empty when none arrives in time).
+QString JobFile(const QString& title) {
+    return testprint::JobFile(QStringLiteral(TAVRIN_CUPS_JOBS), QStringLiteral("tavrin"), title);
 }
 
 // Each page's words of a PDF, joined by single spaces.

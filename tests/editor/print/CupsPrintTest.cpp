@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 
 #include "editor/print/PrintSupport.h"
 #include "editor/print/TextPrinter.h"
+#include "support/PrintJobs.h"
 
 // Printing through the project's own print scheduler (scripts/cups-test-server.sh), whose
 // queues keep every job as a PDF file, read back with pdftotext.
@@ -24,27 +23,8 @@ QString UniqueTitle(const QString& base) {
            QStringLiteral(".rtf");
 }
 
-// The PDF of the job with a title in a queue, once the scheduler has written it (empty when
-// no such job arrives in time).
 QString JobFile(const QString& queue, const QString& title, int waitMs = 20000) {
-    const QDir folder(QStringLiteral(TAVRIN_CUPS_JOBS "/") + queue);
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        for (const QString& attrs : folder.entryList({QStringLiteral("*.attrs")}, QDir::Files)) {
-            QFile file(folder.filePath(attrs));
-            if (file.open(QIODevice::ReadOnly) &&
-                QString::fromUtf8(file.readAll())
-                    .contains(QStringLiteral("title=") + title + u'\n')) {
-                const QString pdf = folder.filePath(attrs.chopped(6) + QStringLiteral(".pdf"));
-                if (QFile::exists(pdf)) {
-                    return pdf;
-                }
-            }
-        }
-        QThread::msleep(100);
-    } while (timer.elapsed() < waitMs);
-    return QString();
+    return testprint::JobFile(QStringLiteral(TAVRIN_CUPS_JOBS), queue, title, waitMs);
 }
 
 struct JobCase {
