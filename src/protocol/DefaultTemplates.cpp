@@ -52,11 +52,11 @@ struct Line {
 
 // "**bold**" marks bold text, "{NAME}" a field bound to NAME, "{NAME|PREFIX}" one whose
 // prefix is PREFIX.
-Line Parse(Look look, const QString& spec, bool region) {
+Line Parse(Look look, const QString& markup, bool region) {
     Line line{look, {}, {}, {}, region};
     int boldFrom = -1;
-    for (qsizetype i = 0; i < spec.size(); ++i) {
-        if (spec.mid(i, 2) == QLatin1String("**")) {
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        if (markup.mid(i, 2) == QLatin1String("**")) {
             const int at = static_cast<int>(line.text.size());
             if (boldFrom < 0) {
                 boldFrom = at;
@@ -65,14 +65,14 @@ Line Parse(Look look, const QString& spec, bool region) {
                 boldFrom = -1;
             }
             ++i;
-        } else if (spec.at(i) == u'{') {
-            const qsizetype end = spec.indexOf(u'}', i);
-            const QStringList parts = spec.mid(i + 1, end - i - 1).split(u'|');
+        } else if (markup.at(i) == u'{') {
+            const qsizetype end = markup.indexOf(u'}', i);
+            const QStringList parts = markup.mid(i + 1, end - i - 1).split(u'|');
             line.fields.push_back({static_cast<int>(line.text.size()), parts.at(0),
                                    parts.value(1)});
             i = end;
         } else {
-            line.text += spec.at(i);
+            line.text += markup.at(i);
         }
     }
     return line;
@@ -266,8 +266,8 @@ std::unique_ptr<TMvTextStorage> Build(int trialType) {
     // A region's row starts with a space before its first field: a row's copies then keep
     // their first field (a field at the very start of a row goes to the row before when a
     // row is added).
-    const auto add = [&lines](Look look, const QString& spec, bool region = false) {
-        lines.push_back(Parse(look, region ? u' ' + spec : spec, region));
+    const auto add = [&lines](Look look, const QString& markup, bool region = false) {
+        lines.push_back(Parse(look, region ? u' ' + markup : markup, region));
     };
     add(Look::Court, QStringLiteral("ПЕЧЕРСЬКИЙ РАЙОННИЙ СУД МІСТА КИЄВА"));
     add(Look::Title, QStringLiteral("ПРОТОКОЛ СУДОВОГО ЗАСІДАННЯ"));

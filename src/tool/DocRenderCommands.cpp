@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -20,13 +19,6 @@
 #include "tool/DocumentFile.h"
 
 namespace {
-
-// Fonts and painting need a GUI application; the tool starts one for commands that draw pages.
-void RequireGui() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        throw EError(QStringLiteral("drawing needs the tool's GUI application"));
-    }
-}
 
 // A document and its layout, laid out whole.
 struct LaidOutDocument {
@@ -110,7 +102,7 @@ int DocRender(ToolArgs& args) {
         throw EUsage(QStringLiteral("--zoom is for --png; a PDF has the paper's own size"));
     }
     const double zoom = Zoom(zoomOption);
-    RequireGui();
+    tooldoc::RequireGui();
     LaidOutDocument doc(path);
     const auto [first, last] = PageRange(pages, doc.layout.PageCount());
     if (pdf) {
@@ -158,7 +150,7 @@ QJsonArray PageParagraphs(const TMvPage& page) {
 int DocPages(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
     const QString path = args.Positional(1).first();
-    RequireGui();
+    tooldoc::RequireGui();
     LaidOutDocument doc(path);
     const int count = doc.layout.PageCount();
     QJsonArray pages;

@@ -1,5 +1,7 @@
 #include "tool/DocumentFile.h"
 
+#include <QGuiApplication>
+
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/NativeFilter.h"
@@ -24,6 +26,12 @@ std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
         throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
     }
     return document;
+}
+
+void RequireGui() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        throw EError(QStringLiteral("drawing needs the tool's GUI application"));
+    }
 }
 
 }  // namespace tooldoc

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include "editor/draw/PageDrawer.h"
@@ -16,6 +15,7 @@
 #include "editor/model/operations/DocumentIo.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
+#include "tool/DocumentFile.h"
 #include "protocol/TemplateChecks.h"
 #include "session/Meeting.h"
 #include "tool/Command.h"
@@ -43,9 +43,7 @@ int Protocol(ToolArgs& args) {
         templateFile.value_or(protocolmerge::ProtocolPathOf(sessionPath)));
     protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
     if (pdf) {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            throw EError(QStringLiteral("drawing needs the tool's GUI application"));
-        }
+        tooldoc::RequireGui();
         TMvQtFontDevice device;
         TMvLayout layout(*document, device);
         layout.Rebuild();

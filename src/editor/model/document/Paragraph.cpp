@@ -1,7 +1,5 @@
 #include "editor/model/document/Paragraph.h"
 
-#include <algorithm>
-
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
 #include "platform/text/CodePage.h"
