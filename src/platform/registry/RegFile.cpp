@@ -272,10 +272,14 @@ TRegFile TRegFile::Parse(const QByteArray& bytes, const QString& fileName) {
             value.Type = TRegDataType::String;
         } else {
             // Binary forms may go on over several lines, each but the last ending with "\".
-            // A "\" on the file's last line continues nothing and is dropped.
+            // A "\" on the file's last line continues nothing and is dropped. The blanks around
+            // a line break are not part of the data.
             while (data.endsWith(u'\\')) {
                 data.chop(1);
-                data = n + 1 < lines.size() ? data + lineAt(++n).trimmed() : data.trimmed();
+                data = data.trimmed();
+                if (n + 1 < lines.size()) {
+                    data += lineAt(++n).trimmed();
+                }
             }
             if (data == u"-") {
                 ThrowCorrupt(fileName, lineNo,

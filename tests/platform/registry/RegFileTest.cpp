@@ -214,15 +214,27 @@ TEST(RegFile, KeepsValuesOfOtherTypes) {
     EXPECT_TRUE(file.ToText().startsWith(text.chopped(1)));
 }
 
-TEST(RegFile, AContinuationOnTheLastLineContinuesNothing) {
-    // Found by fuzzing: the "\\" stayed in the kept text and swallowed a line once written.
-    const QByteArray text =
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\X]\n"
-        "\"Bin\"=hex:01,02 \\\\";
-    const QByteArray written = Parse(text).ToText();
-    EXPECT_EQ(Parse(written).ToText(), written);
-    EXPECT_TRUE(written.contains("\"Bin\"=hex:01,02\n")) << written.constData();
+TEST(RegFile, ContinuedBinaryDataReadsBackAsWritten) {
+    // Found by fuzzing: a "\\" on the last line stayed in the kept text and swallowed a line
+    // once written; blanks before a "\\" stayed in the kept text and were trimmed on reading
+    // it back.
+    struct Case {
+        const char* lines;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\"Bin\"=hex:01,02 \\\\", "\"Bin\"=hex:01,02\n"},
+        {"\"Bin\"=hex:01,02\t\\\n", "\"Bin\"=hex:01,02\n"},
+        {"\"Bin\"=hex:01, \\\n  02,03\n", "\"Bin\"=hex:01,02,03\n"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray("Windows Registry Editor Version 5.00\n\n"
+                                           "[HKEY_LOCAL_MACHINE\\Software\\X]\n") +
+                                c.lines;
+        const QByteArray written = Parse(text).ToText();
+        EXPECT_EQ(Parse(written).ToText(), written) << c.lines;
+        EXPECT_TRUE(written.contains(c.expected)) << c.lines << " -> " << written.constData();
+    }
 }
 
 TEST(RegPath, Normalizes) {

@@ -293,18 +293,25 @@ void TMvTextStorage::InsertPieces(const TMvPosition& position, const QString& te
         Refuse();
     }
     TMvUpdateBracket update(*this);
-    const QStringList pieces = text.split(QStringLiteral("\r\n"));
+    const QLatin1StringView lineEnd("\r\n");
     int offset = position.Offset();
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        paragraph->InsertChars(offset, pieces[i], nullptr, style);
-        offset += static_cast<int>(pieces[i].size());
-        if (i + 1 < pieces.size()) {
-            // The new paragraph takes the rest, its old mark included. Where the paragraph may
-            // not be split the text goes on in it.
-            if (TMvTextParagraph* next = paragraph->Split(offset)) {
-                paragraph = next;
-                offset = 0;
-            }
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(lineEnd, from);
+        // Most text holds no line end: it goes in whole, without a copy.
+        const QString piece = end < 0 ? (from == 0 ? text : text.mid(from))
+                                      : text.mid(from, end - from);
+        paragraph->InsertChars(offset, piece, nullptr, style);
+        offset += static_cast<int>(piece.size());
+        if (end < 0) {
+            return;
+        }
+        from = end + lineEnd.size();
+        // The new paragraph takes the rest, its old mark included. Where the paragraph may not
+        // be split the text goes on in it.
+        if (TMvTextParagraph* next = paragraph->Split(offset)) {
+            paragraph = next;
+            offset = 0;
         }
     }
 }

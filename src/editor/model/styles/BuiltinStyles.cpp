@@ -1,8 +1,11 @@
 #include "editor/model/styles/BuiltinStyles.h"
 
-#include <QHash>
-#include <algorithm>
+#include <QVarLengthArray>
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace mvbuiltin {
 
@@ -117,34 +120,45 @@ const std::array<TMvBuiltinStyle, 106> Table{{
     {"Input Object", "Объект ввода"},
 }};
 
-// A name with every code point case-folded as QString::compare folds it when it ignores case,
-// so two names compare equal ignoring case exactly when their keys are equal.
-QString FoldedKey(QStringView name) {
-    // Names without surrogates (nearly all) fold character by character into one string;
-    // a character of the basic plane folds to one of the basic plane.
-    const bool basicPlane = std::none_of(name.begin(), name.end(),
-                                         [](QChar c) { return c.isSurrogate(); });
-    if (basicPlane) {
-        QString key(name.size(), Qt::Uninitialized);
-        QChar* out = key.data();
-        for (const QChar c : name) {
-            *out++ = c.toCaseFolded();
+// A name's key: every code point case-folded as QString::compare folds it when it ignores case,
+// so two names compare equal ignoring case exactly when their keys are equal. Folded into a
+// buffer on the stack: names are looked up for every style read, and most are short.
+using FoldedKey = QVarLengthArray<char16_t, 64>;
+
+FoldedKey Fold(QStringView name) {
+    FoldedKey key;
+    // A character of the basic plane folds to one of the basic plane; a surrogate pair folds as
+    // the code point it makes.
+    for (auto it = name.begin(); it != name.end(); ++it) {
+        if (it->isHighSurrogate() && it + 1 != name.end() && (it + 1)->isLowSurrogate()) {
+            const char32_t folded =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(*it, *(it + 1)));
+            key.append(QChar::highSurrogate(folded));
+            key.append(QChar::lowSurrogate(folded));
+            ++it;
+        } else {
+            key.append(it->toCaseFolded().unicode());
         }
-        return key;
     }
-    QList<uint> codePoints = name.toUcs4();
-    for (uint& c : codePoints) {
-        c = QChar::toCaseFolded(static_cast<char32_t>(c));
-    }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
-                             codePoints.size());
+    return key;
 }
 
-// Table rows by the folded key of one of their names, built once: looking a name up costs one
-// hash look-up instead of a comparison with every row.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const {
+        return std::hash<std::u16string_view>()(key);
+    }
+};
+
+using Rows = std::unordered_map<std::u16string, int, KeyHash, std::equal_to<>>;
+
+// Table rows by the folded key of one of their names, and the names as strings, built once:
+// looking a name up costs one hash look-up, and the name found is shared, not made anew.
 struct TNameIndex {
-    QHash<QString, int> byDisplayName;
-    QHash<QString, int> byInternalName;
+    Rows byDisplayName;
+    Rows byInternalName;
+    std::vector<QString> displayNames;
+    std::vector<QString> internalNames;
 };
 
 const TNameIndex& NameIndex() {
@@ -153,13 +167,12 @@ const TNameIndex& NameIndex() {
         // A name that two rows carry keeps the first row, as a scan from the top finds it.
         for (int i = 0; i < static_cast<int>(Table.size()); ++i) {
             const TMvBuiltinStyle& s = Table[static_cast<size_t>(i)];
-            for (auto [rows, name] :
-                 {std::pair{&made.byDisplayName, QString::fromUtf8(s.displayName)},
-                  std::pair{&made.byInternalName, QString::fromLatin1(s.internalName)}}) {
-                const QString key = FoldedKey(name);
-                if (!rows->contains(key)) {
-                    rows->insert(key, i);
-                }
+            made.displayNames.push_back(QString::fromUtf8(s.displayName));
+            made.internalNames.push_back(QString::fromLatin1(s.internalName));
+            for (auto [rows, name] : {std::pair{&made.byDisplayName, made.displayNames.back()},
+                                      std::pair{&made.byInternalName, made.internalNames.back()}}) {
+                const FoldedKey key = Fold(name);
+                rows->try_emplace(std::u16string(key.constData(), static_cast<size_t>(key.size())), i);
             }
         }
         return made;
@@ -167,12 +180,15 @@ const TNameIndex& NameIndex() {
     return index;
 }
 
-const TMvBuiltinStyle* Lookup(const QHash<QString, int>& rows, const QString& name) {
+// The row of a name, or -1.
+int Lookup(const Rows& rows, const QString& name) {
     if (name.isEmpty()) {
-        return nullptr;
+        return -1;
     }
-    const auto found = rows.constFind(FoldedKey(name));
-    return found == rows.cend() ? nullptr : &Table[static_cast<size_t>(*found)];
+    const FoldedKey key = Fold(name);
+    const auto found =
+        rows.find(std::u16string_view(key.constData(), static_cast<size_t>(key.size())));
+    return found == rows.end() ? -1 : found->second;
 }
 
 }  // namespace
@@ -186,13 +202,15 @@ const TMvBuiltinStyle& At(int i) {
 }
 
 QString InternalName(const QString& displayName) {
-    const TMvBuiltinStyle* s = Lookup(NameIndex().byDisplayName, displayName);
-    return s ? QString::fromLatin1(s->internalName) : displayName;
+    const TNameIndex& index = NameIndex();
+    const int row = Lookup(index.byDisplayName, displayName);
+    return row < 0 ? displayName : index.internalNames[static_cast<size_t>(row)];
 }
 
 QString DisplayName(const QString& internalName) {
-    const TMvBuiltinStyle* s = Lookup(NameIndex().byInternalName, internalName);
-    return s ? QString::fromUtf8(s->displayName) : internalName;
+    const TNameIndex& index = NameIndex();
+    const int row = Lookup(index.byInternalName, internalName);
+    return row < 0 ? internalName : index.displayNames[static_cast<size_t>(row)];
 }
 
 }  // namespace mvbuiltin
