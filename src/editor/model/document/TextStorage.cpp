@@ -142,6 +142,9 @@ void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
     FChanges.ClearAll();
     ForgetMovedObjects();
+    if (FDestroying) {
+        UnplaceBasePoints();
+    }
     // Out of the list first, then freed from the last: a freed object looks through the list
     // for children it leaves behind, and those (after it in the list) are gone already.
     std::vector<TMvTextObject*> objects;
@@ -152,12 +155,32 @@ void TMvTextStorage::Clear() {
     for (TMvTextObject* object : objects) {
         delete object;
     }
+    ForgetMovedObjects();
     FFlows.ClearAll();
     FParagraphs.ClearAll();
     FTables.clear();
     FSectionCount = 0;
     FNextInputID = 0;
     FFieldValues.reset();
+}
+
+// A paragraph keeps its bookmarks in the order of their offsets: taken out from the last on,
+// each leaves from the end of its paragraph's list (a region's many base points stay behind the
+// fields of its rows otherwise, and every field freed would move them).
+void TMvTextStorage::UnplaceBasePoints() {
+    std::vector<TMvBookmark*> points;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        for (const std::unique_ptr<TMvBookmark>& point : FObjects.Items(i)->FBasePoints) {
+            if (point->IsPlaced()) {
+                points.push_back(point.get());
+            }
+        }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const TMvBookmark* a, const TMvBookmark* b) { return b->Compare(*a) < 0; });
+    for (TMvBookmark* point : points) {
+        point->SetPosition(nullptr, 0);
+    }
 }
 
 void TMvTextStorage::Reset() {

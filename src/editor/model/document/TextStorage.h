@@ -265,6 +265,8 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
+    // While the document is freed: every object's base points leave their paragraphs.
+    void UnplaceBasePoints();
     bool IsNotedMoved(const TMvTextObject& object) const;
     void ForgetMovedObjects();
     // Tells the listeners the pending changes when no bracket or load is open.
