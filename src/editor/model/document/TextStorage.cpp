@@ -142,6 +142,32 @@ void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
     FChanges.ClearAll();
     ForgetMovedObjects();
+    FreeObjects();
+    ForgetMovedObjects();
+    FFlows.ClearAll();
+    FParagraphs.ClearAll();
+    FTables.clear();
+    FSectionCount = 0;
+    FNextInputID = 0;
+    FFieldValues.reset();
+}
+
+bool TMvTextStorage::ParentsComeFirst() const {
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        const TMvTextObject* parent = FObjects.Items(i)->Parent();
+        if (parent && (parent->List() != &FObjects || parent->Index() >= i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMvTextStorage::FreeObjects() {
+    if (!ParentsComeFirst()) {
+        // A list read unsorted: each object freed hands its children over through the list.
+        FObjects.ClearAll();
+        return;
+    }
     if (FDestroying) {
         UnplaceBasePoints();
     }
@@ -155,13 +181,6 @@ void TMvTextStorage::Clear() {
     for (TMvTextObject* object : objects) {
         delete object;
     }
-    ForgetMovedObjects();
-    FFlows.ClearAll();
-    FParagraphs.ClearAll();
-    FTables.clear();
-    FSectionCount = 0;
-    FNextInputID = 0;
-    FFieldValues.reset();
 }
 
 // A paragraph keeps its bookmarks in the order of their offsets: taken out from the last on,

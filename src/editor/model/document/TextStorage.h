@@ -265,6 +265,10 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
+    // Frees every object of the list, children before their parents.
+    void FreeObjects();
+    // Every object's parent stands before it in the list (as sorting keeps it).
+    bool ParentsComeFirst() const;
     // While the document is freed: every object's base points leave their paragraphs.
     void UnplaceBasePoints();
     bool IsNotedMoved(const TMvTextObject& object) const;
