@@ -1,6 +1,6 @@
-// A hearing of 5 000 journal entries (or TAVRIN_BENCH_ENTRIES) to its protocol PDF: the criminal case's default template
-// read, filled, laid out and drawn, beside LibreOffice converting the same filled protocol (as
-// RTF) to PDF.
+// A hearing of 5 000 journal entries (or TAVRIN_BENCH_ENTRIES) to its protocol PDF: the
+// criminal case's default template read, filled, laid out and drawn, each step timed on its own
+// and the whole path, beside LibreOffice converting the same filled protocol (as RTF) to PDF.
 
 #include <benchmark/benchmark.h>
 
@@ -92,12 +92,58 @@ int ProtocolPdf(const QString& pdf) {
     return layout.PageCount();
 }
 
+// Reading and filling, the filled document's freeing not counted.
 void BM_FillEntries(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Filled());
+        std::unique_ptr<TMvTextStorage> filled = Filled();
+        benchmark::DoNotOptimize(filled.get());
+        state.PauseTiming();
+        filled.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FillEntries)->Unit(benchmark::kMillisecond);
+
+// Freeing a filled protocol.
+void BM_FreeFilled(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TMvTextStorage> filled = Filled();
+        state.ResumeTiming();
+        filled.reset();
+    }
+}
+BENCHMARK(BM_FreeFilled)->Unit(benchmark::kMillisecond);
+
+// Laying the filled protocol out into pages.
+void BM_LayoutFilled(benchmark::State& state) {
+    const std::unique_ptr<TMvTextStorage> filled = Filled();
+    TMvQtFontDevice device;
+    int pages = 0;
+    for (auto _ : state) {
+        TMvLayout layout(*filled, device);
+        layout.Rebuild();
+        pages = layout.PageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LayoutFilled)->Unit(benchmark::kMillisecond);
+
+// Drawing the laid-out pages into a PDF.
+void BM_DrawFilled(benchmark::State& state) {
+    const std::unique_ptr<TMvTextStorage> filled = Filled();
+    TMvQtFontDevice device;
+    TMvLayout layout(*filled, device);
+    layout.Rebuild();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!mvdraw::RenderPdf(layout, dir.filePath(QStringLiteral("protocol.pdf")))) {
+            state.SkipWithError("the PDF cannot be written");
+        }
+    }
+    state.counters["pages"] = layout.PageCount();
+}
+BENCHMARK(BM_DrawFilled)->Unit(benchmark::kMillisecond);
 
 void BM_ProtocolPdf(benchmark::State& state) {
     QTemporaryDir dir;

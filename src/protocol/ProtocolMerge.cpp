@@ -124,24 +124,24 @@ void FillRows(TMvReproductingObject& region, const std::vector<int>& columns,
     if (lineCount == 0) {
         return;
     }
-    const int rows = region.RowCount();
-    const auto fill = [&](const std::vector<TMvInputObject*>& fields, int firstField, int row) {
+    const int perRow = region.FieldsPerRow();
+    const auto fill = [&](int row) {
+        // The row's fields first: giving a value may change what the region lists.
+        std::vector<TMvInputObject*> fields;
+        for (int column = 0; column < perRow; ++column) {
+            fields.push_back(region.FieldAt(column, row));
+        }
         for (size_t text = 0; text < texts.size(); ++text) {
             const QString line = LineAt(texts[text], row);
             if (!line.isEmpty()) {
-                fields.at(static_cast<size_t>(firstField + columns[text]))->SetValueText(line);
+                fields.at(static_cast<size_t>(columns[text]))->SetValueText(line);
             }
         }
     };
-    std::vector<TMvInputObject*> fields = region.Fields();
-    const int perRow = static_cast<int>(fields.size()) / rows;
-    for (int row = 0; row < rows; ++row) {
-        fill(fields, row * perRow, row);
+    for (int row = 0; row < region.RowCount(); ++row) {
+        fill(row);
     }
-    for (int added = 1; added < lineCount && region.AddRow(); ++added) {
-        fields = region.Fields();
-        fill(fields, static_cast<int>(fields.size()) - perRow, rows + added - 1);
-    }
+    region.AddRows(lineCount, fill);
 }
 
 // A region of one field per row: a row for each line, a non-empty line into its row.
@@ -234,7 +234,7 @@ void FillParticipants(TMvTextStorage& document, const QString& roles, const QStr
         if (roleLines.isEmpty()) {
             return;
         }
-        const std::vector<TMvInputObject*> fields = region->Fields();
+        const std::vector<TMvInputObject*>& fields = region->Fields();
         const int perRow = static_cast<int>(fields.size()) / region->RowCount();
         for (int row = 0; row < region->RowCount(); ++row) {
             const auto field = [&](int column) {

@@ -35,7 +35,10 @@ const TMvRunStyle& TMvRunStyles::At(const TMvTextParagraph& paragraph, int offse
     if (!object || (object->GetHitFlags(position) & TMvTextObject::hfStylesText) == 0) {
         return Get(*paragraph.Style(), run);
     }
-    std::unique_ptr<TMvRunStyle> adjusted = Compose(*paragraph.Style(), run, {});
+    // The object adjusts a copy of the run's composed style, which is composed once.
+    auto adjusted = std::make_unique<TMvRunStyle>();
+    adjusted->style = std::make_unique<TMvParagraphStyle>();
+    adjusted->style->AssignAll(*Get(*paragraph.Style(), run).style);
     object->AdjustStyle(position, *adjusted->style);
     const size_t hash = adjusted->style->FormattingHash();
     const auto [from, to] = FAdjusted.equal_range(hash);

@@ -78,7 +78,7 @@ bool TMvReproductingObject::IsOwnField(const TMvTextObject* object) const {
     return object && object->Parent() == this && object->IsInputClass();
 }
 
-std::vector<TMvInputObject*> TMvReproductingObject::Fields() const {
+std::vector<TMvInputObject*> TMvReproductingObject::ScanFields() const {
     std::vector<TMvInputObject*> fields;
     if (!Document()) {
         return fields;
@@ -101,12 +101,70 @@ std::vector<TMvInputObject*> TMvReproductingObject::Fields() const {
     return fields;
 }
 
+// A field joins or leaves the region only with a change of the object list (a parent changes
+// with the list's re-sorting or an object's removal), so the fields found stay true until the
+// list's generation moves on.
+const std::vector<TMvInputObject*>& TMvReproductingObject::Fields() const {
+    const TMvObjectsArray* list = Document() ? &Document()->ObjectList() : nullptr;
+    if (!list || List() != list || FFieldsList != list ||
+        FFieldsGeneration != list->Generation()) {
+        KeepFields(ScanFields());
+    }
+    return FFields;
+}
+
+void TMvReproductingObject::KeepFields(std::vector<TMvInputObject*> fields) const {
+    FFields = std::move(fields);
+    const TMvObjectsArray* list = Document() ? &Document()->ObjectList() : nullptr;
+    const bool listed = list && List() == list;
+    FFieldsList = listed ? list : nullptr;
+    FFieldsGeneration = listed ? list->Generation() : 0;
+}
+
+std::vector<TMvInputObject*> TMvReproductingObject::TakeFields() {
+    Fields();
+    FFieldsList = nullptr;
+    return std::move(FFields);
+}
+
+std::vector<TMvInputObject*> TMvReproductingObject::AppendNewFields(
+    std::vector<TMvInputObject*>& fields) const {
+    const TMvTextStorage& document = *Document();
+    const TMvTextObject* last = fields.empty() ? nullptr : fields.back();
+    std::vector<TMvInputObject*> added;
+    if (!last || last->List() != &document.ObjectList() || List() != &document.ObjectList()) {
+        // No place to start from: every field that was not there before.
+        const std::unordered_set<const TMvInputObject*> old(fields.begin(), fields.end());
+        for (TMvInputObject* field : ScanFields()) {
+            if (!old.contains(field)) {
+                added.push_back(field);
+            }
+        }
+    } else {
+        // The region's objects stand together in the list, so the new ones follow the old last
+        // field up to the first object outside the region.
+        for (int i = last->Index() + 1; i < document.ObjectCount(); ++i) {
+            TMvTextObject* object = document.Objects(i);
+            if (!object->IsWithin(this)) {
+                break;
+            }
+            if (IsOwnField(object)) {
+                if (auto* field = dynamic_cast<TMvInputObject*>(object)) {
+                    added.push_back(field);
+                }
+            }
+        }
+    }
+    fields.insert(fields.end(), added.begin(), added.end());
+    return added;
+}
+
 int TMvReproductingObject::FieldsPerRow() const {
     return FieldCount() / RowCount();
 }
 
 TMvInputObject* TMvReproductingObject::FieldByNumber(int n) const {
-    const std::vector<TMvInputObject*> fields = Fields();
+    const std::vector<TMvInputObject*>& fields = Fields();
     if (n < 0 || n >= static_cast<int>(fields.size())) {
         OutOfRange(n, static_cast<int>(fields.size()));
     }
@@ -114,7 +172,7 @@ TMvInputObject* TMvReproductingObject::FieldByNumber(int n) const {
 }
 
 int TMvReproductingObject::NumberOf(const TMvTextObject& field) const {
-    const std::vector<TMvInputObject*> fields = Fields();
+    const std::vector<TMvInputObject*>& fields = Fields();
     const auto it = std::find(fields.begin(), fields.end(), &field);
     return it == fields.end() ? -1 : static_cast<int>(it - fields.begin());
 }
@@ -140,26 +198,26 @@ bool TMvReproductingObject::AddRow() {
         try {
             TMvUpdateBracket update(*Document());
             const int rows = RowCount();
-            const std::vector<TMvInputObject*> before = Fields();
-            const int perRow = static_cast<int>(before.size()) / rows;
+            std::vector<TMvInputObject*> fields = TakeFields();
+            const int perRow = static_cast<int>(fields.size()) / rows;
+            const std::vector<TMvInputObject*> firstRow(
+                fields.begin(), fields.begin() + std::min<size_t>(perRow, fields.size()));
             int after = RowPart(rows - 1);
             if (FSeparatorParts) {
                 AddPart(after);
                 ++after;
                 SetPartText(after, FSeparator);
             }
-            const std::unique_ptr<TMvTextStorage> firstRow = CopyPart(RowPart(0));
-            AddPart(after, firstRow.get());
-            // The copies: every field that was not there before, each generated from the field
+            const std::unique_ptr<TMvTextStorage> copy = CopyPart(RowPart(0));
+            AddPart(after, copy.get());
+            // The copies: every field after the last one before, each generated from the field
             // of the first row in its column.
-            const std::unordered_set<const TMvInputObject*> old(before.begin(), before.end());
+            const std::vector<TMvInputObject*> added = AppendNewFields(fields);
+            KeepFields(std::move(fields));
             int column = 0;
-            for (TMvInputObject* field : Fields()) {
-                if (old.contains(field)) {
-                    continue;
-                }
+            for (TMvInputObject* field : added) {
                 if (perRow > 0) {
-                    field->SetGenID(before[static_cast<size_t>(column % perRow)]->ID());
+                    field->SetGenID(firstRow[static_cast<size_t>(column % perRow)]->ID());
                 }
                 ++column;
                 field->UpdateContent();
@@ -168,15 +226,34 @@ bool TMvReproductingObject::AddRow() {
             return false;
         }
     }
-    UpdateContent();
+    if (!FRefreshDeferred) {
+        UpdateContent();
+    }
     return true;
 }
 
-void TMvReproductingObject::AddRows(int n) {
-    for (int i = 1; i < n; ++i) {
-        if (!AddRow()) {
-            return;
+void TMvReproductingObject::AddRows(int n, const std::function<void(int row)>& added) {
+    bool grown = false;
+    {
+        const bool before = FRefreshDeferred;
+        FRefreshDeferred = true;
+        struct Restore {
+            bool& flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{FRefreshDeferred, before};
+        for (int i = 1; i < n; ++i) {
+            if (!AddRow()) {
+                break;
+            }
+            grown = true;
+            if (added) {
+                added(RowCount() - 1);
+            }
         }
+    }
+    if (grown && !FRefreshDeferred) {
+        UpdateContent();
     }
 }
 
@@ -292,7 +369,7 @@ bool TMvReproductingObject::StillThere(const TMvTextObject* object) const {
 }
 
 TMvTextObject* TMvReproductingObject::FieldAfterRegion() const {
-    const std::vector<TMvInputObject*> fields = Fields();
+    const std::vector<TMvInputObject*>& fields = Fields();
     if (fields.empty()) {
         return nullptr;
     }

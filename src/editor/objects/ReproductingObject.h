@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editor/model/document/TextObject.h"
@@ -27,8 +28,9 @@ public:
     void SetMinReproducts(int v) { FMinReproducts = v; }
 
     int RowCount() const;
-    // The input fields of the region in document order, and their number per row.
-    std::vector<TMvInputObject*> Fields() const;
+    // The input fields of the region in document order, and their number per row. The list is
+    // kept until the document's object list changes.
+    const std::vector<TMvInputObject*>& Fields() const;
     int FieldCount() const { return static_cast<int>(Fields().size()); }
     int FieldsPerRow() const;
     // Field n of the region ("%d не входит в допустимый диапазон %d..%d" outside it), field i of
@@ -42,8 +44,10 @@ public:
 
     // A new last row, a copy of the first (its fields empty); false when it cannot be made.
     bool AddRow();
-    // AddRow n - 1 times, stopping at the first failure.
-    void AddRows(int n);
+    // AddRow n - 1 times, stopping at the first failure; `added` (when given) is told each new
+    // row's number as soon as the row is there. The region's text is refreshed once, after the
+    // last row.
+    void AddRows(int n, const std::function<void(int row)>& added = {});
     // Deletes row r of a region of more than one row (the range error outside the rows).
     void DeleteRow(int row);
     // A row is empty when its fields with ReproductControl are (without such fields: when its
@@ -88,6 +92,15 @@ private:
     // the fields that are copies of the first row's.
     void TakePartsFromText();
     bool IsOwnField(const TMvTextObject* object) const;
+    // The region's fields found afresh in the document's object list.
+    std::vector<TMvInputObject*> ScanFields() const;
+    // The fields as the object list now stands, taken out of the kept list.
+    std::vector<TMvInputObject*> TakeFields();
+    // Keeps the fields as those of the object list as it now stands.
+    void KeepFields(std::vector<TMvInputObject*> fields) const;
+    // The fields a new row brought: the region's fields after the last of `fields` (the fields
+    // before the row was added), which are appended to them.
+    std::vector<TMvInputObject*> AppendNewFields(std::vector<TMvInputObject*>& fields) const;
     int NumberOf(const TMvTextObject& field) const;
     // The first field with TabStop after the region (wrapping round the document).
     TMvTextObject* FieldAfterRegion() const;
@@ -104,4 +117,9 @@ private:
     bool FEdgesPending = false;
     bool FPartsInText = false;
     Busy FBusyState = rbIdle;
+    bool FRefreshDeferred = false;  // rows are being added in one batch
+    // The fields as last found, and the object list's generation they belong to.
+    mutable std::vector<TMvInputObject*> FFields;
+    mutable const TMvObjectsArray* FFieldsList = nullptr;
+    mutable quint64 FFieldsGeneration = 0;
 };

@@ -7,8 +7,10 @@
 
 #include "ObjectsSupport.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/io/RtfFilter.h"
 #include "editor/model/document/ObjectProperties.h"
 #include "editor/model/operations/DocumentIo.h"
+#include "editor/model/operations/Formatting.h"
 
 using namespace fields;
 
@@ -74,6 +76,39 @@ TEST(FieldDocument, SaveModeOneWritesEmptyFieldsAndOneRowAndLeavesTheDocument) {
     EXPECT_EQ(region->RowCount(), 1);
     EXPECT_EQ(region->MinReproducts(), 2);
     EXPECT_FALSE(Lines(blank).contains(QStringLiteral("10:00")));
+}
+
+// A template written with empty fields reads back with every paragraph's look, the last one's
+// too, in the native format and in RTF.
+TEST(FieldDocument, SaveModeOneKeepsTheLastParagraphsLook) {
+    mvnative::Register();
+    mvrtf::Register();
+    for (const TMvFilterClass* filter : {&TMvNativeFilter::Class(), &TMvRTFFilter::Class()}) {
+        Template t = MakeTemplate();
+        TMvTextStorage& d = *t.document;
+        const int lastIndex = d.MainCount() - 1;
+        TMvParagraph& last = *d.Paragraphs(lastIndex);
+        TMvSelection whole;
+        whole.Set(&last, 0, &last, last.Length());
+        TMvParagraphStyle centred;
+        centred.SetAlignment(paCenter);
+        centred.SetInt(spLeftIndent, 567);
+        mvformat::SetParagraphStyle(d, whole, centred);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        mvdocio::SaveToStream(d, buffer, filter, mvdocio::smEmptyFields);
+
+        TMvTextStorage blank;
+        QBuffer input(&bytes);
+        input.open(QIODevice::ReadOnly);
+        mvdocio::LoadFromStream(blank, input, filter);
+        ASSERT_EQ(blank.MainCount(), d.MainCount()) << filter->name.toStdString();
+        const TMvParagraphStyle& read = *blank.Paragraphs(lastIndex)->Style();
+        EXPECT_EQ(read.Alignment(), paCenter) << filter->name.toStdString();
+        EXPECT_EQ(read.GetInt(spLeftIndent), 567) << filter->name.toStdString();
+        EXPECT_EQ(Lines(blank), Lines(d)) << filter->name.toStdString();
+    }
 }
 
 TEST(FieldDocument, FieldsAreNumberedOnceAndFoundByNumberAndRow) {

@@ -83,6 +83,7 @@ void TMvObjectsArray::InsertAt(int index, TMvArrayItem* item) {
         return;
     }
     Claim(item, false);
+    ++FGeneration;
     FHead.insert(FHead.begin() + index, item);
     Renumber(FHead, index);
 }
@@ -92,6 +93,7 @@ void TMvObjectsArray::InsertIntoTail(int tailIndex, TMvArrayItem* item) {
         throw EError(QStringLiteral("List index out of bounds (%1)").arg(HeadCount() + tailIndex));
     }
     Claim(item, true);
+    ++FGeneration;
     FTail.insert(FTail.begin() + tailIndex, item);
     Renumber(FTail, tailIndex);
 }
@@ -102,6 +104,7 @@ void TMvObjectsArray::RemoveAt(int index, bool free) {
     std::vector<TMvArrayItem*>& part = inTail ? FTail : FHead;
     const int place = inTail ? index - HeadCount() : index;
     part.erase(part.begin() + place);
+    ++FGeneration;
     if (IsOwning()) {
         item->FList = nullptr;
         item->FIndex = -1;
@@ -187,6 +190,7 @@ void TMvObjectsArray::Resort(int index) {
     }
     // The item moves within its part: the head's items sort before the tail's.
     TMvArrayItem* item = Item(index);
+    ++FGeneration;
     std::vector<TMvArrayItem*>& part = item->FInTail ? FTail : FHead;
     const int partStart = item->FInTail ? HeadCount() : 0;
     const int from = index - partStart;

@@ -72,6 +72,9 @@ public:
                                : FTail[static_cast<size_t>(i - HeadCount())];
     }
     int HeadCount() const { return static_cast<int>(FHead.size()); }
+    // Rises with every insertion, removal and re-sorting: whoever keeps something found by
+    // walking the array knows by it whether the array changed since.
+    quint64 Generation() const { return FGeneration; }
 
     // Moves the item at index to its sorted place.
     virtual void Resort(int index);
@@ -125,6 +128,7 @@ private:
     std::vector<TMvArrayItem*> FHead;
     std::vector<TMvArrayItem*> FTail;
     quint8 FFlags;
+    quint64 FGeneration = 0;
 };
 
 inline int TMvArrayItem::Index() const {

@@ -142,13 +142,64 @@ void TMvTextStorage::Clear() {
     FSelection.Set(nullptr, 0, nullptr, 0);
     FChanges.ClearAll();
     ForgetMovedObjects();
-    FObjects.ClearAll();
+    FreeObjects();
+    ForgetMovedObjects();
     FFlows.ClearAll();
     FParagraphs.ClearAll();
     FTables.clear();
     FSectionCount = 0;
     FNextInputID = 0;
     FFieldValues.reset();
+}
+
+bool TMvTextStorage::ParentsComeFirst() const {
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        const TMvTextObject* parent = FObjects.Items(i)->Parent();
+        if (parent && (parent->List() != &FObjects || parent->Index() >= i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMvTextStorage::FreeObjects() {
+    if (!ParentsComeFirst()) {
+        // A list read unsorted: each object freed hands its children over through the list.
+        FObjects.ClearAll();
+        return;
+    }
+    if (FDestroying) {
+        UnplaceBasePoints();
+    }
+    // Out of the list first, then freed from the last: a freed object looks through the list
+    // for children it leaves behind, and those (after it in the list) are gone already.
+    std::vector<TMvTextObject*> objects;
+    objects.reserve(static_cast<size_t>(FObjects.Count()));
+    while (FObjects.Count() > 0) {
+        objects.push_back(static_cast<TMvTextObject*>(FObjects.Remove(FObjects.Count() - 1)));
+    }
+    for (TMvTextObject* object : objects) {
+        delete object;
+    }
+}
+
+// A paragraph keeps its bookmarks in the order of their offsets: taken out from the last on,
+// each leaves from the end of its paragraph's list (a region's many base points stay behind the
+// fields of its rows otherwise, and every field freed would move them).
+void TMvTextStorage::UnplaceBasePoints() {
+    std::vector<TMvBookmark*> points;
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        for (const std::unique_ptr<TMvBookmark>& point : FObjects.Items(i)->FBasePoints) {
+            if (point->IsPlaced()) {
+                points.push_back(point.get());
+            }
+        }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const TMvBookmark* a, const TMvBookmark* b) { return b->Compare(*a) < 0; });
+    for (TMvBookmark* point : points) {
+        point->SetPosition(nullptr, 0);
+    }
 }
 
 void TMvTextStorage::Reset() {
@@ -667,6 +718,9 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
     TMvUpdateBracket update(*this);
     TMvChangeBracket change(*this, TMvTextChange::cfText);
     object.SetDocument(this);
+    if (object.List() == &FObjects && object.Parent() != parent) {
+        FInputIdsStale = true;  // a listed field's parent changes
+    }
     object.SetParent(parent);
     const int first = start.Paragraph()->Index();
     const int last = end.Paragraph()->Index();
@@ -675,11 +729,17 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
         text->ReplaceObject(i == first ? start.Offset() : 0,
                             i == last ? end.Offset() : text->Length(), parent, &object);
     }
-    for (int i = 0; i < FObjects.Count(); ++i) {
+    // The objects inside the range start in it: from the first that starts at its start on
+    // to the last that starts at its end.
+    for (int i = FirstObjectFrom(start); i < FObjects.Count(); ++i) {
         TMvTextObject* other = FObjects.Items(i);
+        if (other->IsPlaced() && other->BeginPos().Compare(end) > 0) {
+            break;
+        }
         if (other != &object && other->Parent() == parent && other->IsPlaced() &&
             other->BeginPos().Compare(start) >= 0 && other->EndPos().Compare(end) <= 0) {
             other->SetParent(&object);
+            FInputIdsStale = true;
         }
     }
     object.Changed();  // a container sorts before what it now holds
@@ -687,6 +747,20 @@ void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& e
         parent->ChildAdded(object);
     }
     change.Record(start.Paragraph(), start.Offset(), end.Paragraph(), end.Offset());
+}
+
+int TMvTextStorage::FirstObjectFrom(const TMvPosition& position) const {
+    int lo = 0;
+    int hi = FObjects.Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (FObjects.Items(mid)->BeginPos().Compare(position) < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
 }
 
 TMvTextObject* TMvTextStorage::InsertObjectAt(std::unique_ptr<TMvTextObject> object,
@@ -994,6 +1068,8 @@ void TMvTextStorage::NoteObjectMoved(TMvTextObject& object) {
 }
 
 void TMvTextStorage::ForgetObject(TMvTextObject& object) {
+    // A freed object's children went to its parent.
+    FInputIdsStale = true;
     if (IsNotedMoved(object)) {
         FMovedObjects[static_cast<size_t>(object.FMovedSlot)] = nullptr;
     }
@@ -1156,22 +1232,55 @@ TMvTextObject* TMvTextStorage::NextInputObject(
     return nullptr;
 }
 
+void TMvTextStorage::IndexInputObject(const TMvTextObject& object) {
+    InputIdGroup& group = FInputIds[object.InputID()];
+    ++group.count;
+    ++group.byParent[object.Parent()];
+}
+
+void TMvTextStorage::RebuildInputIds(const TMvTextObject& except) {
+    FInputIds.clear();
+    for (int i = 0; i < FObjects.Count(); ++i) {
+        const TMvTextObject* other = FObjects.Items(i);
+        if (other != &except && other->IsInputClass()) {
+            IndexInputObject(*other);
+        }
+    }
+    FInputIdsStale = false;
+}
+
 void TMvTextStorage::NumberInputObject(TMvTextObject& object) {
+    // The index is current when the list changed by nothing but this field's joining it.
+    const bool listed = object.List() == &FObjects;
+    if (FInputIdsStale || FObjects.Generation() != FInputIdsGeneration + (listed ? 1 : 0)) {
+        RebuildInputIds(object);
+    }
+    FInputIdsGeneration = FObjects.Generation();
     if (!object.IsInputClass()) {
         return;
     }
     const int id = object.InputID();
     bool taken = false;
-    for (int i = 0; i < FObjects.Count() && id >= 0 && !taken; ++i) {
-        const TMvTextObject* other = FObjects.Items(i);
-        // The copies of a field in the rows of a region share its number.
-        const bool sibling = object.Parent() && other->Parent() == object.Parent();
-        taken = other != &object && other->IsInputClass() && other->InputID() == id && !sibling;
+    if (id >= 0) {
+        // The copies of a field in the rows of a region share its number: another field with
+        // the number takes it unless it is a sibling.
+        const auto group = FInputIds.find(id);
+        if (group != FInputIds.end()) {
+            const TMvTextObject* parent = object.Parent();
+            const auto siblings = parent ? group->second.byParent.find(parent)
+                                         : group->second.byParent.end();
+            const int others = group->second.count -
+                               (siblings == group->second.byParent.end() ? 0 : siblings->second);
+            taken = others > 0;
+        }
     }
     if (id < 0 || taken) {
         object.SetInputID(FNextInputID++);
     } else {
         FNextInputID = std::max(FNextInputID, id + 1);
+    }
+    if (listed) {
+        IndexInputObject(object);
     }
 }
 

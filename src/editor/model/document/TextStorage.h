@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/model/document/Flow.h"
@@ -63,6 +64,9 @@ public:
     int ObjectCount() const { return FObjects.Count(); }
     TMvTextObject* Objects(int i) const { return FObjects.Items(i); }
     const TMvObjectList& ObjectList() const { return FObjects; }
+    // The index in the object list of the first object that starts at or after the position
+    // (ObjectCount when none does): the list runs in the order of the objects' starts.
+    int FirstObjectFrom(const TMvPosition& position) const;
 
     TMvStyleList& Styles() { return FStyles; }
     const TMvStyleList& Styles() const { return FStyles; }
@@ -261,6 +265,12 @@ private:
     void DeleteTableCells(TMvTableParagraph& table);
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
+    // Frees every object of the list, children before their parents.
+    void FreeObjects();
+    // Every object's parent stands before it in the list (as sorting keeps it).
+    bool ParentsComeFirst() const;
+    // While the document is freed: every object's base points leave their paragraphs.
+    void UnplaceBasePoints();
     bool IsNotedMoved(const TMvTextObject& object) const;
     void ForgetMovedObjects();
     // Tells the listeners the pending changes when no bracket or load is open.
@@ -317,6 +327,18 @@ private:
     // The first failure to give a field its value back (empty: none).
     QString RestoreFieldValues();
     int FNextInputID = 0;
+    // The listed fields by number, each number's fields counted by their parent: what
+    // NumberInputObject asks of every field that joins the list. Kept while the list changes
+    // only by the fields it numbers; found again after any other change.
+    struct InputIdGroup {
+        int count = 0;
+        std::unordered_map<const TMvTextObject*, int> byParent;
+    };
+    std::unordered_map<int, InputIdGroup> FInputIds;
+    quint64 FInputIdsGeneration = 0;
+    bool FInputIdsStale = true;
+    void IndexInputObject(const TMvTextObject& object);
+    void RebuildInputIds(const TMvTextObject& except);
     int FTemplateModified = 0;
     int FProtectedModified = 0;
     bool FLoading = false;

@@ -1,5 +1,6 @@
 #include "editor/model/operations/Copying.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -250,11 +251,19 @@ std::optional<TMvPosition> TSelectionCopier::Map(const TMvPosition& source) cons
 }
 
 void TSelectionCopier::CloneObjects() {
-    // Containers come first in the list, so a copy finds its copied parent in place.
-    for (int i = 0; i < FSource.ObjectCount(); ++i) {
+    // Containers come first in the list, so a copy finds its copied parent in place. The objects
+    // wholly in copied text start in it: without tables the list is walked from the first that
+    // starts at the selection's start to the last that starts at its end. Cells' paragraphs
+    // stand after the whole main text, so with a table every object is looked at.
+    const bool tables = std::any_of(FSources.begin(), FSources.end(),
+                                    [](const TMvParagraph* p) { return p->IsTable(); });
+    for (int i = tables ? 0 : FSource.FirstObjectFrom(FStart); i < FSource.ObjectCount(); ++i) {
         const TMvTextObject& object = *FSource.Objects(i);
         if (!object.IsPlaced()) {
             continue;
+        }
+        if (!tables && object.BeginPos().Compare(FEnd) > 0) {
+            break;
         }
         std::vector<TMvPosition> points;
         for (int b = 0; b <= object.PartCount(); ++b) {

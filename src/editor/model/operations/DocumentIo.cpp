@@ -89,14 +89,16 @@ void FieldsToText(TMvTextStorage& copy) {
 }
 
 std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
+    // Through the last paragraph's mark: the last paragraph comes whole, with its style and its
+    // mark's formatting, as every other one.
     TMvParagraph* last = document.Paragraphs(document.MainCount() - 1);
     TMvSelection all;
-    all.Set(document.Paragraphs(0), 0, last, last->ParagraphMarkOffset());
+    all.Set(document.Paragraphs(0), 0, last, last->Length());
     std::unique_ptr<TMvTextStorage> copy = mvcopy::CopySelection(document, all);
     copy->SetTextMode(tmTemplate);
     mvstream::AssignProperties(copy->DefaultPageStyle(),
                                const_cast<TMvTextStorage&>(document).DefaultPageStyle());
-    // A table at the very end leaves the paragraph the copy was inserted into behind it.
+    // The paragraph the copy was inserted into stays behind the copied text.
     while (copy->MainCount() > document.MainCount()) {
         copy->DeleteParagraph(copy->MainCount() - 1);
     }
