@@ -115,6 +115,36 @@ TEST(Reproduction, RowAndFieldNumbersOutsideTheRegionAreRangeErrors) {
               "-1 не входит в допустимый диапазон 0..1");
 }
 
+TEST(Reproduction, AFieldOpeningARowStaysInItsCopies) {
+    // "Рядок: X." : the region wraps "X." and its row opens with a field.
+    for (const QString& separator : {QString(), QStringLiteral("/")}) {
+        std::unique_ptr<TMvTextStorage> document = Document(QStringLiteral("Рядок: X."));
+        TMvEditObject* time = Place<TMvEditObject>(*document, 0, 7);
+        TMvTextParagraph* row = Text(*document, 0);
+        TMvReproductingObject* region = Region(*document, 0, 7, row->ParagraphMarkOffset());
+        ASSERT_EQ(time->Parent(), region);
+        region->SetSeparator(separator);
+        time->SetValueText(QStringLiteral("10:00"));
+        ASSERT_TRUE(region->AddRow());
+        ASSERT_TRUE(region->AddRow());
+        region->FieldAt(0, 1)->SetValueText(QStringLiteral("10:05"));
+        region->FieldAt(0, 2)->SetValueText(QStringLiteral("10:10"));
+        const std::string label = separator.toStdString();
+        for (int r = 0; r < 3; ++r) {
+            const TMvInputObject* field = region->FieldAt(0, r);
+            EXPECT_EQ(field->Parent(), region) << label << " row " << r;
+            EXPECT_EQ(region->RowOf(*field), r) << label << " row " << r;
+        }
+        // Each row reads as its field's value followed by the row's own text, rows apart by
+        // the separator.
+        QString line = Lines(*document);
+        line.remove(mvinput::TextBegin).remove(mvinput::TextEnd);
+        EXPECT_EQ(line, QStringLiteral("Рядок: 10:00X.") + separator + QStringLiteral("10:05X.") +
+                            separator + QStringLiteral("10:10X."))
+            << label;
+    }
+}
+
 TEST(Reproduction, ARegionRefusesARegionInsideItAndNewFieldsOnceItHasRows) {
     Template t = MakeTemplate();
     TMvTextParagraph* row = Text(*t.document, 3);

@@ -209,6 +209,32 @@ static void MarkAsOwn(TMvTextStorage& document, const TMvPosition& from, const T
     }
 }
 
+// The base points of the objects around `object` that stand at `at` and let text inserted there
+// go before them.
+static std::vector<TMvBookmark*> OuterBasePointsMovedBy(const TMvTextObject& object,
+                                                        const TMvPosition& at) {
+    std::vector<TMvBookmark*> points;
+    for (TMvTextObject* outer = object.Parent(); outer; outer = outer->Parent()) {
+        // Base points stand in document order: those at `at` are found by halving.
+        int lo = 0;
+        int hi = outer->PartCount() + 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (outer->BasePoint(mid).Compare(at) < 0) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        for (int i = lo; i <= outer->PartCount() && outer->BasePoint(i).Compare(at) == 0; ++i) {
+            if (!outer->BasePoint(i).StayBefore()) {
+                points.push_back(&outer->BasePoint(i));
+            }
+        }
+    }
+    return points;
+}
+
 void TMvTextObject::SetPartText(int part, const QString& text) {
     CheckPart(part);
     TMvTextStorage& document = *FDocument;
@@ -216,18 +242,27 @@ void TMvTextObject::SetPartText(int part, const QString& text) {
     TMvObjectBusy busy(*this, 0);
     TMvBookmark& first = BasePoint(part);
     TMvBookmark& last = BasePoint(part + 1);
-    // Text inserted at either edge of the part goes inside it while it is replaced.
+    // Text inserted at either edge of the part goes inside it while it is replaced, and so
+    // inside the objects around this one where the part opens one of their parts.
+    const std::vector<TMvBookmark*> outerPoints = OuterBasePointsMovedBy(*this, first);
     first.SetStayBefore(true);
     last.SetStayBefore(false);
+    for (TMvBookmark* point : outerPoints) {
+        point->SetStayBefore(true);
+    }
     struct Gravities {
         TMvBookmark& first;
         TMvBookmark& last;
         bool lastIsEnd;
+        const std::vector<TMvBookmark*>& outerPoints;
         ~Gravities() {
             first.SetStayBefore(false);
             last.SetStayBefore(lastIsEnd);
+            for (TMvBookmark* point : outerPoints) {
+                point->SetStayBefore(false);
+            }
         }
-    } restore{first, last, part + 1 == PartCount()};
+    } restore{first, last, part + 1 == PartCount(), outerPoints};
     // The old text, anchored at its end: the active end moves on with the new text.
     TMvPersistentSelection old;
     old.Set(last.Paragraph(), last.Offset(), first.Paragraph(), first.Offset());
