@@ -159,10 +159,14 @@ const TMvClassRegistry::Factory* TMvClassRegistry::Find(const QByteArray& classN
 namespace mvstream {
 
 void WriteObject(TMvWriter& writer, const TMvStreamable& object) {
+    const qsizetype begin = writer.Data().size();
     writer.WriteString(QString::fromLatin1(object.ClassName()));
     object.WriteHeader(writer);
     WriteProperties(writer, object);
     writer.WriteListEnd();
+    if (writer.OnObjectWritten) {
+        writer.OnObjectWritten(object, begin, writer.Data().size());
+    }
 }
 
 void WriteProperties(TMvWriter& writer, const TMvStreamable& object) {

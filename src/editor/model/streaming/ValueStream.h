@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <vector>
 
 #include "core/Error.h"
@@ -53,9 +54,16 @@ public:
     using EError::EError;
 };
 
+class TMvStreamable;
+
 // Writes values into a growing byte buffer.
 class TMvWriter {
 public:
+    // Told of every object mvstream::WriteObject writes, with where its bytes begin and end in
+    // the data: a document snapshot notes so where each paragraph lies.
+    std::function<void(const TMvStreamable& object, qsizetype begin, qsizetype end)>
+        OnObjectWritten;
+
     void WriteValueType(TMvValueType type);
     // With the smallest of the tags 2, 3 and 4 that holds the value.
     void WriteInteger(qint32 value);
