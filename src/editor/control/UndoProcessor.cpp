@@ -251,7 +251,8 @@ bool TMvUndoProcessor::RestoreDifferingParagraphs(const Record& record, const QB
     try {
         document.ReplaceParagraphs(
             difference->first, difference->count,
-            QByteArrayView(target.bytes).sliced(difference->begin, difference->end - difference->begin));
+            QByteArrayView(target.bytes)
+                .sliced(difference->begin, difference->end - difference->begin));
     } catch (const EError&) {
         return false;  // refused before anything changed
     }

@@ -27,8 +27,19 @@ const TMvFilterClass& TMvNativeFilter::Class() {
 
 namespace {
 
+// About the size of a document's native bytes: its characters in UTF-16 and some room for
+// the rest, so that the data of a long document is allocated once.
+qsizetype EstimatedSize(const TMvTextStorage& document) {
+    qsizetype size = 4096;
+    for (int i = 0; i < document.ParagraphCount(); ++i) {
+        size += 2 * document.Paragraphs(i)->Length() + 128;
+    }
+    return size;
+}
+
 // The signature and the document's component stream.
 QByteArray NativeBytes(const TMvTextStorage& document, TMvWriter&& writer = TMvWriter()) {
+    writer.Reserve(EstimatedSize(document));
     writer.WriteRaw(QByteArrayView(TMvNativeFilter::Signature, TMvNativeFilter::SignatureLength));
     document.WriteComponent(writer);
     return writer.Data();
@@ -131,8 +142,7 @@ std::optional<TMvParagraphDifference> DifferingParagraphs(const TMvNativeSnapsho
     if (same == bodyA.size() && same == bodyB.size()) {
         return TMvParagraphDifference{};
     }
-    const qsizetype tail =
-        CommonSuffix(bodyA, bodyB, std::min(bodyA.size(), bodyB.size()) - same);
+    const qsizetype tail = CommonSuffix(bodyA, bodyB, std::min(bodyA.size(), bodyB.size()) - same);
     const int na = static_cast<int>(pa.size());
     const int nb = static_cast<int>(pb.size());
     // Places within the body, counted from its start and from its end.
@@ -173,7 +183,8 @@ std::optional<TMvParagraphDifference> DifferingParagraphs(const TMvNativeSnapsho
     // Text paragraphs back to back: nothing of a flow lies between them.
     auto isPlainRun = [](const auto& paragraphs, int from, int to) {
         for (int i = from; i < to; ++i) {
-            if (paragraphs[i].table || (i + 1 < to && paragraphs[i + 1].begin != paragraphs[i].end)) {
+            if (paragraphs[i].table ||
+                (i + 1 < to && paragraphs[i + 1].begin != paragraphs[i].end)) {
                 return false;
             }
         }

@@ -71,6 +71,8 @@ public:
     // ANSI (Windows-1251) text: tag 6 up to 255 bytes, else tag 12. Text that has characters
     // outside the code page is written as a wide string instead, so that nothing is lost.
     void WriteString(const QString& value);
+    // ANSI bytes (such as an ASCII class name), written as WriteString writes their text.
+    void WriteAsciiString(QByteArrayView value);
     void WriteWideString(const QString& value);
     void WriteIdent(QByteArrayView name);
     void WriteSingle(float value);
@@ -82,17 +84,26 @@ public:
     void WriteSet(const TMvSet& set, const TMvEnumInfo& type);
     // An untagged short string: property names, class names in the component header.
     void WriteStr(QByteArrayView text);
-    void WriteRaw(QByteArrayView bytes) { FData.append(bytes); }
+    void WriteRaw(QByteArrayView bytes);
 
-    const QByteArray& Data() const { return FData; }
+    // Room for at least that many bytes in all, made at once.
+    void Reserve(qsizetype size);
+    const QByteArray& Data() const;
+    // The number of bytes written.
+    qsizetype Size() const { return FSize; }
 
 private:
     // Room for count more bytes at the end of the data.
     char* Grow(qsizetype count);
+    // The tag and length of ANSI text of that many bytes.
+    void WriteAnsiLength(qsizetype size);
     template <class T>
     void WriteLittle(T value);
 
-    QByteArray FData;
+    // The buffer runs ahead of the data written (FSize bytes), so that a value is written
+    // without resizing it; Data() trims it.
+    mutable QByteArray FData;
+    qsizetype FSize = 0;
 };
 
 // Reads values from a byte range. Every read checks the remaining length, so damaged input
