@@ -27,19 +27,8 @@ const TMvFilterClass& TMvNativeFilter::Class() {
 
 namespace {
 
-// About the size of a document's native bytes: its characters in UTF-16 and some room for
-// the rest, so that the data of a long document is allocated once.
-qsizetype EstimatedSize(const TMvTextStorage& document) {
-    qsizetype size = 4096;
-    for (int i = 0; i < document.ParagraphCount(); ++i) {
-        size += 2 * document.Paragraphs(i)->Length() + 128;
-    }
-    return size;
-}
-
 // The signature and the document's component stream.
 QByteArray NativeBytes(const TMvTextStorage& document, TMvWriter&& writer = TMvWriter()) {
-    writer.Reserve(EstimatedSize(document));
     writer.WriteRaw(QByteArrayView(TMvNativeFilter::Signature, TMvNativeFilter::SignatureLength));
     document.WriteComponent(writer);
     return writer.Data();

@@ -49,12 +49,6 @@ char* TMvWriter::Grow(qsizetype count) {
     return FData.data() + at;
 }
 
-void TMvWriter::Reserve(qsizetype size) {
-    if (FData.size() < size) {
-        FData.resize(size);
-    }
-}
-
 const QByteArray& TMvWriter::Data() const {
     if (FData.size() != FSize) {
         FData.resize(FSize);

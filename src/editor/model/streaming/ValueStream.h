@@ -86,8 +86,6 @@ public:
     void WriteStr(QByteArrayView text);
     void WriteRaw(QByteArrayView bytes);
 
-    // Room for at least that many bytes in all, made at once.
-    void Reserve(qsizetype size);
     const QByteArray& Data() const;
     // The number of bytes written.
     qsizetype Size() const { return FSize; }
