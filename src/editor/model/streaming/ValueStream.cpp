@@ -38,15 +38,10 @@ QByteArray TMvEnumInfo::Name(int ordinal) const {
 
 // ---- writer ----
 
-char* TMvWriter::Grow(qsizetype count) {
-    const qsizetype at = FSize;
-    if (FData.size() < at + count) {
-        // Doubling keeps a snapshot of a long document to a few reallocations.
-        FData.resize(FData.capacity() >= at + count ? FData.capacity()
-                                                    : std::max(2 * FData.capacity(), at + count));
-    }
-    FSize = at + count;
-    return FData.data() + at;
+void TMvWriter::Expand(qsizetype size) {
+    // Doubling keeps a snapshot of a long document to a few reallocations.
+    FData.resize(FData.capacity() >= size ? FData.capacity()
+                                          : std::max(2 * FData.capacity(), size));
 }
 
 const QByteArray& TMvWriter::Data() const {

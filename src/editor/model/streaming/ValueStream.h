@@ -91,8 +91,17 @@ public:
     qsizetype Size() const { return FSize; }
 
 private:
-    // Room for count more bytes at the end of the data.
-    char* Grow(qsizetype count);
+    // Room for count more bytes at the end of the data (inline: every value asks for it).
+    char* Grow(qsizetype count) {
+        if (FSize + count > FData.size()) {
+            Expand(FSize + count);
+        }
+        char* at = FData.data() + FSize;
+        FSize += count;
+        return at;
+    }
+    // A buffer of at least size bytes.
+    void Expand(qsizetype size);
     // The tag and length of ANSI text of that many bytes.
     void WriteAnsiLength(qsizetype size);
     template <class T>
