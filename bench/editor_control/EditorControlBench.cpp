@@ -10,6 +10,7 @@
 #include "../editor_layout/ProtocolGenerator.h"
 #include "editor/control/TextEditor.h"
 #include "editor/io/RtfFilter.h"
+#include "editor/model/document/NativeFilter.h"
 #include "editor/objects/EditObject.h"
 #include "editor/objects/ObjectClasses.h"
 
@@ -109,6 +110,18 @@ void UndoOfAKeystroke(benchmark::State& state, bool inField) {
 
 void BM_UndoKeystroke(benchmark::State& state) { UndoOfAKeystroke(state, false); }
 BENCHMARK(BM_UndoKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The document snapshot that a template-mode undo record takes, alone.
+void BM_TemplateSnapshot(benchmark::State& state) {
+    Shown shown(false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mvnative::Snapshot(shown.document));
+    }
+    Report(state, shown);
+    state.counters["bytes"] = static_cast<double>(mvnative::Snapshot(shown.document).bytes.size());
+    state.counters["paragraphs"] = shown.document.ParagraphCount();
+}
+BENCHMARK(BM_TemplateSnapshot)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FieldKeystroke(benchmark::State& state) {
     Shown shown(true);

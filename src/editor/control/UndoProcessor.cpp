@@ -117,7 +117,9 @@ std::unique_ptr<TMvUndoProcessor::Record> TMvUndoProcessor::Capture(TMvUndoKind 
     }
     if (d.textMode == tmTemplate) {
         d.hasDocument = true;
-        d.document = mvnative::Save(document);
+        TMvNativeSnapshot snapshot = mvnative::Snapshot(document);
+        d.document = std::move(snapshot.bytes);
+        record->paragraphs = std::move(snapshot.paragraphs);
     }
     if (d.allValues) {
         for (const TMvTextObject* object : InputObjects(document)) {
@@ -192,14 +194,20 @@ void TMvUndoProcessor::Undo() {
         return;
     }
     try {
+        std::optional<TMvNativeSnapshot> current;
         if (FPosition > Count()) {
             // The state reached by the edits is recorded, so that redo comes back to it.
             const TMvUndoData& last = FRecords.back()->data;
-            Append(Capture(static_cast<TMvUndoKind>(last.kind), last.allValues, last.objectIndex));
+            std::unique_ptr<Record> record =
+                Capture(static_cast<TMvUndoKind>(last.kind), last.allValues, last.objectIndex);
+            if (record->data.hasDocument) {
+                current = TMvNativeSnapshot{record->data.document, record->paragraphs};
+            }
+            Append(std::move(record));
             FPosition = Count();
         }
         --FPosition;
-        Restore(*FRecords.at(static_cast<size_t>(FPosition - 1)));
+        Restore(*FRecords.at(static_cast<size_t>(FPosition - 1)), current ? &*current : nullptr);
     } catch (const std::exception&) {
         Clear();
         throw EError(UndoFailed);
@@ -212,24 +220,60 @@ void TMvUndoProcessor::Redo() {
     }
     try {
         ++FPosition;
-        Restore(*FRecords.at(static_cast<size_t>(FPosition - 1)));
+        Restore(*FRecords.at(static_cast<size_t>(FPosition - 1)), nullptr);
     } catch (const std::exception&) {
         Clear();
         throw EError(RedoFailed);
     }
 }
 
-void TMvUndoProcessor::Restore(const Record& record) {
+bool TMvUndoProcessor::RestoreDifferingParagraphs(const Record& record, const QByteArray& bytes,
+                                                  const TMvNativeSnapshot* current) {
+    TMvTextStorage& document = *FEditor.UndoDocument();
+    if (document.TextMode() != record.data.textMode || record.paragraphs.empty()) {
+        return false;
+    }
+    std::optional<TMvNativeSnapshot> written;
+    if (!current) {
+        written = mvnative::Snapshot(document);
+        current = &*written;
+    }
+    const TMvNativeSnapshot target{bytes, record.paragraphs};
+    const std::optional<TMvParagraphDifference> difference =
+        mvnative::DifferingParagraphs(*current, target);
+    if (!difference) {
+        return false;
+    }
+    if (difference->count == 0) {
+        return true;  // the document stands as recorded
+    }
+    const int styles = document.Styles().Count();
+    try {
+        document.ReplaceParagraphs(
+            difference->first, difference->count,
+            QByteArrayView(target.bytes)
+                .sliced(difference->begin, difference->end - difference->begin));
+    } catch (const EError&) {
+        return false;  // refused before anything changed
+    }
+    // A style that only the replaced paragraphs used has left the list, where the recorded
+    // document keeps it: the whole snapshot puts it back.
+    return document.Styles().Count() == styles;
+}
+
+void TMvUndoProcessor::Restore(const Record& record, const TMvNativeSnapshot* current) {
     TMvTextStorage& document = *FEditor.UndoDocument();
     const TMvUndoData& d = record.data;
     {
         TMvUpdateBracket update(document);
-        // The snapshot replaces the whole text; the paragraphs it leaves as they were keep
-        // their lines, so only what the undo changes is laid out again.
+        // Mostly an undo step changes a few paragraphs: only they are put back, and only they
+        // are laid out again. Otherwise the snapshot replaces the whole text; the paragraphs it
+        // leaves as they were keep their lines.
         std::optional<TMvLineKeeper> keeper;
-        if (d.hasDocument) {
+        const QByteArray bytes = d.hasDocument ? DocumentBytes(record) : QByteArray();
+        if (d.hasDocument && !RestoreDifferingParagraphs(record, bytes, current)) {
             keeper.emplace(document);
-            mvnative::Load(document, DocumentBytes(record));
+            mvnative::Load(document, bytes);
         }
         const QStringList values = ValuesText(record).split(Separator());
         if (d.allValues) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 
 // What the undo processor needs of its editor: the document, where the caret stands, the field
@@ -85,12 +86,19 @@ public:
 private:
     struct Record {
         TMvUndoData data;
+        // Where each paragraph lies in the document snapshot, kept in memory in either mode.
+        std::vector<TMvNativeSnapshot::Paragraph> paragraphs;
         QString documentFile;  // disk mode: where the snapshots are
         QString valuesFile;
     };
     std::unique_ptr<Record> Capture(TMvUndoKind kind, bool allValues, int objectIndex) const;
     void Append(std::unique_ptr<Record> record);
-    void Restore(const Record& record);
+    // `current`: a snapshot of the document as it stands, when one was just taken.
+    void Restore(const Record& record, const TMvNativeSnapshot* current);
+    // Puts back the paragraphs in which the document differs from the record's snapshot, when
+    // that is all it differs in; false when the whole snapshot must be read instead.
+    bool RestoreDifferingParagraphs(const Record& record, const QByteArray& bytes,
+                                    const TMvNativeSnapshot* current);
     void Store(Record& record, int number);
     QByteArray DocumentBytes(const Record& record) const;
     QString ValuesText(const Record& record) const;

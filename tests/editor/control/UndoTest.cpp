@@ -3,12 +3,14 @@
 // restore left as they were keep their lines, the others are broken again.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <functional>
 
 #include "../objects/ObjectsSupport.h"
 #include "ControlSupport.h"
 #include "editor/layout/Layout.h"
 #include "editor/model/document/DocumentDump.h"
+#include "editor/model/document/NativeFilter.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ struct Shown {
     std::unique_ptr<TMvTextEditor> editor;
 
     Shown() {
-        const QString words = QStringLiteral("Суд розглянув матеріали справи та вислухав сторони. ");
+        const QString words =
+            QStringLiteral("Суд розглянув матеріали справи та вислухав сторони. ");
         TMvTextParagraph* last = Text(d, 4);
         d.InsertText(TMvPosition(last, last->ParagraphMarkOffset()),
                      QStringLiteral("\r\n") + words.repeated(6) + QStringLiteral("\r\n") +
@@ -58,16 +61,20 @@ struct Shown {
             const TMvParagraph& p = *d.Paragraphs(i);
             for (int l = 0; l < p.LineCount(); ++l) {
                 const TMvLineFormat& line = p.Line(l);
-                QString text = QStringLiteral("paragraph %1 line %2: height %3 x %4 width %5 end %6")
-                                   .arg(i)
-                                   .arg(l)
-                                   .arg(line.Height)
-                                   .arg(line.XOffset)
-                                   .arg(line.TextWidth)
-                                   .arg(line.EndKind);
+                QString text =
+                    QStringLiteral("paragraph %1 line %2: height %3 x %4 width %5 end %6")
+                        .arg(i)
+                        .arg(l)
+                        .arg(line.Height)
+                        .arg(line.XOffset)
+                        .arg(line.TextWidth)
+                        .arg(line.EndKind);
                 if (!p.IsTable()) {
                     const auto& t = static_cast<const TMvTextLineFormat&>(line);
-                    text += QStringLiteral(" chars %1-%2 base %3").arg(t.First).arg(t.Last).arg(t.BaseLine);
+                    text += QStringLiteral(" chars %1-%2 base %3")
+                                .arg(t.First)
+                                .arg(t.Last)
+                                .arg(t.BaseLine);
                 }
                 lines << text;
             }
@@ -99,6 +106,10 @@ TMvTextParagraph* Cell(TMvTextStorage& d) {
     return static_cast<TMvTextParagraph*>(d.Tables(0)->CellAt(0, 0)->First());
 }
 
+TMvTextParagraph* SecondSection(TMvTextStorage& d) {
+    return static_cast<TMvTextParagraph*>(d.Sections(1)->First());
+}
+
 const Edit Edits[] = {
     {"typing in a wrapped paragraph",
      [](Shown& s) { s.d.InsertText(TMvPosition(Text(s.d, 5), 12), QStringLiteral("ще слово ")); }},
@@ -112,34 +123,90 @@ const Edit Edits[] = {
      }},
     {"text in a table cell",
      [](Shown& s) { s.d.InsertText(TMvPosition(Cell(s.d), 0), QStringLiteral("Позивач ")); }},
-    {"a field's value",
-     [](Shown& s) { s.form.judge->SetFieldValue(QStringLiteral("Коваль")); }},
-    {"deleting the region's paragraph",
-     [](Shown& s) { s.d.DeleteParagraph(3); }},
+    {"a field's value", [](Shown& s) { s.form.judge->SetFieldValue(QStringLiteral("Коваль")); }},
+    {"deleting the region's paragraph", [](Shown& s) { s.d.DeleteParagraph(3); }},
     {"text in the second section",
      [](Shown& s) {
          TMvSection* second = s.d.Sections(1);
          s.d.InsertText(TMvPosition(second->First(), 3), QStringLiteral("вставка "));
      }},
+    {"typing in the first paragraph",
+     [](Shown& s) { s.d.InsertText(TMvPosition(Text(s.d, 0), 2), QStringLiteral("ще ")); }},
+    {"typing in the last paragraph of the text",
+     [](Shown& s) {
+         s.d.InsertText(TMvPosition(s.d.Paragraphs(s.d.ParagraphCount() - 1), 0),
+                        QStringLiteral("кінець "));
+     }},
+    {"plain text inside the bold run",
+     [](Shown& s) {
+         s.d.InsertText(TMvPosition(Text(s.d, 5), 10), QStringLiteral("так "),
+                        s.d.DefaultCharStyle());
+     }},
+    {"splitting the second section's paragraph",
+     [](Shown& s) { s.d.InsertText(TMvPosition(SecondSection(s.d), 20), QStringLiteral("\r\n")); }},
+    {"splitting the second section's paragraph twice",
+     [](Shown& s) {
+         s.d.InsertText(TMvPosition(SecondSection(s.d), 20), QStringLiteral("\r\nдва\r\n"));
+     }},
+    {"joining two paragraphs before the table", [](Shown& s) { Text(s.d, 5)->JoinNext(); }},
+    {"deleting across two paragraphs",
+     [](Shown& s) {
+         TMvSelection selection;
+         selection.Set(Text(s.d, 5), 20, Text(s.d, 6), 10);
+         s.d.DeleteSelection(selection);
+     }},
+    {"the last style of a run removed",
+     [](Shown& s) { s.d.SetCharStyle(*Text(s.d, 5), 4, 40, *s.d.DefaultCharStyle()); }},
 };
 
+// Every edit is undone and redone with the snapshots in memory and on disk; the restored
+// document writes the very bytes it was recorded with.
 TEST(EditorControlUndo, RestoredDocumentIsTheRecordedOneAndIsLaidOutAsFromNothing) {
-    for (const Edit& edit : Edits) {
-        Shown s;
-        const QStringList before = mvdump::ToText(s.d);
-        s.editor->UndoProcessor().SaveState(ukTyping);
-        edit.apply(s);
-        const QStringList after = mvdump::ToText(s.d);
-        ASSERT_NE(before, after) << edit.name;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const TMvUndoSaveMode mode : {usmMemory, usmDisk}) {
+        for (const Edit& edit : Edits) {
+            const std::string name =
+                std::string(edit.name) + (mode == usmDisk ? " (disk)" : " (memory)");
+            Shown s;
+            s.editor->UndoProcessor().SetRootTempDirectory(root.path());
+            s.editor->UndoProcessor().SetUndoSaveMode(mode);
+            const QStringList before = mvdump::ToText(s.d);
+            const QByteArray beforeBytes = mvnative::Save(s.d);
+            s.editor->UndoProcessor().SaveState(ukTyping);
+            edit.apply(s);
+            const QStringList after = mvdump::ToText(s.d);
+            const QByteArray afterBytes = mvnative::Save(s.d);
+            ASSERT_NE(before, after) << name;
 
-        s.editor->Undo();
-        EXPECT_EQ(mvdump::ToText(s.d), before) << edit.name;
-        s.ExpectFreshLayout(edit.name);
+            s.editor->Undo();
+            EXPECT_EQ(mvdump::ToText(s.d), before) << name;
+            EXPECT_EQ(mvnative::Save(s.d), beforeBytes) << name;
+            s.ExpectFreshLayout(name.c_str());
 
-        s.editor->Redo();
-        EXPECT_EQ(mvdump::ToText(s.d), after) << edit.name;
-        s.ExpectFreshLayout(edit.name);
+            s.editor->Redo();
+            EXPECT_EQ(mvdump::ToText(s.d), after) << name;
+            EXPECT_EQ(mvnative::Save(s.d), afterBytes) << name;
+            s.ExpectFreshLayout(name.c_str());
+        }
     }
+}
+
+// An undo that changes one paragraph replaces only that one: the others stay the same
+// paragraphs, with their lines, and the caret returns to where it was recorded.
+TEST(EditorControlUndo, UndoOfTypingReplacesOnlyTheTypedParagraph) {
+    Shown s;
+    TMvParagraph* first = s.d.Paragraphs(0);
+    TMvParagraph* typed = s.d.Paragraphs(5);
+    s.editor->SetCaret(TMvPosition(typed, 12));
+    s.editor->UndoProcessor().SaveState(ukTyping);
+    s.d.InsertText(TMvPosition(typed, 12), QStringLiteral("ще слово "));
+    s.editor->Undo();
+    EXPECT_EQ(s.d.Paragraphs(0), first);
+    EXPECT_NE(s.d.Paragraphs(5), typed);
+    EXPECT_EQ(s.editor->Caret().Paragraph(), s.d.Paragraphs(5));
+    EXPECT_EQ(s.editor->Caret().Offset(), 12);
+    s.ExpectFreshLayout("undo of typing");
 }
 
 // A change of the display made while the history stands between records lays everything out

@@ -1,5 +1,6 @@
 #include "editor/model/document/LineKeeper.h"
 
+#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/streaming/Streamable.h"
 
@@ -29,19 +30,7 @@ bool HasFreshLines(const TMvParagraph& paragraph) {
 // The style list as written, without the styles' use counts: they count references, which a
 // rebuild of the text makes anew, and do not change how anything is laid out.
 QByteArray StylesKey(const TMvTextStorage& document) {
-    static const QByteArray useCount = QByteArrayLiteral("\x08UseCount");
-    QByteArray data = document.StyleListData();
-    for (qsizetype at = data.indexOf(useCount); at >= 0; at = data.indexOf(useCount, at)) {
-        const qsizetype value = at + useCount.size();
-        if (value >= data.size()) {
-            break;
-        }
-        // The count's tag tells its size: 2 one byte, 3 two bytes, 4 four bytes.
-        const int tag = static_cast<unsigned char>(data[value]);
-        const qsizetype size = tag == 2 ? 1 : tag == 3 ? 2 : tag == 4 ? 4 : 0;
-        data.remove(at, useCount.size() + 1 + size);
-    }
-    return data;
+    return mvnative::WithoutUseCounts(document.StyleListData());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "editor/model/document/Filter.h"
 
 // The kit's own format "Mervik Text Document" (".mvd"). Native files, clipboard copies and undo
@@ -39,6 +42,30 @@ public:
     void LoadFromStream(QIODevice& stream) override;
 };
 
+// A document in the native format together with where each paragraph's bytes lie, in
+// paragraph order (the order the format writes them in), so that two snapshots of one document
+// can be compared paragraph by paragraph.
+struct TMvNativeSnapshot {
+    struct Paragraph {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        bool table = false;
+    };
+    QByteArray bytes;
+    std::vector<Paragraph> paragraphs;
+};
+
+// Where two snapshots of a document differ, when all they differ in is one run of text
+// paragraphs of one flow: the paragraphs [first, first + count) of the one stand where the
+// other has the paragraphs written in [begin, end) of its bytes. Count 0: nothing differs.
+struct TMvParagraphDifference {
+    int first = 0;
+    int count = 0;
+    int targetCount = 0;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
 namespace mvnative {
 
 // Registers the native filter for "mvd" (once).
@@ -47,5 +74,16 @@ QByteArray Save(const TMvTextStorage& document);
 // Reads bytes of the native format into the document; damaged data raises an error and
 // leaves a new, empty document.
 void Load(TMvTextStorage& document, const QByteArray& bytes);
+
+TMvNativeSnapshot Snapshot(const TMvTextStorage& document);
+// The run of paragraphs in which `current` differs from `target`, both snapshots of documents
+// in the same shape: everything before the run equal (the styles' use counts aside: they count
+// references made by the paragraphs), everything after it equal, and the run on either side
+// text paragraphs that follow one another in one flow. A side whose run would be empty takes
+// an unchanged neighbour in. None when the snapshots differ in any other way.
+std::optional<TMvParagraphDifference> DifferingParagraphs(const TMvNativeSnapshot& current,
+                                                          const TMvNativeSnapshot& target);
+// The data without the styles' "UseCount" properties.
+QByteArray WithoutUseCounts(QByteArrayView data);
 
 }  // namespace mvnative

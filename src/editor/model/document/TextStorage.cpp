@@ -322,6 +322,78 @@ void TMvTextStorage::DeleteParagraph(int index) {
     }
 }
 
+int TMvTextStorage::LastObjectParagraph(int first, int count, bool& inside) const {
+    int last = -1;
+    inside = false;
+    for (int i = 0; i < ObjectCount(); ++i) {
+        const TMvTextObject& object = *Objects(i);
+        for (int b = 0; b <= object.PartCount(); ++b) {
+            const TMvParagraph* p = object.BasePoint(b).Paragraph();
+            const int index = p ? p->Index() : -1;
+            last = std::max(last, index);
+            inside = inside || (index >= first && index < first + count);
+        }
+    }
+    return last;
+}
+
+void TMvTextStorage::ReplaceParagraphs(int first, int count, QByteArrayView data) {
+    if (count <= 0 || first < 0 || first + count > ParagraphCount()) {
+        Refuse();
+    }
+    TMvFlow& flow = *Paragraphs(first)->Flow();
+    for (int i = first; i < first + count; ++i) {
+        const TMvParagraph* p = Paragraphs(i);
+        if (p->IsTable() || p->Flow() != &flow) {
+            Refuse();
+        }
+        const TMvObjectArray& objects = static_cast<const TMvTextParagraph*>(p)->Objects();
+        for (int r = 0; r < objects.RunCount(); ++r) {
+            if (objects.RunAt(r).item) {
+                Refuse();
+            }
+        }
+    }
+    bool objectInside = false;
+    const int lastObject = LastObjectParagraph(first, count, objectInside);
+    if (objectInside) {
+        Refuse();
+    }
+    // Read whole before anything changes: damaged data leaves the text as it was.
+    TMvReader reader(QByteArray::fromRawData(data.data(), data.size()));
+    std::vector<std::unique_ptr<TMvParagraph>> read;
+    while (!reader.AtEnd()) {
+        read.push_back(mvstream::ReadObjectAs<TMvParagraph>(reader, &flow));
+        if (read.back()->IsTable()) {
+            TMvReader::InvalidValue();
+        }
+    }
+    const int readCount = static_cast<int>(read.size());
+    if (readCount == 0) {
+        TMvReader::InvalidValue();
+    }
+    const bool tableAfter = !FTables.empty() && FTables.back()->Index() >= first;
+    if (readCount != count && (lastObject >= first || tableAfter)) {
+        Refuse();
+    }
+    TMvUpdateBracket update(*this);
+    TMvChangeBracket change(*this, TMvTextChange::cfText);
+    // The new paragraphs go in before the old ones go, so the flow is never left empty and no
+    // style that only the old ones use leaves the list meanwhile.
+    const bool atFlowStart = flow.First() == Paragraphs(first);
+    for (int i = 0; i < readCount; ++i) {
+        FParagraphs.InsertAt(first + i, read[static_cast<size_t>(i)].release());
+    }
+    if (atFlowStart) {
+        flow.SetFirst(Paragraphs(first));
+    }
+    for (int i = 0; i < count; ++i) {
+        DeleteParagraph(first + readCount);
+    }
+    TMvParagraph* last = Paragraphs(first + readCount - 1);
+    change.Record(Paragraphs(first), 0, last, last->Length());
+}
+
 void TMvTextStorage::InsertText(const TMvPosition& position, const QString& text,
                                 TMvCharStyle* style) {
     if (!dynamic_cast<TMvTextParagraph*>(position.Paragraph())) {

@@ -92,6 +92,13 @@ public:
     // next when there is none), the others to the start of the next (the end of the previous
     // when there is none).
     void DeleteParagraph(int index);
+    // Puts the text paragraphs written back to back in `data` (in the native format, as a
+    // flow's paragraph list holds them) in the place of the text paragraphs [first, first +
+    // count) of one flow, as one change: a restore that leaves the rest of the text as it is.
+    // Refused ("!!!!"), nothing changed, when a paragraph there is a table or holds an object's
+    // text or base point, or when the paragraph count changes while an object or a table lies
+    // after the place (the native format refers to both by paragraph index).
+    void ReplaceParagraphs(int first, int count, QByteArrayView data);
     // Inserts text at a position of a text paragraph; CR LF starts a new paragraph (where the
     // paragraph may be split). An object owning the position filters the text first.
     void InsertText(const TMvPosition& position, const QString& text,
@@ -263,6 +270,9 @@ private:
                                const TMvTextObject& object) const;
     void InsertPieces(const TMvPosition& position, const QString& text, TMvCharStyle* style);
     void DeleteTableCells(TMvTableParagraph& table);
+    // The highest paragraph index holding a base point of an object (-1: none), and whether
+    // one lies in [first, first + count).
+    int LastObjectParagraph(int first, int count, bool& inside) const;
     void MoveBookmarksOut(TMvParagraph& paragraph);
     void RemoveEmptiedObjects();
     // Frees every object of the list, children before their parents.

@@ -55,17 +55,25 @@ private:
 
 void WriteProperties(TMvWriter& writer, TMvStreamable& object, const QByteArray& prefix) {
     for (const TMvProperty* p : object.Properties().All()) {
-        if (!p->IsStored(object)) {
-            continue;
-        }
         if (p->kind == TMvPropKind::Object) {
+            if (!p->IsStored(object)) {
+                continue;
+            }
             if (TMvStreamable* sub = p->object(object)) {
                 WriteProperties(writer, *sub, prefix + p->name + '.');
             }
             continue;
         }
+        if (p->stored && !p->stored(object)) {
+            continue;
+        }
+        // The value is taken once, for the default rule and for writing.
+        const TMvPropValue value = p->get(object);
+        if (!p->stored && p->defaultValue && value == *p->defaultValue) {
+            continue;
+        }
         WriteName(writer, prefix, p->name);
-        mvstream::WriteValue(writer, *p, p->get(object));
+        mvstream::WriteValue(writer, *p, value);
     }
     TPropertyWriterFiler filer(writer, prefix);
     object.DefineProperties(filer);
@@ -159,10 +167,19 @@ const TMvClassRegistry::Factory* TMvClassRegistry::Find(const QByteArray& classN
 namespace mvstream {
 
 void WriteObject(TMvWriter& writer, const TMvStreamable& object) {
-    writer.WriteString(QString::fromLatin1(object.ClassName()));
+    const qsizetype begin = writer.Size();
+    const QByteArray className = object.ClassName();
+    if (std::all_of(className.cbegin(), className.cend(), [](char c) { return c >= 0; })) {
+        writer.WriteAsciiString(className);  // as every class name of the kit is
+    } else {
+        writer.WriteString(QString::fromLatin1(className));
+    }
     object.WriteHeader(writer);
     WriteProperties(writer, object);
     writer.WriteListEnd();
+    if (writer.OnObjectWritten) {
+        writer.OnObjectWritten(object, begin, writer.Size());
+    }
 }
 
 void WriteProperties(TMvWriter& writer, const TMvStreamable& object) {

@@ -234,14 +234,15 @@ public:
 };
 
 // A class's streaming name: `TMV_CLASS(TMvSection)` inside the class declares ClassName and
-// the static name that the registry files it under.
-#define TMV_CLASS(Name)                                   \
-public:                                                   \
-    static constexpr const char* StaticClassName = #Name; \
-    QByteArray ClassName() const override {               \
-        return StaticClassName;                           \
-    }                                                     \
-                                                          \
+// the static name that the registry files it under (static text, handed out without a copy).
+#define TMV_CLASS(Name)                                                                  \
+public:                                                                                  \
+    static constexpr const char* StaticClassName = #Name;                                \
+    QByteArray ClassName() const override {                                              \
+        return QByteArray::fromRawData(StaticClassName,                                  \
+                                       std::char_traits<char>::length(StaticClassName)); \
+    }                                                                                    \
+                                                                                         \
 private:
 
 // An object whose class name was not found in the registry or is not of the kind expected.

@@ -38,14 +38,23 @@ QByteArray TMvEnumInfo::Name(int ordinal) const {
 
 // ---- writer ----
 
-char* TMvWriter::Grow(qsizetype count) {
-    const qsizetype at = FData.size();
-    if (FData.capacity() < at + count) {
-        // Doubling keeps a snapshot of a long document to a few reallocations.
-        FData.reserve(std::max(2 * FData.capacity(), at + count));
+void TMvWriter::Expand(qsizetype size) {
+    // Doubling keeps a snapshot of a long document to a few reallocations.
+    FData.resize(FData.capacity() >= size ? FData.capacity()
+                                          : std::max(2 * FData.capacity(), size));
+}
+
+const QByteArray& TMvWriter::Data() const {
+    if (FData.size() != FSize) {
+        FData.resize(FSize);
     }
-    FData.resize(at + count);
-    return FData.data() + at;
+    return FData;
+}
+
+void TMvWriter::WriteRaw(QByteArrayView bytes) {
+    if (!bytes.isEmpty()) {
+        std::memcpy(Grow(bytes.size()), bytes.data(), static_cast<size_t>(bytes.size()));
+    }
 }
 
 template <class T>
@@ -75,19 +84,37 @@ void TMvWriter::WriteBoolean(bool value) {
 }
 
 void TMvWriter::WriteString(const QString& value) {
+    const bool ascii =
+        std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // ASCII is its own ANSI form: copied without a conversion.
+        WriteAnsiLength(value.size());
+        char* out = Grow(value.size());
+        for (QChar c : value) {
+            *out++ = static_cast<char>(c.unicode());
+        }
+        return;
+    }
     if (!codepage::CanEncode(codepage::CodePage::Windows1251, value)) {
         WriteWideString(value);
         return;
     }
-    const QByteArray bytes = codepage::ToAnsi(value);
-    if (bytes.size() <= 255) {
+    WriteAsciiString(codepage::ToAnsi(value));
+}
+
+void TMvWriter::WriteAsciiString(QByteArrayView value) {
+    WriteAnsiLength(value.size());
+    WriteRaw(value);
+}
+
+void TMvWriter::WriteAnsiLength(qsizetype size) {
+    if (size <= 255) {
         WriteValueType(TMvValueType::vaString);
-        *Grow(1) = static_cast<char>(bytes.size());
+        *Grow(1) = static_cast<char>(size);
     } else {
         WriteValueType(TMvValueType::vaLString);
-        WriteLittle(static_cast<qint32>(bytes.size()));
+        WriteLittle(static_cast<qint32>(size));
     }
-    FData.append(bytes);
 }
 
 void TMvWriter::WriteWideString(const QString& value) {
@@ -108,7 +135,7 @@ void TMvWriter::WriteSingle(float value) {
 
 void TMvWriter::WriteFloat(double value) {
     WriteValueType(TMvValueType::vaExtended);
-    FData.append(mvfloat::ExtendedFromDouble(value));
+    WriteRaw(mvfloat::ExtendedFromDouble(value));
 }
 
 void TMvWriter::WriteDate(double value) {
@@ -129,7 +156,7 @@ void TMvWriter::WriteSet(const TMvSet& set, const TMvEnumInfo& type) {
 void TMvWriter::WriteStr(QByteArrayView text) {
     const qsizetype length = std::min<qsizetype>(text.size(), 255);
     *Grow(1) = static_cast<char>(length);
-    FData.append(text.first(length));
+    WriteRaw(text.first(length));
 }
 
 // ---- reader ----

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <vector>
 
 #include "core/Error.h"
@@ -53,9 +54,16 @@ public:
     using EError::EError;
 };
 
+class TMvStreamable;
+
 // Writes values into a growing byte buffer.
 class TMvWriter {
 public:
+    // Told of every object mvstream::WriteObject writes, with where its bytes begin and end in
+    // the data: a document snapshot notes so where each paragraph lies.
+    std::function<void(const TMvStreamable& object, qsizetype begin, qsizetype end)>
+        OnObjectWritten;
+
     void WriteValueType(TMvValueType type);
     // With the smallest of the tags 2, 3 and 4 that holds the value.
     void WriteInteger(qint32 value);
@@ -63,6 +71,8 @@ public:
     // ANSI (Windows-1251) text: tag 6 up to 255 bytes, else tag 12. Text that has characters
     // outside the code page is written as a wide string instead, so that nothing is lost.
     void WriteString(const QString& value);
+    // ANSI bytes (such as an ASCII class name), written as WriteString writes their text.
+    void WriteAsciiString(QByteArrayView value);
     void WriteWideString(const QString& value);
     void WriteIdent(QByteArrayView name);
     void WriteSingle(float value);
@@ -74,17 +84,33 @@ public:
     void WriteSet(const TMvSet& set, const TMvEnumInfo& type);
     // An untagged short string: property names, class names in the component header.
     void WriteStr(QByteArrayView text);
-    void WriteRaw(QByteArrayView bytes) { FData.append(bytes); }
+    void WriteRaw(QByteArrayView bytes);
 
-    const QByteArray& Data() const { return FData; }
+    const QByteArray& Data() const;
+    // The number of bytes written.
+    qsizetype Size() const { return FSize; }
 
 private:
-    // Room for count more bytes at the end of the data.
-    char* Grow(qsizetype count);
+    // Room for count more bytes at the end of the data (inline: every value asks for it).
+    char* Grow(qsizetype count) {
+        if (FSize + count > FData.size()) {
+            Expand(FSize + count);
+        }
+        char* at = FData.data() + FSize;
+        FSize += count;
+        return at;
+    }
+    // A buffer of at least size bytes.
+    void Expand(qsizetype size);
+    // The tag and length of ANSI text of that many bytes.
+    void WriteAnsiLength(qsizetype size);
     template <class T>
     void WriteLittle(T value);
 
-    QByteArray FData;
+    // The buffer runs ahead of the data written (FSize bytes), so that a value is written
+    // without resizing it; Data() trims it.
+    mutable QByteArray FData;
+    qsizetype FSize = 0;
 };
 
 // Reads values from a byte range. Every read checks the remaining length, so damaged input
