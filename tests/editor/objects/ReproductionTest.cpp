@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectsSupport.h"
+#include "editor/model/document/NativeFilter.h"
+#include "editor/model/operations/Copying.h"
 
 using namespace fields;
 
@@ -142,6 +144,32 @@ TEST(Reproduction, AFieldOpeningARowStaysInItsCopies) {
         EXPECT_EQ(line, QStringLiteral("Рядок: 10:00X.") + separator + QStringLiteral("10:05X.") +
                             separator + QStringLiteral("10:10X."))
             << label;
+    }
+}
+
+TEST(Reproduction, ARegionHoldingOnlyAFieldKeepsItWhenReadBackOrCopied) {
+    // Found by fuzzing: the native reader put the field around its region, which cannot be.
+    mvnative::Register();
+    std::unique_ptr<TMvTextStorage> document = Document(QStringLiteral("Суддя: ."));
+    TMvEditObject* judge = Place<TMvEditObject>(*document, 0, 7);
+    TMvReproductingObject* region = Region(*document, 0, judge->BeginPos().Offset(),
+                                           judge->EndPos().Offset());
+    ASSERT_EQ(judge->Parent(), region);
+    ASSERT_EQ(judge->BeginPos().Compare(region->BeginPos()), 0);
+    ASSERT_EQ(judge->EndPos().Compare(region->EndPos()), 0);
+
+    TMvTextStorage read;
+    mvnative::Load(read, mvnative::Save(*document));
+    std::unique_ptr<TMvTextStorage> copied =
+        mvcopy::CopySelection(*document, document->SelectAll());
+    const std::vector<const TMvTextStorage*> results{&read, copied.get()};
+    for (const TMvTextStorage* again : results) {
+        ASSERT_EQ(again->ObjectCount(), 2);
+        auto* outer = dynamic_cast<const TMvReproductingObject*>(again->Objects(0));
+        ASSERT_TRUE(outer);
+        EXPECT_EQ(again->Objects(1)->Parent(), outer);
+        EXPECT_EQ(outer->FieldCount(), 1);
+        EXPECT_EQ(Lines(*again).split(u'|')[0], Lines(*document));  // a copy adds a paragraph
     }
 }
 

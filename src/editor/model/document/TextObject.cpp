@@ -481,7 +481,7 @@ void TMvTextObject::ReadBasePoints(TMvReader& reader) {
         FBasePoints[i]->SetStayBefore(gravities[i]);
     }
     try {
-        document.AssignObject(BeginPos(), EndPos(), *this);
+        document.AssignObject(BeginPos(), EndPos(), *this, TMvTextStorage::TMvSameRange::Inside);
     } catch (const EMvReadError&) {
         throw;
     } catch (const EError&) {

@@ -724,7 +724,8 @@ TMvTextObject* TMvTextStorage::ObjectAt(TMvParagraph* paragraph, int offset) con
 }
 
 TMvTextObject* TMvTextStorage::RangeParent(const TMvPosition& start, const TMvPosition& end,
-                                           const TMvTextObject& object) const {
+                                           const TMvTextObject& object,
+                                           TMvSameRange sameRange) const {
     if (!start.IsPlaced() || !end.IsPlaced() || start.Compare(end) >= 0 ||
         &start.Paragraph()->Document() != this || &end.Paragraph()->Document() != this ||
         !IsWithinParagraph(start) || !IsWithinParagraph(end)) {
@@ -736,13 +737,18 @@ TMvTextObject* TMvTextStorage::RangeParent(const TMvPosition& start, const TMvPo
         Refuse();
     }
     // The enclosing object: the owner of the first character, left while it lies wholly in
-    // the range (the new object then wraps it).
+    // the range (the new object then wraps it), unless it spans the range exactly and the new
+    // object goes inside such an object.
     TMvParagraph* startParagraph = start.Paragraph();
     TMvTextObject* parent =
         startParagraph->Length() > 0
             ? startParagraph->ObjectOfChar(std::min(start.Offset(), startParagraph->Length() - 1))
             : nullptr;
     while (parent && parent->BeginPos().Compare(start) >= 0 && parent->EndPos().Compare(end) <= 0) {
+        if (sameRange == TMvSameRange::Inside && parent->BeginPos().Compare(start) == 0 &&
+            parent->EndPos().Compare(end) == 0) {
+            break;
+        }
         parent = parent->Parent();
     }
     const int first = start.Paragraph()->Index();
@@ -785,8 +791,8 @@ TMvTextObject* TMvTextStorage::RangeParent(const TMvPosition& start, const TMvPo
 }
 
 void TMvTextStorage::AssignObject(const TMvPosition& start, const TMvPosition& end,
-                                  TMvTextObject& object) {
-    TMvTextObject* parent = RangeParent(start, end, object);
+                                  TMvTextObject& object, TMvSameRange sameRange) {
+    TMvTextObject* parent = RangeParent(start, end, object, sameRange);
     TMvUpdateBracket update(*this);
     TMvChangeBracket change(*this, TMvTextChange::cfText);
     object.SetDocument(this);
@@ -916,7 +922,7 @@ TMvTextObject* TMvTextStorage::InsertPlacedObject(std::unique_ptr<TMvTextObject>
     TMvUpdateBracket update(*this);
     TMvObjectBusy busy(*object, 0);
     object->SetState(TMvTextObject::stReading, false);
-    AssignObject(object->BeginPos(), object->EndPos(), *object);
+    AssignObject(object->BeginPos(), object->EndPos(), *object, TMvSameRange::Inside);
     return FObjects.Adopt(std::move(object));
 }
 

@@ -131,9 +131,14 @@ public:
     // Takes over an object whose base points are already set in this document (a copy of
     // another document's object): it is assigned its range and joins the object list.
     TMvTextObject* InsertPlacedObject(std::unique_ptr<TMvTextObject> object);
+    // Where an object goes whose range is exactly an object's already there: around it, as an
+    // object put around text does, or inside it, as objects taken in list order (the container
+    // first) are placed when read or copied.
+    enum class TMvSameRange { Around, Inside };
     // Marks the characters of [start, end) that belong to the range's enclosing object with the
     // object, which becomes its child; the objects inside the range become the object's.
-    void AssignObject(const TMvPosition& start, const TMvPosition& end, TMvTextObject& object);
+    void AssignObject(const TMvPosition& start, const TMvPosition& end, TMvTextObject& object,
+                      TMvSameRange sameRange = TMvSameRange::Around);
     // Dissolves every object inside [start, end): their text goes to the enclosing object, and
     // the placeholders and delimiters they leave there are deleted.
     void RemoveObjects(const TMvPosition& start, const TMvPosition& end);
@@ -267,7 +272,8 @@ private:
     // The enclosing object of a range for a new object, after the nesting checks: "!!!!" for a
     // range across objects, "Не можна вставити поле" where an object refuses the other.
     TMvTextObject* RangeParent(const TMvPosition& start, const TMvPosition& end,
-                               const TMvTextObject& object) const;
+                               const TMvTextObject& object,
+                               TMvSameRange sameRange = TMvSameRange::Around) const;
     void InsertPieces(const TMvPosition& position, const QString& text, TMvCharStyle* style);
     void DeleteTableCells(TMvTableParagraph& table);
     // The highest paragraph index holding a base point of an object (-1: none), and whether
