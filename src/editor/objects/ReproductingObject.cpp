@@ -1,5 +1,6 @@
 #include "editor/objects/ReproductingObject.h"
 
+#include <QScopedValueRollback>
 #include <unordered_set>
 
 #include "editor/model/document/Brackets.h"
@@ -235,13 +236,7 @@ bool TMvReproductingObject::AddRow() {
 void TMvReproductingObject::AddRows(int n, const std::function<void(int row)>& added) {
     bool grown = false;
     {
-        const bool before = FRefreshDeferred;
-        FRefreshDeferred = true;
-        struct Restore {
-            bool& flag;
-            bool value;
-            ~Restore() { flag = value; }
-        } restore{FRefreshDeferred, before};
+        const QScopedValueRollback deferred(FRefreshDeferred, true);
         for (int i = 1; i < n; ++i) {
             if (!AddRow()) {
                 break;
