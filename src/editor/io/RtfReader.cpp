@@ -586,35 +586,34 @@ int TMvRTFReader::CurrentCodePage() {
 void TMvRTFReader::FlushBytes() {
     if (!FBytes.isEmpty()) {
         FRun += rtfcodepage::Decode(CurrentCodePage(), FBytes);
-        FBytes.clear();
+        FBytes.resize(0);  // keeps the buffer for the next bytes
     }
 }
 
 void TMvRTFReader::FlushText() {
     FlushBytes();
-    if (FRun.isEmpty() || FStack.empty()) {
-        FRun.clear();
-        return;
+    if (!FRun.isEmpty() && !FStack.empty()) {
+        const QString& text = FRun;
+        TRTFContext& c = Top();
+        switch (c.destination) {
+            case TRTFDestination::Normal:
+            case TRTFDestination::ObjectText:
+                InsertRun(text);
+                break;
+            case TRTFDestination::FontTable:
+                if (!text.trimmed().isEmpty()) {
+                    c.font.faceName = text.trimmed();
+                    c.font.pending = true;
+                }
+                break;
+            case TRTFDestination::StyleSheet:
+                c.styleName += text;
+                break;
+            default:
+                break;
+        }
     }
-    const QString text = std::exchange(FRun, QString());
-    TRTFContext& c = Top();
-    switch (c.destination) {
-        case TRTFDestination::Normal:
-        case TRTFDestination::ObjectText:
-            InsertRun(text);
-            break;
-        case TRTFDestination::FontTable:
-            if (!text.trimmed().isEmpty()) {
-                c.font.faceName = text.trimmed();
-                c.font.pending = true;
-            }
-            break;
-        case TRTFDestination::StyleSheet:
-            c.styleName += text;
-            break;
-        default:
-            break;
-    }
+    FRun.resize(0);  // keeps the buffer for the next run: most text comes in short runs
 }
 
 void TMvRTFReader::InsertRun(const QString& raw) {

@@ -72,6 +72,19 @@ public:
                                : FTail[static_cast<size_t>(i - HeadCount())];
     }
     int HeadCount() const { return static_cast<int>(FHead.size()); }
+    // The first item in list order for which pred holds, or none. A search that changes
+    // nothing walks the parts directly, without the index check of every Item.
+    template <class Pred>
+    TMvArrayItem* FindItem(Pred pred) const {
+        for (const std::vector<TMvArrayItem*>* part : {&FHead, &FTail}) {
+            for (TMvArrayItem* item : *part) {
+                if (pred(item)) {
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    }
     // Rises with every insertion, removal and re-sorting: whoever keeps something found by
     // walking the array knows by it whether the array changed since.
     quint64 Generation() const { return FGeneration; }
@@ -141,6 +154,11 @@ class TMvTypedArray : public TMvObjectsArray {
 public:
     using TMvObjectsArray::TMvObjectsArray;
     T* Items(int i) const { return static_cast<T*>(Item(i)); }
+    template <class Pred>
+    T* FindItem(Pred pred) const {
+        return static_cast<T*>(TMvObjectsArray::FindItem(
+            [&](TMvArrayItem* item) { return pred(static_cast<T*>(item)); }));
+    }
     std::unique_ptr<TMvArrayItem> ReadItem(TMvReader& reader) override {
         return mvstream::ReadObjectAs<T>(reader, this);
     }

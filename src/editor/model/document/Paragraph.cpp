@@ -1,5 +1,7 @@
 #include "editor/model/document/Paragraph.h"
 
+#include <algorithm>
+
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
 #include "platform/text/CodePage.h"
@@ -325,7 +327,10 @@ void TMvTextParagraph::InsertChars(int offset, const QString& text, TMvTextObjec
     }
     const int count = static_cast<int>(text.size());
     FChars.insert(offset, text);
-    FWidths.insert(offset, QString(text.size(), QChar(0)));
+    // The new characters' widths are unknown until layout measures them: zeros, put in place
+    // without a string of their own.
+    FWidths.insert(offset, text);
+    std::fill_n(FWidths.begin() + offset, count, QChar(0));
     FStyles.Insert(offset, count, style);
     FObjects.Insert(offset, count, object);
     AdjustBookmarks(offset, count);

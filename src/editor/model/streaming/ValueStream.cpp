@@ -179,9 +179,9 @@ T TMvReader::ReadLittle() {
     return value;
 }
 
-QByteArray TMvReader::ReadBytes(qsizetype count) {
+QByteArrayView TMvReader::ReadView(qsizetype count) {
     Need(count);
-    QByteArray bytes(FData.data() + FPos, count);
+    const QByteArrayView bytes(FData.constData() + FPos, count);
     FPos += count;
     return bytes;
 }
@@ -242,9 +242,9 @@ bool TMvReader::ReadBoolean() {
 QString TMvReader::ReadString() {
     switch (ReadValueType()) {
         case TMvValueType::vaString:
-            return codepage::FromAnsi(ReadBytes(ReadLittle<quint8>()));
+            return codepage::FromAnsi(ReadView(ReadLittle<quint8>()));
         case TMvValueType::vaLString:
-            return codepage::FromAnsi(ReadBytes(ReadLittle<qint32>()));
+            return codepage::FromAnsi(ReadView(ReadLittle<qint32>()));
         case TMvValueType::vaWString: {
             const qint32 length = ReadLittle<qint32>();
             Need(static_cast<qsizetype>(length) * 2);
@@ -319,15 +319,11 @@ TMvSet TMvReader::ReadSet(const TMvEnumInfo& type) {
 }
 
 QByteArray TMvReader::ReadStr() {
-    return ReadBytes(ReadLittle<quint8>());
+    return ReadStrView().toByteArray();
 }
 
 QByteArrayView TMvReader::ReadStrView() {
-    const qsizetype count = ReadLittle<quint8>();
-    Need(count);
-    const QByteArrayView bytes(FData.constData() + FPos, count);
-    FPos += count;
-    return bytes;
+    return ReadView(ReadLittle<quint8>());
 }
 
 void TMvReader::SkipScalar(TMvValueType type) {

@@ -153,7 +153,8 @@ public:
 private:
     template <class T>
     T ReadLittle();
-    QByteArray ReadBytes(qsizetype count);
+    // The next count bytes, left in the reader's data.
+    QByteArrayView ReadView(qsizetype count);
     void Need(qsizetype count) const;
     void SkipScalar(TMvValueType type);
 

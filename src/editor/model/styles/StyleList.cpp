@@ -6,12 +6,7 @@ TMvCustomStyle* TMvCustomStyleList::FindByName(const QString& name) const {
     if (name.isEmpty()) {
         return nullptr;
     }
-    for (int i = 0; i < Count(); ++i) {
-        if (Items(i)->StyleName() == name) {
-            return Items(i);
-        }
-    }
-    return nullptr;
+    return FindItem([&](const TMvCustomStyle* style) { return style->StyleName() == name; });
 }
 
 TMvCustomStyle* TMvCustomStyleList::FindEqual(const TMvCustomStyle& style) const {
@@ -81,12 +76,9 @@ void TMvCustomStyleList::DeleteIfUnused(TMvCustomStyle* style) {
         return;
     }
     // A style that others are based on is still in use as their parent.
-    for (int i = 0; i < Count(); ++i) {
-        if (Items(i)->BasedOn() == style) {
-            return;
-        }
+    if (!FindItem([&](const TMvCustomStyle* other) { return other->BasedOn() == style; })) {
+        Delete(style->Index());
     }
-    Delete(style->Index());
 }
 
 void TMvCustomStyleList::InsertAt(int index, TMvArrayItem* item) {
