@@ -12,10 +12,6 @@ for target in $(find "$top/build/fuzz/fuzz" -type f -executable -name 'fuzz_*' |
     # A feature counts as rare until it has been met 16 times: the scheduler then tracks a short
     # list, where with its default of 255 its bookkeeping took half of every run of the readers
     # that reach tens of thousands of features, and it reached no more of them.
-    # A short quarantine of freed memory: the allocator then hands out memory it has touched
-    # before, where the default of 256 MB made fresh pages, and page faults, of most allocations.
-    # A use after free within a run is still caught.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16" \
     "$target" -max_total_time="$seconds" -entropic_feature_frequency_threshold=16 \
         -print_final_stats=0 "$work" 2>&1 | tail -n 3
     rm -rf "$work"
