@@ -192,6 +192,34 @@ TEST(EditorControlUndo, RestoredDocumentIsTheRecordedOneAndIsLaidOutAsFromNothin
     }
 }
 
+// Rows that are whole paragraphs, added to a region, are undone and redone as any edit, and the
+// region put back goes on adding rows.
+TEST(EditorControlUndo, RowsOfWholeParagraphsAreUndoneAndRedone) {
+    fields::FieldRow f = fields::MakeFieldRow();
+    TMvTextStorage& d = *f.document;
+    f.time->SetValueText(QStringLiteral("10:00"));
+    auto editor = control::Editor(400, 600);
+    editor->SetText(d);
+    const QByteArray before = mvnative::Save(d);
+    editor->UndoProcessor().SaveState(ukTyping);
+    ASSERT_TRUE(f.region->AddRow());
+    ASSERT_TRUE(f.region->AddRow());
+    const QByteArray after = mvnative::Save(d);
+
+    editor->Undo();
+    EXPECT_EQ(mvnative::Save(d), before);
+    EXPECT_EQ(fields::PlainLines(d).toStdString(), "Рядок: 10:00.|Кінець");
+    editor->Redo();
+    EXPECT_EQ(mvnative::Save(d), after);
+    auto* region = dynamic_cast<TMvReproductingObject*>(d.Objects(0));
+    ASSERT_TRUE(region);
+    ASSERT_EQ(region->RowCount(), 3);
+    ASSERT_TRUE(region->AddRow());
+    EXPECT_EQ(region->FieldAt(0, 3)->Parent(), region);
+    EXPECT_EQ(fields::PlainLines(d).toStdString(),
+              "Рядок: 10:00.|Рядок: < Текст >.|Рядок: < Текст >.|Рядок: < Текст >.|Кінець");
+}
+
 // An undo that changes one paragraph replaces only that one: the others stay the same
 // paragraphs, with their lines, and the caret returns to where it was recorded.
 TEST(EditorControlUndo, UndoOfTypingReplacesOnlyTheTypedParagraph) {
