@@ -331,6 +331,33 @@ TEST(Reproduction, TabFromTheLastFieldAddsARowOnlyWhenTheRowIsFilled) {
     EXPECT_EQ(TMvTextObject::ActiveObject(), nullptr);
 }
 
+// Typing a journal whose rows are whole paragraphs: Tab from a filled row opens a paragraph for
+// the next, and leaving that one empty takes the paragraph away again.
+TEST(Reproduction, TabThroughRowsOfWholeParagraphsAddsAndRemovesThem) {
+    FieldRow f = MakeFieldRow();
+    TMvTextStorage& d = *f.document;
+    d.SetTextMode(tmProtected);
+    TMvTextObject* next = nullptr;
+    Edit(*f.time, QStringLiteral("10:00"));
+    f.time->Deactivate(TMvTextObject::erForward, next);
+    ASSERT_EQ(f.region->RowCount(), 2);
+    EXPECT_EQ(next, f.region->FieldAt(0, 1));
+    EXPECT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Рядок: < Текст >.|Кінець");
+
+    TMvInputObject* second = f.region->FieldAt(0, 1);
+    Edit(*second, QStringLiteral("10:05"));
+    second->Deactivate(TMvTextObject::erForward, next);
+    ASSERT_EQ(f.region->RowCount(), 3);
+    TMvInputObject* third = f.region->FieldAt(0, 2);
+    EXPECT_EQ(next, third);
+    third->Activate(nullptr);
+    third->Deactivate(TMvTextObject::erForward, next);
+    EXPECT_EQ(f.region->RowCount(), 2);
+    EXPECT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Рядок: 10:05.|Кінець");
+    EXPECT_EQ(d.ObjectCount(), 3);
+    EXPECT_EQ(TMvTextObject::ActiveObject(), nullptr);
+}
+
 TEST(Reproduction, LeavingAnEmptiedRowBackwardsOrElsewhereRemovesIt) {
     for (const int reason : {TMvTextObject::erBackward, TMvTextObject::erElsewhere}) {
         Template t = MakeTemplate();
