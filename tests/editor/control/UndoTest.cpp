@@ -16,6 +16,55 @@ namespace {
 
 using editing::Text;
 
+// Every line of every paragraph and where the pages place them.
+QStringList LayoutLines(const TMvTextEditor& editor, const TMvTextStorage& d) {
+    QStringList lines;
+    const TMvLayout& layout = editor.Layout();
+    for (int page = 0; page < layout.PageCount(); ++page) {
+        for (const TMvPlacedLine& placed : layout.Pages(page).Lines) {
+            lines << QStringLiteral("page %1: paragraph %2 line %3 at %4")
+                         .arg(page)
+                         .arg(placed.paragraph->Index())
+                         .arg(placed.line)
+                         .arg(placed.y);
+        }
+    }
+    for (int i = 0; i < d.ParagraphCount(); ++i) {
+        const TMvParagraph& p = *d.Paragraphs(i);
+        for (int l = 0; l < p.LineCount(); ++l) {
+            const TMvLineFormat& line = p.Line(l);
+            QString text = QStringLiteral("paragraph %1 line %2: height %3 x %4 width %5 end %6")
+                               .arg(i)
+                               .arg(l)
+                               .arg(line.Height)
+                               .arg(line.XOffset)
+                               .arg(line.TextWidth)
+                               .arg(line.EndKind);
+            if (!p.IsTable()) {
+                const auto& t = static_cast<const TMvTextLineFormat&>(line);
+                text +=
+                    QStringLiteral(" chars %1-%2 base %3").arg(t.First).arg(t.Last).arg(t.BaseLine);
+            }
+            lines << text;
+        }
+        if (!p.IsTable()) {
+            QStringList widths;
+            for (QChar w : static_cast<const TMvTextParagraph&>(p).Widths()) {
+                widths << QString::number(w.unicode());
+            }
+            lines << QStringLiteral("paragraph %1 widths %2").arg(i).arg(widths.join(u' '));
+        }
+    }
+    return lines;
+}
+
+// The layout as it stands must be the one laid out from nothing.
+void ExpectFreshLayout(TMvTextEditor& editor, const TMvTextStorage& d, const char* step) {
+    const QStringList shown = LayoutLines(editor, d);
+    editor.Layout().Rebuild();
+    EXPECT_EQ(shown, LayoutLines(editor, d)) << step;
+}
+
 // A template with fields and a region (paragraphs 0-4), long paragraphs that wrap, a bold run,
 // a table with text in a cell, and a second section on landscape paper: shown in a narrow
 // editor, so most paragraphs have several lines.
@@ -44,57 +93,7 @@ struct Shown {
         editor->SetCaret(TMvPosition(d.Paragraphs(0), 0));
     }
 
-    // Every line of every paragraph and where the pages place them.
-    QStringList LayoutLines() const {
-        QStringList lines;
-        const TMvLayout& layout = editor->Layout();
-        for (int page = 0; page < layout.PageCount(); ++page) {
-            for (const TMvPlacedLine& placed : layout.Pages(page).Lines) {
-                lines << QStringLiteral("page %1: paragraph %2 line %3 at %4")
-                             .arg(page)
-                             .arg(placed.paragraph->Index())
-                             .arg(placed.line)
-                             .arg(placed.y);
-            }
-        }
-        for (int i = 0; i < d.ParagraphCount(); ++i) {
-            const TMvParagraph& p = *d.Paragraphs(i);
-            for (int l = 0; l < p.LineCount(); ++l) {
-                const TMvLineFormat& line = p.Line(l);
-                QString text =
-                    QStringLiteral("paragraph %1 line %2: height %3 x %4 width %5 end %6")
-                        .arg(i)
-                        .arg(l)
-                        .arg(line.Height)
-                        .arg(line.XOffset)
-                        .arg(line.TextWidth)
-                        .arg(line.EndKind);
-                if (!p.IsTable()) {
-                    const auto& t = static_cast<const TMvTextLineFormat&>(line);
-                    text += QStringLiteral(" chars %1-%2 base %3")
-                                .arg(t.First)
-                                .arg(t.Last)
-                                .arg(t.BaseLine);
-                }
-                lines << text;
-            }
-            if (!p.IsTable()) {
-                QStringList widths;
-                for (QChar w : static_cast<const TMvTextParagraph&>(p).Widths()) {
-                    widths << QString::number(w.unicode());
-                }
-                lines << QStringLiteral("paragraph %1 widths %2").arg(i).arg(widths.join(u' '));
-            }
-        }
-        return lines;
-    }
-
-    // The layout as it stands must be the one laid out from nothing.
-    void ExpectFreshLayout(const char* step) {
-        const QStringList shown = LayoutLines();
-        editor->Layout().Rebuild();
-        EXPECT_EQ(shown, LayoutLines()) << step;
-    }
+    void ExpectFreshLayout(const char* step) { ::ExpectFreshLayout(*editor, d, step); }
 };
 
 struct Edit {
@@ -190,6 +189,37 @@ TEST(EditorControlUndo, RestoredDocumentIsTheRecordedOneAndIsLaidOutAsFromNothin
             s.ExpectFreshLayout(name.c_str());
         }
     }
+}
+
+// Rows that are whole paragraphs, added to a region, are undone and redone as any edit, and the
+// region put back goes on adding rows.
+TEST(EditorControlUndo, RowsOfWholeParagraphsAreUndoneAndRedone) {
+    fields::FieldRow f = fields::MakeFieldRow();
+    TMvTextStorage& d = *f.document;
+    f.time->SetValueText(QStringLiteral("10:00"));
+    auto editor = control::Editor(400, 600);
+    editor->SetText(d);
+    const QByteArray before = mvnative::Save(d);
+    editor->UndoProcessor().SaveState(ukTyping);
+    ASSERT_TRUE(f.region->AddRow());
+    ASSERT_TRUE(f.region->AddRow());
+    const QByteArray after = mvnative::Save(d);
+    ExpectFreshLayout(*editor, d, "rows added");
+
+    editor->Undo();
+    EXPECT_EQ(mvnative::Save(d), before);
+    EXPECT_EQ(fields::PlainLines(d).toStdString(), "Рядок: 10:00.|Кінець");
+    ExpectFreshLayout(*editor, d, "undo");
+    editor->Redo();
+    EXPECT_EQ(mvnative::Save(d), after);
+    ExpectFreshLayout(*editor, d, "redo");
+    auto* region = dynamic_cast<TMvReproductingObject*>(d.Objects(0));
+    ASSERT_TRUE(region);
+    ASSERT_EQ(region->RowCount(), 3);
+    ASSERT_TRUE(region->AddRow());
+    EXPECT_EQ(region->FieldAt(0, 3)->Parent(), region);
+    EXPECT_EQ(fields::PlainLines(d).toStdString(),
+              "Рядок: 10:00.|Рядок: < Текст >.|Рядок: < Текст >.|Рядок: < Текст >.|Кінець");
 }
 
 // An undo that changes one paragraph replaces only that one: the others stay the same

@@ -37,6 +37,26 @@ TEST(FieldDocument, ProtectedModeKeepsValuesAndRowsAsideAndTheTemplateGetsThemBa
     EXPECT_EQ(Lines(d), before);
 }
 
+// Rows that are whole paragraphs go while protected and come back, values and all.
+TEST(FieldDocument, ProtectedModeKeepsRowsOfWholeParagraphsAside) {
+    FieldRow f = MakeFieldRow();
+    TMvTextStorage& d = *f.document;
+    f.time->SetValueText(QStringLiteral("10:00"));
+    f.region->AddRows(3);
+    f.region->FieldAt(0, 2)->SetValueText(QStringLiteral("10:10"));
+    const QString before = Lines(d);
+    ASSERT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Рядок: < Текст >.|Рядок: 10:10.|Кінець");
+
+    d.SetTextMode(tmProtected);
+    EXPECT_EQ(f.region->RowCount(), 1);
+    EXPECT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Кінець");
+    d.SetTextMode(tmTemplate);
+    ASSERT_EQ(f.region->RowCount(), 3);
+    EXPECT_EQ(f.region->FieldAt(0, 2)->GetValueText(), QStringLiteral("10:10"));
+    EXPECT_EQ(f.region->FieldAt(0, 1)->Parent(), f.region);
+    EXPECT_EQ(Lines(d).toStdString(), before.toStdString());
+}
+
 TEST(FieldDocument, AModeChangeLeavesTheActiveFieldAndPreviewDeactivates) {
     Template t = MakeTemplate();
     TMvTextStorage& d = *t.document;

@@ -1,7 +1,8 @@
 // Fields and regions through the RTF writer and reader: a template with every class and a
 // region of several rows comes back with the same objects, parts and rows, and writing what was
 // read gives the same bytes; the save modes reach the writer; a region read from RTF keeps its
-// rows apart once it has grown and gone through the native format.
+// rows apart once it has grown and gone through the native format, and rows that are whole
+// paragraphs come back as such rows.
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,57 @@ TEST(ObjectsRtf, ARegionReadFromRtfKeepsItsPartsThroughGrowthAndTheNativeFormat)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->RowCount(), 3);
     EXPECT_EQ(again->GetPartText(0), QStringLiteral("["));
+}
+
+// Rows that are whole paragraphs come back as such rows from both formats, and the region read
+// goes on adding whole paragraphs. (RTF brings the fields back empty.)
+TEST(ObjectsRtf, RowsOfWholeParagraphsComeBackInBothFormats) {
+    mvnative::Register();
+    FieldRow f = MakeFieldRow();
+    f.time->SetValueText(QStringLiteral("10:00"));
+    ASSERT_TRUE(f.region->AddRow());
+    ASSERT_TRUE(f.region->AddRow());
+    f.region->FieldAt(0, 1)->SetValueText(QStringLiteral("10:05"));
+    const QString empty = QStringLiteral("< Текст >");
+
+    TMvTextStorage native;
+    mvnative::Load(native, mvnative::Save(*f.document));
+    const QByteArray written = rtftest::Write(*f.document);
+    std::unique_ptr<TMvTextStorage> rtf = rtftest::Read(written);
+    struct Read {
+        const char* format;
+        TMvTextStorage* document;
+        QString first, second;  // the values of the first two rows
+    };
+    for (const Read& r :
+         {Read{"native", &native, "10:00", "10:05"}, Read{"rtf", rtf.get(), empty, empty}}) {
+        auto* region = dynamic_cast<TMvReproductingObject*>(r.document->Objects(0));
+        ASSERT_TRUE(region) << r.format;
+        ASSERT_EQ(region->RowCount(), 3) << r.format;
+        ASSERT_EQ(region->FieldsPerRow(), 1) << r.format;
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(region->FieldAt(0, row)->Parent(), region) << r.format << " row " << row;
+            EXPECT_EQ(region->FieldAt(0, row)->CopyNumber(), row) << r.format << " row " << row;
+        }
+        const QString rows =
+            QStringLiteral("Рядок: %1.|Рядок: %2.|Рядок: %3.|").arg(r.first, r.second, empty);
+        EXPECT_EQ(PlainLines(*r.document).toStdString(),
+                  (rows + QStringLiteral("Кінець")).toStdString())
+            << r.format;
+
+        ASSERT_TRUE(region->AddRow()) << r.format;
+        EXPECT_EQ(region->RowCount(), 4) << r.format;
+        EXPECT_EQ(region->FieldAt(0, 3)->Parent(), region) << r.format;
+        EXPECT_EQ(region->FieldAt(0, 3)->CopyNumber(), 3) << r.format;
+        EXPECT_EQ(
+            PlainLines(*r.document).toStdString(),
+            (rows + QStringLiteral("Рядок: ") + empty + QStringLiteral(".|Кінець")).toStdString())
+            << r.format;
+        EXPECT_EQ(region->EndPos().Paragraph()->Index(), 4) << r.format;
+    }
+    // What was read from RTF is a fixed point of writing and reading.
+    const QByteArray again = rtftest::Write(*rtf);
+    EXPECT_EQ(rtftest::Write(*rtftest::Read(again)).toStdString(), again.toStdString());
 }
 
 TEST(ObjectsRtf, AFieldsCommentComesBackAsItWasInBothFormats) {

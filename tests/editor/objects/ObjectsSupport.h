@@ -100,4 +100,29 @@ inline Template MakeTemplate() {
     return t;
 }
 
+// "Рядок: ." (the first of the lines given) with a field "time" before the "." and a region
+// over that first paragraph: with its mark each row is a paragraph of its own, without it the
+// rows stand in the one paragraph.
+struct FieldRow {
+    std::unique_ptr<TMvTextStorage> document;
+    TMvEditObject* time = nullptr;
+    TMvReproductingObject* region = nullptr;
+};
+
+inline FieldRow MakeFieldRow(const QString& lines = QStringLiteral("Рядок: .|Кінець"),
+                             bool withMark = true) {
+    FieldRow r;
+    r.document = Document(lines);
+    r.time = Place<TMvEditObject>(*r.document, 0, 7);
+    r.time->SetGrName(QStringLiteral("time"));
+    TMvTextParagraph* row = Text(*r.document, 0);
+    r.region = Region(*r.document, 0, 0, withMark ? row->Length() : row->ParagraphMarkOffset());
+    return r;
+}
+
+// The main text with the fields' edit delimiters left out.
+inline QString PlainLines(const TMvTextStorage& document) {
+    return Lines(document).remove(mvinput::TextBegin).remove(mvinput::TextEnd);
+}
+
 }  // namespace fields

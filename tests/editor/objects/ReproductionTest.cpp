@@ -147,6 +147,76 @@ TEST(Reproduction, AFieldOpeningARowStaysInItsCopies) {
     }
 }
 
+// A row taking its paragraph's mark is repeated as whole paragraphs, each with its own copy of
+// the field; a row without the mark (rows apart by a line break) stays within the paragraph.
+TEST(Reproduction, ARowWithItsParagraphMarkIsRepeatedAsWholeParagraphs) {
+    struct Case {
+        QString lines;
+        bool withMark;
+        QString separator;
+        QString text;  // the main text with the rows "10:00", "10:05", "10:10"
+    };
+    const Case cases[] = {
+        {"Рядок: .|Кінець", true, "", "Рядок: 10:00.|Рядок: 10:05.|Рядок: 10:10.|Кінець"},
+        {"Рядок: .|Кінець", true, "/", "Рядок: 10:00.|/Рядок: 10:05.|/Рядок: 10:10.|Кінець"},
+        // The document's last paragraph: a new one opens after the rows.
+        {"Рядок: .", true, "", "Рядок: 10:00.|Рядок: 10:05.|Рядок: 10:10.|"},
+        {"Рядок: .|Кінець", false, "\u000B",
+         "Рядок: 10:00.\u000BРядок: 10:05.\u000BРядок: 10:10.|Кінець"},
+    };
+    const QString values[] = {QStringLiteral("10:00"), QStringLiteral("10:05"),
+                              QStringLiteral("10:10")};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        FieldRow f = MakeFieldRow(c.lines, c.withMark);
+        TMvTextStorage& d = *f.document;
+        TMvReproductingObject& region = *f.region;
+        ASSERT_EQ(f.time->Parent(), &region) << "case " << i;
+        region.SetSeparator(c.separator);
+        f.time->SetValueText(values[0]);
+        ASSERT_TRUE(region.AddRow()) << "case " << i;
+        ASSERT_TRUE(region.AddRow()) << "case " << i;
+        ASSERT_EQ(region.RowCount(), 3) << "case " << i;
+        ASSERT_EQ(region.FieldCount(), 3) << "case " << i;
+        for (int r = 0; r < 3; ++r) {
+            TMvInputObject* field = region.FieldAt(0, r);
+            EXPECT_EQ(field->Parent(), &region) << "case " << i << " row " << r;
+            EXPECT_EQ(region.RowOf(*field), r) << "case " << i << " row " << r;
+            EXPECT_EQ(field->CopyNumber(), r) << "case " << i << " row " << r;
+            EXPECT_EQ(d.FindInputObject(f.time->ID(), r), field) << "case " << i << " row " << r;
+            if (r > 0) {
+                EXPECT_TRUE(field->IsEmpty()) << "case " << i << " row " << r;
+                EXPECT_EQ(field->GenID(), f.time->ID()) << "case " << i << " row " << r;
+                field->SetValueText(values[r]);
+            }
+        }
+        // Each row's part holds its own text: one paragraph, mark and all, with a mark.
+        for (int r = 0; r < 3; ++r) {
+            QString row = region.GetPartText(region.RowPart(r));
+            row.remove(mvinput::TextBegin).remove(mvinput::TextEnd);
+            EXPECT_EQ(row.toStdString(), (QStringLiteral("Рядок: ") + values[r] + u'.' +
+                                          (c.withMark ? QStringLiteral("\r\n") : QString()))
+                                             .toStdString())
+                << "case " << i << " row " << r;
+        }
+        EXPECT_EQ(PlainLines(d).toStdString(), c.text.toStdString()) << "case " << i;
+        // What follows the region is not the region's.
+        EXPECT_NE(d.ObjectAt(region.EndPos().Paragraph(), region.EndPos().Offset()), &region)
+            << "case " << i;
+        EXPECT_TRUE(editing::ObjectListSorted(d)) << "case " << i;
+
+        // Deleting the middle row takes its text, its paragraph with a mark, and a separator.
+        region.DeleteRow(1);
+        QString left = c.text;
+        left.remove(c.separator + QStringLiteral("Рядок: 10:05.") +
+                    (c.withMark ? QStringLiteral("|") : QString()));
+        EXPECT_EQ(PlainLines(d).toStdString(), left.toStdString()) << "case " << i;
+        ASSERT_EQ(region.RowCount(), 2) << "case " << i;
+        EXPECT_EQ(region.FieldAt(0, 1)->GetValueText(), values[2]) << "case " << i;
+        EXPECT_EQ(region.FieldAt(0, 1)->CopyNumber(), 1) << "case " << i;
+    }
+}
+
 TEST(Reproduction, ARegionHoldingOnlyAFieldKeepsItWhenReadBackOrCopied) {
     // Found by fuzzing: the native reader put the field around its region, which cannot be.
     mvnative::Register();
@@ -258,6 +328,33 @@ TEST(Reproduction, TabFromTheLastFieldAddsARowOnlyWhenTheRowIsFilled) {
     EXPECT_EQ(t.region->RowCount(), 1);
     EXPECT_EQ(next, t.judge);
     EXPECT_EQ(d.ObjectCount(), 7);
+    EXPECT_EQ(TMvTextObject::ActiveObject(), nullptr);
+}
+
+// Typing a journal whose rows are whole paragraphs: Tab from a filled row opens a paragraph for
+// the next, and leaving that one empty takes the paragraph away again.
+TEST(Reproduction, TabThroughRowsOfWholeParagraphsAddsAndRemovesThem) {
+    FieldRow f = MakeFieldRow();
+    TMvTextStorage& d = *f.document;
+    d.SetTextMode(tmProtected);
+    TMvTextObject* next = nullptr;
+    Edit(*f.time, QStringLiteral("10:00"));
+    f.time->Deactivate(TMvTextObject::erForward, next);
+    ASSERT_EQ(f.region->RowCount(), 2);
+    EXPECT_EQ(next, f.region->FieldAt(0, 1));
+    EXPECT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Рядок: < Текст >.|Кінець");
+
+    TMvInputObject* second = f.region->FieldAt(0, 1);
+    Edit(*second, QStringLiteral("10:05"));
+    second->Deactivate(TMvTextObject::erForward, next);
+    ASSERT_EQ(f.region->RowCount(), 3);
+    TMvInputObject* third = f.region->FieldAt(0, 2);
+    EXPECT_EQ(next, third);
+    third->Activate(nullptr);
+    third->Deactivate(TMvTextObject::erForward, next);
+    EXPECT_EQ(f.region->RowCount(), 2);
+    EXPECT_EQ(PlainLines(d).toStdString(), "Рядок: 10:00.|Рядок: 10:05.|Кінець");
+    EXPECT_EQ(d.ObjectCount(), 3);
     EXPECT_EQ(TMvTextObject::ActiveObject(), nullptr);
 }
 

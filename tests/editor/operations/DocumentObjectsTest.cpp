@@ -271,6 +271,46 @@ TEST(DocumentObjectParts, AddDeleteAndCopyParts) {
     EXPECT_EQ(document.ObjectCount(), 1);
 }
 
+// A part that ends after a paragraph mark is followed by a new part that starts the next
+// paragraph: content ending with a mark comes in as whole paragraphs of the object, the objects
+// in it the object's children, and the text after the object stays outside it.
+TEST(DocumentObjectParts, ContentEndingWithAMarkAddsWholeParagraphs) {
+    struct Case {
+        QString lines;
+        QString after;  // the text then
+    };
+    for (const Case& c : {Case{"ab|cd", "ab|xy|cd"}, Case{"ab", "ab|xy|"}}) {
+        const std::string label = c.lines.toStdString();
+        TMvTextStorage document;
+        Fill(document, c.lines);
+        TMvParagraph* first = document.Paragraphs(0);
+        TMvTextObject* object = document.InsertObjectAround(
+            std::make_unique<TTestObject>(), TMvPosition(first, 0), TMvPosition(first, 3));
+        TMvTextStorage content;
+        Fill(content, QStringLiteral("xy|"));
+        content.InsertObjectAround(std::make_unique<TTestObject>(),
+                                   TMvPosition(content.Paragraphs(0), 0),
+                                   TMvPosition(content.Paragraphs(0), 1));
+        object->AddPart(0, &content);
+        EXPECT_EQ(Lines(document), c.after) << label;
+        ASSERT_EQ(object->PartCount(), 2) << label;
+        EXPECT_EQ(object->GetPartText(1), "xy\r\n") << label;
+        EXPECT_EQ(object->BasePoint(1).Paragraph(), document.Paragraphs(1)) << label;
+        EXPECT_EQ(object->BasePoint(1).Offset(), 0) << label;
+        EXPECT_EQ(object->EndPos().Paragraph(), document.Paragraphs(2)) << label;
+        EXPECT_EQ(object->EndPos().Offset(), 0) << label;
+        auto* xy = Text(document, 1);
+        for (int i = 0; i < xy->Length(); ++i) {
+            EXPECT_TRUE(xy->ObjectOfChar(i) && xy->ObjectOfChar(i)->IsWithin(object))
+                << label << " offset " << i;
+        }
+        EXPECT_EQ(Text(document, 2)->ObjectOfChar(0), nullptr) << label;
+        ASSERT_EQ(document.ObjectCount(), 2) << label;
+        EXPECT_EQ(document.Objects(1)->Parent(), object) << label;
+        EXPECT_EQ(document.Objects(1)->BeginPos().Paragraph(), xy) << label;
+    }
+}
+
 TEST(DocumentObjectRemoving, DissolvesObjectsInsideAndDeletesTheMarksTheyLeave) {
     TMvTextStorage document;
     Fill(document, QStringLiteral("abcdefgh"));

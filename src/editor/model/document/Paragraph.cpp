@@ -387,9 +387,12 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     if (offset == Length() && Length() > 0) {
         --offset;  // onto the paragraph mark
     }
-    if (const TMvTextObject* owner = Document().ObjectAt(this, offset)) {
+    // The object around the split point; an object placing or changing its own text (a new
+    // part copied from another may hold paragraph marks) may break its paragraphs.
+    TMvTextObject* owner = Document().ObjectAt(this, offset);
+    if (owner) {
         const quint16 placing = TMvTextObject::stInsertingAt | TMvTextObject::stInsertingAround |
-                                TMvTextObject::stUpdating;
+                                TMvTextObject::stUpdating | TMvTextObject::stAddingPart;
         if ((owner->StateFlags() & placing) == 0 && !owner->AllowParagraphBreak(*this, offset)) {
             return nullptr;
         }
@@ -414,6 +417,11 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     FObjects.Delete(offset, moved);
     if (insertMark) {
         EnsureParagraphMark();
+        if (offset == 0) {
+            // No character is left to lend the new mark its object: it belongs where the break
+            // stands, as text inserted there would.
+            FObjects.SetRange(0, 1, owner);
+        }
     }
     next->EnsureParagraphMark();
     change.Record(this, offset, next, next->Length());

@@ -165,9 +165,10 @@ public:
     // Replaces `from` by `to` as the owning object of every character in [start, end).
     void ReplaceObject(int start, int end, TMvTextObject* from, TMvTextObject* to);
     // Splits at offset: a new paragraph after this one (in the given style, or the next style
-    // of this one) takes the rest, with a mark inserted here when asked. Inside an object that
-    // is not being placed or updated and does not allow a break there nothing happens and none
-    // is returned.
+    // of this one) takes the rest, with a mark inserted here when asked (split at 0, the empty
+    // paragraph's mark belongs to the object around the break). Inside an object that is not
+    // being placed, updated or given a part and does not allow a break there nothing happens
+    // and none is returned.
     TMvTextParagraph* Split(int offset, TMvParagraphStyle* style = nullptr,
                             bool insertMark = true) override;
     bool FindForward(const QString& text, int from, TMvPosition& position, int flags) override;

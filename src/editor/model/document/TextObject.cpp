@@ -290,7 +290,14 @@ void TMvTextObject::AddPart(int n, const TMvTextStorage* content) {
         // After a paragraph mark: the new part starts the next paragraph.
         TMvParagraph* next = paragraph->Next();
         if (!next) {
-            next = static_cast<TMvTextParagraph*>(paragraph)->Split(paragraph->Length());
+            TMvTextParagraph* opened =
+                static_cast<TMvTextParagraph*>(paragraph)->Split(paragraph->Length());
+            if (opened && &closing == FBasePoints.back().get()) {
+                // The paragraph opened after the document's last one lies beyond the object:
+                // its mark is the parent's.
+                opened->ReplaceObject(0, opened->Length(), this, FParent);
+            }
+            next = opened;
         }
         if (!next) {
             throw EError(QStringLiteral("!!!!"));
@@ -311,6 +318,10 @@ void TMvTextObject::AddPart(int n, const TMvTextStorage* content) {
         ->InsertChars(at.Offset(), QString(mvunits::ObjectPlaceholder), this);
     if (content) {
         mvcopy::InsertDocument(document, at, *content);
+        // Content holding a paragraph mark, inserted at a paragraph's start, splits the
+        // paragraph there, and such a split takes every bookmark of the paragraph along, this
+        // part's start too: the part starts where its content went in.
+        start.SetPosition(at.Paragraph(), at.Offset());
         auto& last = static_cast<TMvTextParagraph&>(*closing.Paragraph());
         last.DeleteChars(closing.Offset() - 1, 1);
     }
