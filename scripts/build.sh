@@ -14,6 +14,8 @@ case "$kind" in
                      -DTAVRIN_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
+# A compiler cache, where the machine has one, lets several checkouts share their objects.
+command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 target=all
 [ "$kind" = fuzz ] && target=fuzz_all
 cmake -S "$top" -B "$top/build/$kind" -G Ninja "${flags[@]}" >/dev/null
