@@ -24,6 +24,7 @@
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 #include "session/Meeting.h"
 #include "session/Util.h"
 
@@ -149,11 +150,15 @@ void TMainForm::CaptureData(const QByteArray& data) {
         FWaveFile->Append(data.constData(), data.size());
         FDataBytes += data.size();
         FWaveFile->UpdateSizes(FDataBytes);
-    } catch (...) {
+    } catch (const EError& e) {
         // The phonogram on disk is whole up to its last block: it is closed as it is, and the
         // recording ends with its markers.
         FWaveFile.reset();
         FRecorder->Stop();
+        const auto* fileError = dynamic_cast<const EFileError*>(&e);
+        if (fileError && fileError->IsOutOfSpace()) {
+            throw EError(TWaveFile::DiskFullNotice(FMeeting->FolderPath(), FSegmentName));
+        }
         throw;
     }
     dtpTime->setTime(QTime::currentTime());
