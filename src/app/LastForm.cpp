@@ -11,9 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GeneralError.h"
 #include "app/SelectDir.h"
-#include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
 #include "session/Setting.h"
@@ -158,10 +156,10 @@ void TLastFrm::FillFolder(const QString& folder) {
             lvProtocols->setCurrentItem(lvProtocols->topLevelItem(0));
         }
     }
-    // The files that could not be read are named after the list is made, so that the list the
-    // message leaves behind is the whole, sorted one.
+    // The files that could not be read are named in a warning once the list is made, so that
+    // the list it leaves behind is the whole, sorted one.
     if (!listing.Damaged.empty()) {
-        generalerror::Show(EError(listing.DamageReport()));
+        TUtil::ShowWarning(listing.DamageReport());
     }
 }
 

@@ -178,22 +178,22 @@ private:
         }
         QFile in(step.Source);
         if (!in.open(QIODevice::ReadOnly)) {
-            throw fail(fileerror::ReasonOfText(in.errorString()));
+            throw fail(fileerror::Reason(in));
         }
         // The bytes go to a temporary file beside the destination; only commit() renames it
         // into place, and a QSaveFile destroyed before that removes it.
         QSaveFile out(step.Destination);
         if (!out.open(QIODevice::WriteOnly)) {
-            throw fail(fileerror::ReasonOfText(out.errorString()));
+            throw fail(fileerror::Reason(out));
         }
         QByteArray block;
         while (!in.atEnd()) {
             block = in.read(kBlockSize);
             if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-                throw fail(fileerror::ReasonOfText(in.errorString()));
+                throw fail(fileerror::Reason(in));
             }
             if (out.write(block) != block.size()) {
-                throw fail(fileerror::ReasonOfText(out.errorString()));
+                throw fail(fileerror::Reason(out));
             }
             Advance(block.size(), false);
             if (FObserver.CancelRequested()) {
@@ -202,7 +202,7 @@ private:
         }
         out.setPermissions(in.permissions());
         if (!out.commit()) {
-            throw fail(fileerror::ReasonOfText(out.errorString()));
+            throw fail(fileerror::Reason(out));
         }
         KeepModificationTime(in, step.Destination);
         Advance(0, true);

@@ -1,6 +1,7 @@
 #include "platform/files/FileError.h"
 
 #include <QFileDevice>
+#include <QFileInfo>
 #include <cerrno>
 
 namespace {
@@ -45,9 +46,18 @@ int CodeOfText(const QString& systemText) {
     return 0;
 }
 
-QString ReasonOfText(const QString& systemText) {
-    const int code = CodeOfText(systemText);
-    return code != 0 ? Reason(code) : systemText;
+// Qt keeps a file's error as text: the system's text for a failed call, its own for a folder
+// opened as a file.
+int Code(const QFileDevice& file) {
+    if (QFileInfo(file.fileName()).isDir()) {
+        return EISDIR;
+    }
+    return CodeOfText(file.errorString());
+}
+
+QString Reason(const QFileDevice& file) {
+    const int code = Code(file);
+    return code != 0 ? Reason(code) : file.errorString();
 }
 
 }  // namespace fileerror
@@ -56,8 +66,7 @@ EFileError::EFileError(const QString& lead, const QString& path, int code)
     : EFileError(lead, path, code, fileerror::Reason(code)) {}
 
 EFileError::EFileError(const QString& lead, const QFileDevice& file)
-    : EFileError(lead, file.fileName(), fileerror::CodeOfText(file.errorString()),
-                 fileerror::ReasonOfText(file.errorString())) {}
+    : EFileError(lead, file.fileName(), fileerror::Code(file), fileerror::Reason(file)) {}
 
 EFileError::EFileError(const QString& lead, const QString& path, int code, const QString& reason)
     : EError(QStringLiteral("%1 «%2»: %3").arg(lead, path, reason)),

@@ -46,7 +46,10 @@ inline const QString CreateLead = QStringLiteral("Не вдалося створ
 QString Reason(int code);
 // The errno value whose system text is `systemText`, among the common errors; 0 for any other.
 int CodeOfText(const QString& systemText);
-// The reason for an error known by its system text only (a QFile's errorString()).
-QString ReasonOfText(const QString& systemText);
+// The errno value behind a QFile's failure, as far as it can be told (Qt keeps only a text);
+// 0 when it cannot.
+int Code(const QFileDevice& file);
+// The reason of a QFile's failure: Ukrainian for the common errors, Qt's text otherwise.
+QString Reason(const QFileDevice& file);
 
 }  // namespace fileerror

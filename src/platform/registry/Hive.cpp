@@ -62,12 +62,12 @@ TRegFile THive::Read() const {
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw EError(QStringLiteral("Не вдалося прочитати файл реєстру \"%1\": %2")
-                         .arg(FFileName, fileerror::ReasonOfText(file.errorString())));
+                         .arg(FFileName, fileerror::Reason(file)));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw EError(QStringLiteral("Не вдалося прочитати файл реєстру \"%1\": %2")
-                         .arg(FFileName, fileerror::ReasonOfText(file.errorString())));
+                         .arg(FFileName, fileerror::Reason(file)));
     }
     return TRegFile::Parse(bytes, FFileName);
 }
