@@ -14,8 +14,8 @@
 #include "app/SelectDir.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
-#include "session/Setting.h"
 #include "session/SessionFolder.h"
+#include "session/Setting.h"
 #include "session/Util.h"
 
 namespace {

@@ -150,9 +150,9 @@ void TMainForm::CaptureData(const QByteArray& data) {
         FWaveFile->Append(data.constData(), data.size());
         FDataBytes += data.size();
         FWaveFile->UpdateSizes(FDataBytes);
-    } catch (const EError& e) {
+    } catch (const std::exception& e) {
         // The phonogram on disk is whole up to its last block: it is closed as it is, and the
-        // recording ends with its markers.
+        // recording ends with its markers. A full disk is told as such, with where the sound is.
         FWaveFile.reset();
         FRecorder->Stop();
         const auto* fileError = dynamic_cast<const EFileError*>(&e);

@@ -36,7 +36,8 @@ TListing Load(const QString& folder, bool withUnsaved) {
     }
     if (withUnsaved) {
         for (const QString& sessionFile : unsavedsessions::SessionFilesOfCopies(folder)) {
-            if (add(sessionFile, [&sessionFile] { return unsavedsessions::LoadHeader(sessionFile); })) {
+            if (add(sessionFile,
+                    [&sessionFile] { return unsavedsessions::LoadHeader(sessionFile); })) {
                 listing.Unsaved.insert(sessionFile);
             }
         }

@@ -22,8 +22,8 @@
 #include "audio/playback/SimplePlayer.h"
 #include "audio/wave/WaveReader.h"
 #include "session/Util.h"
-#include "support/MessageBoxAnswer.h"
 #include "support/FileSizeLimit.h"
+#include "support/MessageBoxAnswer.h"
 #include "support/PrivatePulseServer.h"
 
 namespace {

@@ -166,8 +166,8 @@ TEST_F(StartDialogs, OpenDialogListsTheGoodSessionsAndNamesTheDamagedOnes) {
     WriteSession(QStringLiteral("1"), Day(2005, 3, 1), 0, other);
     const QString foreign = other + QStringLiteral("/bad.tvr");
     const QString empty = other + QStringLiteral("/empty.tvr");
-    for (const auto& [path, bytes] :
-         {std::pair{foreign, QByteArray("NOTTVR and more bytes")}, std::pair{empty, QByteArray()}}) {
+    for (const auto& [path, bytes] : {std::pair{foreign, QByteArray("NOTTVR and more bytes")},
+                                      std::pair{empty, QByteArray()}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -180,8 +180,9 @@ TEST_F(StartDialogs, OpenDialogListsTheGoodSessionsAndNamesTheDamagedOnes) {
     ASSERT_TRUE(answer.Shown().Shown);
     QStringList lines = answer.Shown().Text.split(u'\n');
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Невідомий формат файла протоколу «%1»").arg(foreign),
-                                  QStringLiteral("Файл засідання «%1» порожній").arg(empty)}));
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("Невідомий формат файла протоколу «%1»").arg(foreign),
+                           QStringLiteral("Файл засідання «%1» порожній").arg(empty)}));
     EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Попередження"));
     EXPECT_EQ(answer.Shown().Icon, QMessageBox::Critical);
     EXPECT_EQ(Rows(), QStringList({"3", "2", "1"}));

@@ -153,8 +153,9 @@ QString TWaveFile::FreeSegmentFileName(const QString& folder, int channel, TDate
 }
 
 QString TWaveFile::DiskFullNotice(const QString& folder, const QString& segmentName) {
-    return QStringLiteral("Запис зупинено: диск заповнений. Звук до цієї миті збережено в теці "
-                          "«%1», останню фонограму — у файлі «%2».")
+    return QStringLiteral(
+               "Запис зупинено: диск заповнений. Звук до цієї миті збережено в теці "
+               "«%1», останню фонограму — у файлі «%2».")
         .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), segmentName);
 }
 

@@ -53,8 +53,8 @@ public:
     // `folder` has: a segment started within the second of the one before it must not replace
     // that one's file.
     static QString FreeSegmentFileName(const QString& folder, int channel, TDateTime dateTime);
-    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог «folder»:
-    // reason", the reason being the system's.
+    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог
+    // «folder»: reason" (folders::Create).
     static void CreateSegmentFolder(const QString& folder);
     // What the user is told when a recording stops because the disk is full: where the sound
     // recorded up to then lies (the segment folder and the segment being written).

@@ -68,15 +68,15 @@ TWaveInfo ParseChunks(const TReadAt& readAt, qint64 fileSize) {
         }
         if (header.isEmpty()) {
             throw EError(haveFormat ? QStringLiteral("немає блоку звуку «data»")
-                                       : QStringLiteral("немає блоку формату «fmt »"));
+                                    : QStringLiteral("немає блоку формату «fmt »"));
         }
         const QByteArray id = header.left(4);
         const quint32 size = Dword(header, 4);
         const qint64 body = position + 8;
         if (id == "fmt ") {
             if (size > LargestFormatChunk) {
-                throw EError(
-                    QStringLiteral("блок формату «fmt » завдовжки %1 байтів пошкоджений").arg(size));
+                throw EError(QStringLiteral("блок формату «fmt » завдовжки %1 байтів пошкоджений")
+                                 .arg(size));
             }
             const QByteArray bytes = readAt(body, size);
             if (bytes.size() < qsizetype(size)) {
@@ -106,8 +106,7 @@ TWaveInfo ParseChunks(const TReadAt& readAt, qint64 fileSize) {
         // Chunks are padded to an even length.
         position = body + size + (size & 1);
         if (position > fileSize) {
-            throw EError(
-                QStringLiteral("блок «%1» виходить за кінець файла").arg(ChunkName(id)));
+            throw EError(QStringLiteral("блок «%1» виходить за кінець файла").arg(ChunkName(id)));
         }
     }
 }

@@ -1,12 +1,11 @@
 #include "platform/files/AtomicFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace atomicfile {
 

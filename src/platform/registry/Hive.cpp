@@ -13,6 +13,7 @@
 
 #include "core/Error.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 namespace {
 

@@ -221,8 +221,9 @@ TEST_F(WaveFileTest, SegmentFolderIsCreatedWithItsParents) {
         TWaveFile::CreateSegmentFolder(Path("plain/S.dir"));
         ADD_FAILURE() << "a folder under a file was created";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою")
-                                   .arg(Path("plain/S.dir")));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою")
+                      .arg(Path("plain/S.dir")));
     }
 }
 

@@ -51,15 +51,17 @@ TEST_F(Folders, CreateRaisesTheFailureWithTheFolderAndTheReason) {
         folders::Create(folder);
         FAIL() << "no error";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Не вдалося створити теку «%1»: частина шляху не є текою").arg(folder));
+        EXPECT_EQ(
+            e.Message(),
+            QStringLiteral("Не вдалося створити теку «%1»: частина шляху не є текою").arg(folder));
     }
     try {
         folders::Create(folder, QStringLiteral("Не удалось создать каталог"));
         FAIL() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою").arg(folder));
+                  QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою")
+                      .arg(folder));
     }
 }
 

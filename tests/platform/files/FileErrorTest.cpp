@@ -28,7 +28,8 @@ TEST(FileError, ACodeGivesTheFilesNameAndTheReason) {
     };
     for (const auto& c : cases) {
         const EFileError error(fileerror::WriteLead, QStringLiteral("/a/S.tvr"), c.code);
-        EXPECT_EQ(error.Message(), QStringLiteral("Не вдалося записати файл «/a/S.tvr»: ") + c.reason)
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Не вдалося записати файл «/a/S.tvr»: ") + c.reason)
             << c.code;
         EXPECT_EQ(error.IsOutOfSpace(), c.outOfSpace) << c.code;
     }

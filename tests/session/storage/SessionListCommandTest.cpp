@@ -156,8 +156,8 @@ TEST_F(SessionListCommand, ListsEveryGoodSessionAndReportsEachDamagedFile) {
     damagedLines.sort();
     QStringList expectedLines;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        expectedLines << QStringLiteral("damaged\t%1\t%2")
-                             .arg(QFileInfo(it.key()).fileName(), it.value());
+        expectedLines
+            << QStringLiteral("damaged\t%1\t%2").arg(QFileInfo(it.key()).fileName(), it.value());
     }
     expectedLines.sort();
     EXPECT_EQ(damagedLines, expectedLines);
