@@ -38,6 +38,24 @@ qint32 MsSince(TDateTime start, TDateTime now) {
 
 using generalerror::Guarded;
 
+namespace {
+
+// Inside the catch block of a write that ended a recording: rethrows the error, a disk that is
+// full as the notice that says so and where the sound up to then is (`segment`, the phonogram
+// the recording ended in, and the folder of them all).
+[[noreturn]] void RethrowRecordingFailure(const QString& folder, const QString& segment) {
+    try {
+        throw;
+    } catch (const EFileError& e) {
+        if (e.IsOutOfSpace()) {
+            throw EError(TWaveFile::DiskFullNotice(folder, segment));
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
 void TMainForm::ConnectSoundControls() {
     connect(acRecord, &QAction::triggered, this, [this](bool checked) {
         Guarded([this, checked] {
@@ -150,16 +168,12 @@ void TMainForm::CaptureData(const QByteArray& data) {
         FWaveFile->Append(data.constData(), data.size());
         FDataBytes += data.size();
         FWaveFile->UpdateSizes(FDataBytes);
-    } catch (const std::exception& e) {
+    } catch (...) {
         // The phonogram on disk is whole up to its last block: it is closed as it is, and the
-        // recording ends with its markers. A full disk is told as such, with where the sound is.
+        // recording ends with its markers.
         FWaveFile.reset();
         FRecorder->Stop();
-        const auto* fileError = dynamic_cast<const EFileError*>(&e);
-        if (fileError && fileError->IsOutOfSpace()) {
-            throw EError(TWaveFile::DiskFullNotice(FMeeting->FolderPath(), FSegmentName));
-        }
-        throw;
+        RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
     dtpTime->setTime(QTime::currentTime());
 }
@@ -177,7 +191,7 @@ void TMainForm::Rollover() {
         // here with the phonogram it had, and the error is shown.
         EndPhonogram(now);
         FRecorder->Stop();
-        throw;
+        RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
     FMeeting->AddPhonogram(ended);
     FMeeting->SetModified(true);
