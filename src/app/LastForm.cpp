@@ -1,7 +1,6 @@
 #include "app/LastForm.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,13 +11,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GeneralError.h"
 #include "app/SelectDir.h"
-#include "core/Error.h"
 #include "core/SystemFormats.h"
 #include "session/Meeting.h"
+#include "session/SessionFolder.h"
 #include "session/Setting.h"
-#include "session/UnsavedSessions.h"
 #include "session/Util.h"
 
 namespace {
@@ -146,25 +143,10 @@ void TLastFrm::FillFolder(const QString& folder) {
     lvProtocols->clear();
     btnOk->setEnabled(false);
 
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.tvr")}, QDir::Files, QDir::NoSort);
-    try {
-        for (const QFileInfo& file : files) {
-            FSessions.push_back(TUtil::LoadSession(file.filePath()));
-        }
-        // A hearing that was never saved is there only as its temporary copy, which opening
-        // it offers. A disc copy needs a session file, so copying lists none of them.
-        if (FMode == TMode::Open) {
-            for (const QString& sessionFile : unsavedsessions::SessionFilesOfCopies(folder)) {
-                FSessions.push_back(unsavedsessions::LoadHeader(sessionFile));
-            }
-        }
-    } catch (const EError&) {
-        // The rows made so far stay, in the order the folder gave them.
-        ShowRows();
-        generalerror::ShowCurrent();
-        return;
-    }
+    // A hearing that was never saved is there only as its temporary copy, which opening it
+    // offers. A disc copy needs a session file, so copying lists none of them.
+    sessionfolder::TListing listing = sessionfolder::Load(folder, FMode == TMode::Open);
+    FSessions = std::move(listing.Sessions);
     SortRows();
     ShowRows();
     if (lvProtocols->topLevelItemCount() > 0) {
@@ -173,6 +155,11 @@ void TLastFrm::FillFolder(const QString& folder) {
         } else {
             lvProtocols->setCurrentItem(lvProtocols->topLevelItem(0));
         }
+    }
+    // The files that could not be read are named in a warning once the list is made, so that
+    // the list it leaves behind is the whole, sorted one.
+    if (!listing.Damaged.empty()) {
+        TUtil::ShowWarning(listing.DamageReport());
     }
 }
 

@@ -24,6 +24,7 @@
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 #include "session/Meeting.h"
 #include "session/Util.h"
 
@@ -36,6 +37,24 @@ qint32 MsSince(TDateTime start, TDateTime now) {
 }  // namespace
 
 using generalerror::Guarded;
+
+namespace {
+
+// Inside the catch block of a write that ended a recording: rethrows the error, a disk that is
+// full as the notice that says so and where the sound up to then is (`segment`, the phonogram
+// the recording ended in, and the folder of them all).
+[[noreturn]] void RethrowRecordingFailure(const QString& folder, const QString& segment) {
+    try {
+        throw;
+    } catch (const EFileError& e) {
+        if (e.IsOutOfSpace()) {
+            throw EError(TWaveFile::DiskFullNotice(folder, segment));
+        }
+        throw;
+    }
+}
+
+}  // namespace
 
 void TMainForm::ConnectSoundControls() {
     connect(acRecord, &QAction::triggered, this, [this](bool checked) {
@@ -154,7 +173,7 @@ void TMainForm::CaptureData(const QByteArray& data) {
         // recording ends with its markers.
         FWaveFile.reset();
         FRecorder->Stop();
-        throw;
+        RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
     dtpTime->setTime(QTime::currentTime());
 }
@@ -172,7 +191,7 @@ void TMainForm::Rollover() {
         // here with the phonogram it had, and the error is shown.
         EndPhonogram(now);
         FRecorder->Stop();
-        throw;
+        RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
     FMeeting->AddPhonogram(ended);
     FMeeting->SetModified(true);

@@ -7,6 +7,7 @@
 
 #include "archive/CdCopyRules.h"
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 
 namespace archivemarker {
 
@@ -61,8 +62,7 @@ void Mark(const QString& sessionFile) {
     // Opening an existing marker truncated renews its time: the file system's clock, the same
     // that stamps the session's files when they change.
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw EError(QStringLiteral("Не вдалося створити файл «%1»: %2")
-                         .arg(marker.fileName(), marker.errorString()));
+        throw EFileError(fileerror::CreateLead, marker);
     }
 }
 

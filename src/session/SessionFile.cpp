@@ -53,7 +53,7 @@ public:
 
     QByteArrayView Take(qsizetype size) {
         if (size > FBytes.size() - FPos) {
-            throw EError(QStringLiteral("Файл засідання \"%1\" пошкоджений: він закінчується "
+            throw EError(QStringLiteral("Файл засідання «%1» пошкоджений: він закінчується "
                                         "раніше, ніж указують його записи")
                              .arg(FFileName));
         }
@@ -141,8 +141,11 @@ QByteArray Serialize(const TMeeting& meeting) {
 
 void Parse(QByteArrayView bytes, const QString& fileName, TMeeting& meeting) {
     RecordReader r(bytes, fileName);
+    if (bytes.isEmpty()) {
+        throw EError(QStringLiteral("Файл засідання «%1» порожній").arg(fileName));
+    }
     if (bytes.size() < 5 || bytes.first(5) != QByteArrayView(Signature, 5)) {
-        throw EError(QStringLiteral("Невідомий формат файла протоколу"));
+        throw EError(QStringLiteral("Невідомий формат файла протоколу «%1»").arg(fileName));
     }
     r.Skip(5);
 
@@ -200,13 +203,11 @@ void Parse(QByteArrayView bytes, const QString& fileName, TMeeting& meeting) {
 void TMeeting::Load() {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("Не вдалося відкрити файл \"%1\": %2")
-                         .arg(FileName, file.errorString()));
+        throw EFileError(fileerror::OpenLead, file);
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw EError(QStringLiteral("Не вдалося прочитати файл \"%1\": %2")
-                         .arg(FileName, file.errorString()));
+        throw EFileError(fileerror::ReadLead, file);
     }
     sessionfile::Parse(bytes, FileName, *this);
 }

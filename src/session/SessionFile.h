@@ -32,9 +32,10 @@ inline constexpr int LabelRecordSize = 1040;
 // The bytes of a session's file. Throws EError when a list is longer than 16 bits can count.
 QByteArray Serialize(const TMeeting& meeting);
 
-// Appends the contents of a session file to a freshly made session. Throws EError on a wrong
-// signature or a file that ends before its counts say; the session is then left unchanged.
-// `fileName` names the file in error messages.
+// Appends the contents of a session file to a freshly made session. Throws EError naming the
+// file on an empty file, a wrong signature ("Невідомий формат файла протоколу «file»") or a file
+// that ends before its counts say; the session is then left unchanged. `fileName` names the file
+// in error messages.
 void Parse(QByteArrayView bytes, const QString& fileName, TMeeting& meeting);
 
 }  // namespace sessionfile

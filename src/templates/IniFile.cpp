@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -53,8 +54,7 @@ TIniFile TIniFile::ReadFile(const QString& path) {
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(
-            QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, file.errorString()));
+        throw EFileError(fileerror::OpenLead, file);
     }
     return Parse(file.readAll());
 }
@@ -102,8 +102,7 @@ void TIniFile::WriteFile(const QString& path) const {
     const QByteArray bytes = ToBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw EError(
-            QStringLiteral("Не вдалося записати файл \"%1\": %2").arg(path, file.errorString()));
+        throw EFileError(fileerror::WriteLead, file);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 #include "platform/text/CodePage.h"
 
 namespace listfile {
@@ -33,8 +34,7 @@ void Write(const QString& path, const QStringList& lines) {
     const QByteArray bytes = codepage::ToAnsi(text);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw EError(
-            QStringLiteral("Не вдалося записати файл \"%1\": %2").arg(path, file.errorString()));
+        throw EFileError(fileerror::WriteLead, file);
     }
 }
 

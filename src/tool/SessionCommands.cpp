@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "core/DateTime.h"
+#include "platform/files/FileError.h"
 #include "session/Meeting.h"
 #include "session/RecordingRecovery.h"
 #include "session/SessionFile.h"
@@ -247,7 +248,7 @@ int Write(ToolArgs& args) {
     const QStringList files = args.Positional(2);
     QFile in(files.at(0));
     if (!in.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("cannot read %1: %2").arg(files.at(0), in.errorString()));
+        throw EFileError(fileerror::OpenLead, in);
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);

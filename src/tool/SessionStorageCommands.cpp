@@ -6,14 +6,15 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "core/DateTime.h"
 #include "core/SystemFormats.h"
-#include "session/UnsavedSessions.h"
+#include "platform/files/FileError.h"
+#include "session/SessionFolder.h"
 #include "session/Util.h"
 #include "tool/Command.h"
 
@@ -53,43 +54,17 @@ bool NewerFirst(const std::unique_ptr<TMeeting>& a, const std::unique_ptr<TMeeti
     return DateKey(*a) > DateKey(*b);
 }
 
-struct FolderSessions {
-    std::vector<std::unique_ptr<TMeeting>> Sessions;
-    QSet<QString> Unsaved;  // session files of hearings there only as their temporary copy
-    QString Error;          // the first file that could not be read stops the listing
-
-    bool IsUnsaved(const TMeeting& m) const { return Unsaved.contains(m.FileName); }
-};
-
-// Normal and read-only session files, not hidden ones, and the hearings that were never saved
-// (as the open dialog lists them), in the order the file system gives them.
-FolderSessions LoadFolder(const QString& folder) {
-    if (!QFileInfo(folder).isDir()) {
-        throw EError(QStringLiteral("no such folder: %1").arg(folder));
+// The folder's sessions newest first, the never-saved hearings among them; the damaged files in
+// the order they were met.
+sessionfolder::TListing LoadFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        throw EFileError(QStringLiteral("Не вдалося відкрити теку"), folder,
+                         info.exists() ? ENOTDIR : ENOENT);
     }
-    FolderSessions found;
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*.tvr")}, QDir::Files, QDir::Unsorted)) {
-        try {
-            found.Sessions.push_back(TUtil::LoadSession(dir.filePath(name)));
-        } catch (const EError& e) {
-            found.Error = e.Message();
-            break;
-        }
-    }
-    if (found.Error.isEmpty()) {
-        try {
-            for (const QString& sessionFile : unsavedsessions::SessionFilesOfCopies(folder)) {
-                found.Sessions.push_back(unsavedsessions::LoadHeader(sessionFile));
-                found.Unsaved.insert(sessionFile);
-            }
-        } catch (const EError& e) {
-            found.Error = e.Message();
-        }
-    }
-    std::stable_sort(found.Sessions.begin(), found.Sessions.end(), NewerFirst);
-    return found;
+    sessionfolder::TListing listing = sessionfolder::Load(folder, true);
+    std::stable_sort(listing.Sessions.begin(), listing.Sessions.end(), NewerFirst);
+    return listing;
 }
 
 QString OneLine(QString text) {
@@ -99,7 +74,7 @@ QString OneLine(QString text) {
 int SessionList(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
     const QString folder = args.Positional(1).first();
-    const FolderSessions found = LoadFolder(folder);
+    const sessionfolder::TListing found = LoadFolder(folder);
     if (json) {
         QJsonArray rows;
         for (const auto& m : found.Sessions) {
@@ -112,11 +87,14 @@ int SessionList(ToolArgs& args) {
                 {QStringLiteral("caseDescription"), m->CaseDescription},
                 {QStringLiteral("unsaved"), found.IsUnsaved(*m)}});
         }
-        QJsonObject out{{QStringLiteral("folder"), folder}, {QStringLiteral("sessions"), rows}};
-        if (!found.Error.isEmpty()) {
-            out.insert(QStringLiteral("error"), found.Error);
+        QJsonArray damaged;
+        for (const sessionfolder::TDamaged& file : found.Damaged) {
+            damaged.append(QJsonObject{{QStringLiteral("file"), file.FileName},
+                                       {QStringLiteral("message"), file.Message}});
         }
-        PrintJson(QJsonDocument(out));
+        PrintJson(QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
+                                            {QStringLiteral("sessions"), rows},
+                                            {QStringLiteral("damaged"), damaged}}));
     } else {
         for (const auto& m : found.Sessions) {
             PrintLine(QStringLiteral("%1\t%2\t%3\t%4%5")
@@ -124,11 +102,12 @@ int SessionList(ToolArgs& args) {
                                OneLine(m->CaseDescription), QFileInfo(m->FileName).fileName(),
                                found.IsUnsaved(*m) ? QStringLiteral("\tunsaved") : QString()));
         }
+        for (const sessionfolder::TDamaged& file : found.Damaged) {
+            PrintLine(QStringLiteral("damaged\t%1\t%2")
+                          .arg(QFileInfo(file.FileName).fileName(), OneLine(file.Message)));
+        }
     }
-    if (!found.Error.isEmpty()) {
-        throw EError(found.Error);
-    }
-    return 0;
+    return found.Damaged.empty() ? 0 : 1;
 }
 
 const RegisterToolCommand kSessionName(
@@ -140,7 +119,8 @@ const RegisterToolCommand kSessionList(
     {QStringLiteral("session list"), QStringLiteral("FOLDER [--json]"),
      QStringLiteral("the sessions of FOLDER, newest hearing date first: case number, date, "
                     "description, file, and \"unsaved\" for a hearing that is there only as "
-                    "its temporary copy"),
+                    "its temporary copy; then \"damaged\", file and message for each file "
+                    "that cannot be read (exit status 1)"),
      SessionList});
 
 }  // namespace

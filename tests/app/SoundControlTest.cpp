@@ -13,12 +13,16 @@
 
 #include "AppFixture.h"
 #include "SoundSession.h"
+#include "app/GeneralError.h"
 #include "app/TrackPlayback.h"
+#include "audio/capture/CaptureAssembler.h"
 #include "audio/capture/Recorder.h"
+#include "audio/codecs/Codecs.h"
 #include "audio/indicator/Indicator.h"
 #include "audio/playback/SimplePlayer.h"
 #include "audio/wave/WaveReader.h"
 #include "session/Util.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/PrivatePulseServer.h"
 
@@ -289,6 +293,45 @@ TEST_F(SoundControl, ARolloverThatCannotMakeItsPhonogramEndsTheRecordingInTheOne
         EXPECT_GT(segment.Info().DataSize, 0) << i;
     }
     EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 2);
+    Main().UpdateActions();
+    EXPECT_TRUE(Main().acRecord->isEnabled());
+}
+
+// A disk that fills while recording (a file size limit, as root has one too): the recording
+// stops with its markers, the message says why and where the sound up to then is, and the
+// phonogram ends with its last whole block, its header stating exactly that.
+TEST_F(SoundControl, ADiskThatFillsStopsTheRecordingAndSaysWhereTheSoundIs) {
+    // No rollover by time; the first format: 8.000 kHz, 4 Bit, Mono, whose buffers hold 15
+    // ADPCM blocks of 256 bytes.
+    LoadToday(0, 60'000, QStringLiteral("00000000"));
+    const TWaveFormat format = imaadpcm::Format(8000, 1);
+    const int block = TCaptureAssembler(format, TRecorder::BufferSizeFor(format)).Capacity();
+    const qint64 header = 48;
+    testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 20'000);
+    {
+        // Room for two blocks and half of the third.
+        const testsupport::FileSizeLimit limit(header + block * 5 / 2);
+        Main().UpdateActions();
+        Main().acRecord->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.Shown().Shown, 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(EndsWithEndMarker(), 5000);
+    }
+    EXPECT_FALSE(Main().acRecord->isChecked());
+    ASSERT_EQ(Session().PhonogramCount(), 1);
+    const QString name = Session().Phonograms(0).FileName;
+    EXPECT_EQ(answer.Shown().Text,
+              QStringLiteral("Запис зупинено: диск заповнений. Звук до цієї миті збережено в теці "
+                             "«%1», останню фонограму — у файлі «%2».")
+                  .arg(QDir::cleanPath(Session().FolderPath()), name));
+    EXPECT_EQ(answer.Shown().Caption, generalerror::ApplicationTitle());
+
+    const QString path = Session().FolderPath() + name;
+    EXPECT_EQ(QFileInfo(path).size(), header + 2 * block);
+    TWaveReader segment(path);
+    ASSERT_EQ(segment.Info().Format.ToBytes(), format.ToBytes());
+    EXPECT_EQ(segment.Info().DataOffset, header);
+    EXPECT_EQ(segment.Info().DataSize, 2 * block);
+    EXPECT_TRUE(segment.Info().SizesAgree);
     Main().UpdateActions();
     EXPECT_TRUE(Main().acRecord->isEnabled());
 }

@@ -158,20 +158,39 @@ TEST_F(StartDialogs, OpenDialogOnAFolderWithoutSessionsHasNoRowsAndNoOk) {
     EXPECT_EQ(Last().Chosen(), nullptr);
 }
 
-TEST_F(StartDialogs, OpenDialogShowsAnUnreadableSessionsError) {
+// Damaged files among good ones: one warning names each of them, and the list it leaves behind
+// holds every good session, newest first, the first one chosen.
+TEST_F(StartDialogs, OpenDialogListsTheGoodSessionsAndNamesTheDamagedOnes) {
     const QString other = FRoot.filePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(other));
-    QFile bad(other + QStringLiteral("/bad.tvr"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("NOTTVR and more bytes");
-    bad.close();
+    WriteSession(QStringLiteral("1"), Day(2005, 3, 1), 0, other);
+    const QString foreign = other + QStringLiteral("/bad.tvr");
+    const QString empty = other + QStringLiteral("/empty.tvr");
+    for (const auto& [path, bytes] : {std::pair{foreign, QByteArray("NOTTVR and more bytes")},
+                                      std::pair{empty, QByteArray()}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    WriteSession(QStringLiteral("3"), Day(2005, 3, 3), 0, other);
+    WriteSession(QStringLiteral("2"), Day(2005, 3, 2), 0, other);
     MakeWindows();
     testsupport::TMessageBoxAnswer answer(QMessageBox::Ok);
     Last().FillFolder(other);
     ASSERT_TRUE(answer.Shown().Shown);
-    EXPECT_TRUE(answer.Shown().Text.contains(QStringLiteral("Невідомий формат файла протоколу")))
-        << answer.Shown().Text.toStdString();
-    EXPECT_EQ(Last().lvProtocols->topLevelItemCount(), 0);
+    QStringList lines = answer.Shown().Text.split(u'\n');
+    lines.sort();
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("Невідомий формат файла протоколу «%1»").arg(foreign),
+                           QStringLiteral("Файл засідання «%1» порожній").arg(empty)}));
+    EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Попередження"));
+    EXPECT_EQ(answer.Shown().Icon, QMessageBox::Critical);
+    EXPECT_EQ(Rows(), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(Last().lvProtocols->currentItem(), Last().lvProtocols->topLevelItem(0));
+    EXPECT_TRUE(Last().lvProtocols->topLevelItem(0)->isSelected());
+    ASSERT_TRUE(Last().Chosen());
+    EXPECT_EQ(Last().Chosen()->CaseNumber, QStringLiteral("3"));
+    EXPECT_TRUE(Last().btnOk->isEnabled());
     EXPECT_EQ(Last().edPath->text(), other);
 }
 

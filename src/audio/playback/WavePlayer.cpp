@@ -26,7 +26,16 @@ void TWavePlayer::Open(const QString& fileName) {
     FStream.reset();
     auto reader = std::make_unique<TWaveReader>(fileName);
     const TWaveInfo& info = reader->Info();
-    FDecoder = CreateDecoder(info.Format);
+    try {
+        FDecoder = CreateDecoder(info.Format);
+    } catch (const EError&) {
+        throw EError(TWaveReader::Unreadable(
+            fileName, QStringLiteral("програма не відтворює такий формат звуку (код "
+                                     "формату 0x%1, каналів: %2, частота %3 Гц)")
+                          .arg(info.Format.wFormatTag, 4, 16, QLatin1Char('0'))
+                          .arg(info.Format.nChannels)
+                          .arg(info.Format.nSamplesPerSec)));
+    }
     FReader = std::move(reader);
     FFormat = info.Format;
     // The sound as far as the file holds it, also when a recording was cut off before its

@@ -11,17 +11,12 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
-#include "core/Error.h"
 #include "platform/fileops/Folders.h"
+#include "platform/files/FileError.h"
 
 namespace {
-
-EError SystemError(int code) {
-    return EError(QString::fromLocal8Bit(std::strerror(code)));
-}
 
 // Empties a regular file; a device (as in a test of a full disk) has nothing to cut.
 bool CutToNothing(int handle) {
@@ -43,10 +38,14 @@ TWaveFile::TWaveFile(const QString& fileName, const TWaveFormat& format, qint64 
     FHandle.Fd =
         ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (FHandle.Fd < 0) {
-        throw SystemError(errno);
+        throw EFileError(fileerror::CreateLead, fileName, errno);
     }
-    if (::flock(FHandle.Fd, LOCK_EX | LOCK_NB) != 0 || !CutToNothing(FHandle.Fd)) {
-        throw SystemError(errno);
+    if (::flock(FHandle.Fd, LOCK_EX | LOCK_NB) != 0) {
+        throw EFileError(fileerror::CreateLead, fileName, errno,
+                         QStringLiteral("файл уже записується"));
+    }
+    if (!CutToNothing(FHandle.Fd)) {
+        throw EFileError(fileerror::CreateLead, fileName, errno);
     }
     // The two size fields hold four spaces until the first sound block is written.
     const QByteArray record = FFormat.ToBytes();
@@ -71,10 +70,18 @@ qint64 TWaveFile::HeaderLength() const {
 }
 
 void TWaveFile::Append(const void* data, qint64 count) {
-    if (::lseek(FHandle.Fd, 0, SEEK_END) < 0) {
-        throw SystemError(errno);
+    const off_t end = ::lseek(FHandle.Fd, 0, SEEK_END);
+    if (end < 0) {
+        throw EFileError(fileerror::WriteLead, FFileName, errno);
     }
-    Write(data, count);
+    try {
+        Write(data, count);
+    } catch (const EFileError&) {
+        // A block written in part is taken off again: the file stays whole up to its last
+        // block, as its header states it.
+        [[maybe_unused]] const int cut = ::ftruncate(FHandle.Fd, end);
+        throw;
+    }
 }
 
 void TWaveFile::UpdateSizes(qint64 totalBytes) {
@@ -99,7 +106,7 @@ void TWaveFile::Write(const void* data, qint64 count) {
             if (errno == EINTR) {
                 continue;
             }
-            throw SystemError(errno);
+            throw EFileError(fileerror::WriteLead, FFileName, errno);
         }
         bytes += written;
         count -= written;
@@ -117,7 +124,7 @@ void TWaveFile::WriteAt(qint64 offset, quint32 value) {
             if (errno == EINTR) {
                 continue;
             }
-            throw SystemError(errno);
+            throw EFileError(fileerror::WriteLead, FFileName, errno);
         }
         done += written;
     }
@@ -143,6 +150,13 @@ QString TWaveFile::FreeSegmentFileName(const QString& folder, int channel, TDate
         name = SegmentFileName(channel, dateTime);
     }
     return name;
+}
+
+QString TWaveFile::DiskFullNotice(const QString& folder, const QString& segmentName) {
+    return QStringLiteral(
+               "Запис зупинено: диск заповнений. Звук до цієї миті збережено в теці "
+               "«%1», останню фонограму — у файлі «%2».")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), segmentName);
 }
 
 void TWaveFile::CreateSegmentFolder(const QString& folder) {

@@ -17,7 +17,8 @@
 // No other chunk is written. The caller keeps the running total D and calls UpdateSizes after
 // every Append, so that the file on disk is complete and playable after every block. The RIFF
 // size is 32 bits, so D has a ceiling: before a block that would pass it, the caller closes the
-// segment and goes on in a new one (Fits).
+// segment and goes on in a new one (Fits). Every write is checked: a failure raises EFileError
+// naming the file, and a block written in part is taken off again.
 class TWaveFile {
 public:
     // Creates (or replaces) the file for this writer alone and writes its header; a file
@@ -52,9 +53,12 @@ public:
     // `folder` has: a segment started within the second of the one before it must not replace
     // that one's file.
     static QString FreeSegmentFileName(const QString& folder, int channel, TDateTime dateTime);
-    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог «folder»:
-    // reason", the reason being the system's.
+    // Creates a segment folder with any missing parents; EError "Не удалось создать каталог
+    // «folder»: reason" (folders::Create).
     static void CreateSegmentFolder(const QString& folder);
+    // What the user is told when a recording stops because the disk is full: where the sound
+    // recorded up to then lies (the segment folder and the segment being written).
+    static QString DiskFullNotice(const QString& folder, const QString& segmentName);
 
     static constexpr qint64 NoDataLimit = -1;
 

@@ -4,6 +4,7 @@
 
 #include "audio/codecs/AudioCodec.h"
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ constexpr quint32 LargestFormatChunk = 1 << 16;
 
 // Reads `length` bytes at `offset` of the file; fewer at its end.
 using TReadAt = std::function<QByteArray(qint64 offset, qint64 length)>;
-
-EError Malformed(const QString& what) {
-    return EError(QStringLiteral("Not a readable WAV file: %1").arg(what));
-}
 
 QString ChunkName(const QByteArray& id) {
     QString name;
@@ -51,35 +48,51 @@ TWaveInfo ParseChunks(const TReadAt& readAt, qint64 fileSize) {
     TWaveInfo info;
     info.FileSize = fileSize;
     const QByteArray riff = readAt(0, 12);
-    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE") {
-        throw Malformed(QStringLiteral("no RIFF/WAVE header"));
+    if (riff.isEmpty()) {
+        throw EError(QStringLiteral("файл порожній"));
+    }
+    if (!QByteArrayLiteral("RIFF").startsWith(riff.left(4)) ||
+        (riff.size() >= 12 && riff.mid(8, 4) != "WAVE")) {
+        throw EError(QStringLiteral("це не файл RIFF/WAVE"));
+    }
+    if (riff.size() < 12) {
+        throw EError(QStringLiteral("файл обривається в заголовку"));
     }
     const quint32 riffSize = Dword(riff, 4);
     bool haveFormat = false;
     qint64 position = 12;
     for (;;) {
         const QByteArray header = readAt(position, 8);
-        if (header.size() < 8) {
-            throw Malformed(haveFormat ? QStringLiteral("no \"data\" chunk")
-                                       : QStringLiteral("no \"fmt \" chunk"));
+        if (!header.isEmpty() && header.size() < 8) {
+            throw EError(QStringLiteral("файл обривається в заголовку блоку"));
+        }
+        if (header.isEmpty()) {
+            throw EError(haveFormat ? QStringLiteral("немає блоку звуку «data»")
+                                    : QStringLiteral("немає блоку формату «fmt »"));
         }
         const QByteArray id = header.left(4);
         const quint32 size = Dword(header, 4);
         const qint64 body = position + 8;
         if (id == "fmt ") {
             if (size > LargestFormatChunk) {
-                throw Malformed(QStringLiteral("a \"fmt \" chunk of %1 bytes").arg(size));
+                throw EError(QStringLiteral("блок формату «fmt » завдовжки %1 байтів пошкоджений")
+                                 .arg(size));
             }
             const QByteArray bytes = readAt(body, size);
             if (bytes.size() < qsizetype(size)) {
-                throw Malformed(QStringLiteral("the \"fmt \" chunk runs past the end"));
+                throw EError(QStringLiteral("файл обривається в блоці формату «fmt »"));
             }
-            info.Format = TWaveFormat::FromBytes(bytes);
+            try {
+                info.Format = TWaveFormat::FromBytes(bytes);
+            } catch (const EError&) {
+                throw EError(QStringLiteral("блок формату «fmt » пошкоджений"));
+            }
             info.FormatChunkSize = size;
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) {
-                throw Malformed(QStringLiteral("the \"data\" chunk comes before \"fmt \""));
+                throw EError(
+                    QStringLiteral("блок звуку «data» стоїть перед блоком формату «fmt »"));
             }
             info.DataOffset = body;
             // Our writer sets both sizes together: both four spaces mean "not written yet".
@@ -93,8 +106,7 @@ TWaveInfo ParseChunks(const TReadAt& readAt, qint64 fileSize) {
         // Chunks are padded to an even length.
         position = body + size + (size & 1);
         if (position > fileSize) {
-            throw Malformed(
-                QStringLiteral("the \"%1\" chunk runs past the end").arg(ChunkName(id)));
+            throw EError(QStringLiteral("блок «%1» виходить за кінець файла").arg(ChunkName(id)));
         }
     }
 }
@@ -103,7 +115,7 @@ TWaveInfo ParseChunks(const TReadAt& readAt, qint64 fileSize) {
 
 TWaveReader::TWaveReader(const QString& fileName) : FFile(fileName) {
     if (!FFile.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("%1: %2").arg(fileName, FFile.errorString()));
+        throw EFileError(fileerror::OpenLead, FFile);
     }
     const qint64 size = FFile.size();
     const auto readAt = [this](qint64 offset, qint64 length) {
@@ -115,7 +127,7 @@ TWaveReader::TWaveReader(const QString& fileName) : FFile(fileName) {
     try {
         FInfo = ParseChunks(readAt, size);
     } catch (const EError& e) {
-        throw EError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
+        throw EError(Unreadable(fileName, e.Message()));
     }
 }
 
@@ -126,6 +138,10 @@ QByteArray TWaveReader::ReadData(qint64 offset, qint64 maxBytes) {
         return {};
     }
     return FFile.read(length);
+}
+
+QString TWaveReader::Unreadable(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Файл «%1» не читається як звуковий файл WAV: %2").arg(fileName, reason);
 }
 
 TWaveInfo TWaveReader::Parse(QByteArrayView bytes, qint64 fileSize) {

@@ -33,7 +33,8 @@ struct TWaveInfo {
 
 // Reads WAV files of any origin: segments of this program and files of other programs (with
 // "fact", "LIST" or other chunks, chunks padded to even lengths). Malformed input is refused
-// with an EError naming what is wrong; nothing is trusted that the file does not hold.
+// with an EError naming the file and what is wrong with it; nothing is trusted that the file
+// does not hold.
 class TWaveReader {
 public:
     // Opens the file and reads its header; EError when it cannot be read or is no WAV file.
@@ -44,8 +45,11 @@ public:
     // never past DataSize.
     QByteArray ReadData(qint64 offset, qint64 maxBytes);
 
-    // The header of a file whose bytes are at hand (the whole file, or at least its header).
+    // The header of a file whose bytes are at hand (the whole file, or at least its header);
+    // EError with what is wrong alone ("файл порожній", "це не файл RIFF/WAVE" ...).
     static TWaveInfo Parse(QByteArrayView bytes, qint64 fileSize);
+    // "Файл «fileName» не читається як звуковий файл WAV: reason".
+    static QString Unreadable(const QString& fileName, const QString& reason);
 
 private:
     QFile FFile;

@@ -13,6 +13,7 @@
 
 #include "core/Error.h"
 #include "platform/fileops/Folders.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct TCopyStep {
 void PlanCopy(const TFilePair& pair, std::vector<TCopyStep>& steps) {
     const QFileInfo source(pair.Source);
     if (!source.exists()) {
-        throw EError(CopyFailure(pair.Source, pair.Destination, qt_error_string(ENOENT)));
+        throw EError(CopyFailure(pair.Source, pair.Destination, fileerror::Reason(ENOENT)));
     }
     if (!source.isDir()) {
         steps.push_back({pair.Source, pair.Destination, source.size(), false});
@@ -138,7 +139,7 @@ private:
             return true;
         }
         if (target.isDir()) {
-            throw EError(CopyFailure(step.Source, step.Destination, qt_error_string(EISDIR)));
+            throw EError(CopyFailure(step.Source, step.Destination, fileerror::Reason(EISDIR)));
         }
         if (target.canonicalFilePath() == QFileInfo(step.Source).canonicalFilePath()) {
             throw EError(
@@ -177,22 +178,22 @@ private:
         }
         QFile in(step.Source);
         if (!in.open(QIODevice::ReadOnly)) {
-            throw fail(in.errorString());
+            throw fail(fileerror::Reason(in));
         }
         // The bytes go to a temporary file beside the destination; only commit() renames it
         // into place, and a QSaveFile destroyed before that removes it.
         QSaveFile out(step.Destination);
         if (!out.open(QIODevice::WriteOnly)) {
-            throw fail(out.errorString());
+            throw fail(fileerror::Reason(out));
         }
         QByteArray block;
         while (!in.atEnd()) {
             block = in.read(kBlockSize);
             if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-                throw fail(in.errorString());
+                throw fail(fileerror::Reason(in));
             }
             if (out.write(block) != block.size()) {
-                throw fail(out.errorString());
+                throw fail(fileerror::Reason(out));
             }
             Advance(block.size(), false);
             if (FObserver.CancelRequested()) {
@@ -201,7 +202,7 @@ private:
         }
         out.setPermissions(in.permissions());
         if (!out.commit()) {
-            throw fail(out.errorString());
+            throw fail(fileerror::Reason(out));
         }
         KeepModificationTime(in, step.Destination);
         Advance(0, true);
@@ -234,7 +235,7 @@ void RemoveOne(const QString& path) {
     std::error_code error;
     std::filesystem::remove(NativePath(path), error);
     if (error) {
-        throw EError(DeleteFailure(path, QString::fromLocal8Bit(error.message())));
+        throw EError(DeleteFailure(path, fileerror::Reason(error.value())));
     }
 }
 

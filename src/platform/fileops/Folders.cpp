@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QString MakePath(const QString& folder) {
         // Something other than a folder stands where the folder should be.
         error = std::make_error_code(std::errc::not_a_directory);
     }
-    return error ? QString::fromLocal8Bit(error.message()) : QString();
+    return error ? fileerror::Reason(error.value()) : QString();
 }
 
 void Create(const QString& folder, const QString& failure) {

@@ -7,7 +7,7 @@
 namespace folders {
 
 // Makes folder with any missing parents. Empty when the folder exists afterwards; otherwise the
-// system's message ("Permission denied", "File name too long", "Not a directory" ...).
+// reason (fileerror::Reason: "доступ заборонено", "частина шляху не є текою" ...).
 QString MakePath(const QString& folder);
 
 // MakePath, raising EError "<failure> «folder»: <reason>" when the folder cannot be made.

@@ -1,24 +1,18 @@
 #include "platform/files/AtomicFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace atomicfile {
-
-EWriteError::EWriteError(const QString& path, const QString& reason)
-    : EError(QStringLiteral("Не вдалося записати файл \"%1\": %2").arg(path, reason)),
-      FReason(reason) {}
 
 namespace {
 
 [[noreturn]] void Fail(const QString& path, int error) {
-    throw EWriteError(path, QString::fromLocal8Bit(std::strerror(error)));
+    throw EFileError(fileerror::WriteLead, path, error);
 }
 
 // The permissions a replacement keeps: the old file's, or the usual ones for a new file.

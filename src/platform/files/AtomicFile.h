@@ -3,25 +3,14 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "core/Error.h"
+#include "platform/files/FileError.h"
 
 namespace atomicfile {
 
-// A failed write: the message names the path and the reason; Reason() is the system's message
-// alone, for callers that word the message themselves.
-class EWriteError : public EError {
-public:
-    EWriteError(const QString& path, const QString& reason);
-    const QString& Reason() const { return FReason; }
-
-private:
-    QString FReason;
-};
-
 // Replaces the file at path with bytes, all or nothing: the bytes go to a new hidden file in the
 // same folder, which is flushed to disk and then renamed over the old file. On any failure the
-// old file stays as it was and EWriteError carries the path and the system's message ("No space left
-// on device", "Permission denied" ...).
+// old file stays as it was and EFileError "Не вдалося записати файл «path»: <reason>" carries the
+// path and the reason ("на диску немає вільного місця", "доступ заборонено" ...).
 void Write(const QString& path, QByteArrayView bytes);
 
 }  // namespace atomicfile

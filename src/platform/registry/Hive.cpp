@@ -13,6 +13,7 @@
 
 #include "core/Error.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -62,12 +63,12 @@ TRegFile THive::Read() const {
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw EError(QStringLiteral("Не вдалося прочитати файл реєстру \"%1\": %2")
-                         .arg(FFileName, file.errorString()));
+                         .arg(FFileName, fileerror::Reason(file)));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw EError(QStringLiteral("Не вдалося прочитати файл реєстру \"%1\": %2")
-                         .arg(FFileName, file.errorString()));
+                         .arg(FFileName, fileerror::Reason(file)));
     }
     return TRegFile::Parse(bytes, FFileName);
 }
@@ -83,7 +84,7 @@ TRegFile THive::Update(const std::function<bool(TRegFile&)>& change) const {
         QFile::encodeName(QFileInfo(FFileName).absolutePath()).toStdString());
     std::filesystem::create_directories(folder, error);
     if (error) {
-        ThrowWriteError(FFileName, QString::fromLocal8Bit(error.message()));
+        ThrowWriteError(FFileName, fileerror::Reason(error.value()));
     }
 
     QLockFile lock(FFileName + QStringLiteral(".lock"));
@@ -107,11 +108,11 @@ void THive::Write(const TRegFile& content) const {
     const QByteArray native = QFile::encodeName(FFileName);
     if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0) {
         const int error = errno;
-        ThrowWriteError(FFileName, QString::fromLocal8Bit(std::strerror(error)));
+        ThrowWriteError(FFileName, fileerror::Reason(error));
     }
     try {
         atomicfile::Write(FFileName, content.ToText());
-    } catch (const atomicfile::EWriteError& e) {
+    } catch (const EFileError& e) {
         ThrowWriteError(FFileName, e.Reason());
     }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "TestWav.h"
 #include "audio/playback/MciInterpreter.h"
 #include "core/Error.h"
 
@@ -92,6 +94,43 @@ TEST(SimplePlayer, RefusesAFileNameWithADoubleQuote) {
     EXPECT_EQ(player.Open(), mcierror::FileNotFound);
     EXPECT_EQ(log, QStringList{"close song"});
     EXPECT_TRUE(player.LastErrorText().contains("double quote"));
+}
+
+// A phonogram that cannot be played is refused with a message naming the file and what is
+// wrong with it, which the main window shows.
+TEST(SimplePlayer, ADamagedOrForeignPhonogramIsRefusedWithItsNameAndTheReason) {
+    QTemporaryDir dir;
+    TWaveFormat mp3;  // a format the program has no decoder for
+    mp3.wFormatTag = 0x0055;
+    mp3.nChannels = 1;
+    mp3.nSamplesPerSec = 8000;
+    mp3.nAvgBytesPerSec = 1000;
+    mp3.nBlockAlign = 1;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"text.wav", "not a sound file at all", "це не файл RIFF/WAVE"},
+        {"cut.wav", testwav::Header(TWaveFormat::Pcm(8000, 1, 16), 100).left(30),
+         "файл обривається в блоці формату «fmt »"},
+        {"mp3.wav", testwav::Header(mp3, 4) + "abcd",
+         "програма не відтворює такий формат звуку (код формату 0x0055, каналів: 1, частота "
+         "8000 Гц)"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        TSimplePlayer player;
+        player.SetFileName(path);
+        EXPECT_EQ(player.Open(), mcierror::CannotOpen) << c.name;
+        EXPECT_EQ(player.LastErrorText(),
+                  QStringLiteral("Файл «%1» не читається як звуковий файл WAV: %2")
+                      .arg(path, QString::fromUtf8(c.reason)));
+    }
 }
 
 TEST(SimplePlayer, TimeToMSTakesTheTimeOfDay) {

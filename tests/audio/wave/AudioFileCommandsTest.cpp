@@ -69,7 +69,9 @@ TEST(AudioFileCommands, WavInfoRefusesWhatIsNoWavFile) {
     file.close();
     const ToolRun run = RunTool({"wav", "info", path});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("Not a readable WAV file")) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("Файл «%1» не читається як звуковий файл WAV: ").arg(path)))
+        << run.err.toStdString();
     EXPECT_EQ(RunTool({"wav", "info"}).exitCode, 2);
 }
 

@@ -9,6 +9,8 @@
 #include "audio/codecs/Codecs.h"
 #include "audio/wave/WaveFile.h"
 #include "core/Error.h"
+#include "platform/files/FileError.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -161,7 +163,7 @@ TEST_F(WaveFileTest, ASegmentFilledToTheCeilingStatesItsSizeExactly) {
     EXPECT_FALSE(file.Fits(before + block, 1));
 }
 
-TEST_F(WaveFileTest, FailuresCarryTheSystemMessage) {
+TEST_F(WaveFileTest, FailuresNameTheFileAndTheReason) {
     const auto message = [](const QString& path) {
         try {
             TWaveFile file(path, HeaderCases[0].format);
@@ -170,11 +172,43 @@ TEST_F(WaveFileTest, FailuresCarryTheSystemMessage) {
         }
         return QString();
     };
-    EXPECT_EQ(message(Path("missing/segment.wav")), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(message(Path("missing/segment.wav")),
+              QStringLiteral("Не вдалося створити файл «%1»: немає такого файла або теки")
+                  .arg(Path("missing/segment.wav")));
     // Every write is checked: the header's first write already fails on a full device.
     if (QFile::exists("/dev/full")) {
-        EXPECT_EQ(message("/dev/full"), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(message("/dev/full"),
+                  QStringLiteral("Не вдалося записати файл «/dev/full»: на диску немає вільного "
+                                 "місця"));
     }
+}
+
+// A disk that fills in the middle of a block: the part of the block that went to disk is taken
+// off again, so the file ends with the last whole block its header states, and the error says
+// that nothing more fits.
+TEST_F(WaveFileTest, ABlockThatNoLongerFitsLeavesTheFileWholeUpToTheBlockBefore) {
+    const THeaderCase& pcm = HeaderCases[0];
+    TWaveFile file(Path(), pcm.format);
+    const QByteArray block(1000, '\x22');
+    file.Append(block.constData(), block.size());
+    file.UpdateSizes(block.size());
+    {
+        // Room for half of the next block.
+        const testsupport::FileSizeLimit limit(file.HeaderLength() + block.size() * 3 / 2);
+        try {
+            file.Append(block.constData(), block.size());
+            ADD_FAILURE() << "a block past the limit was written";
+        } catch (const EFileError& e) {
+            EXPECT_TRUE(e.IsOutOfSpace()) << e.Message().toStdString();
+            EXPECT_EQ(e.Path(), Path());
+        }
+    }
+    EXPECT_EQ(QFileInfo(Path()).size(), file.HeaderLength() + block.size());
+    QFile read(Path());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray header = read.read(file.HeaderLength());
+    EXPECT_EQ(DwordAt(header, 4), quint32(20 + pcm.format.ChunkSize() + block.size()));
+    EXPECT_EQ(DwordAt(header, 24 + pcm.format.ChunkSize()), quint32(block.size()));
 }
 
 TEST_F(WaveFileTest, SegmentFolderIsCreatedWithItsParents) {
@@ -187,8 +221,9 @@ TEST_F(WaveFileTest, SegmentFolderIsCreatedWithItsParents) {
         TWaveFile::CreateSegmentFolder(Path("plain/S.dir"));
         ADD_FAILURE() << "a folder under a file was created";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось создать каталог «%1»: Not a directory")
-                                   .arg(Path("plain/S.dir")));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою")
+                      .arg(Path("plain/S.dir")));
     }
 }
 

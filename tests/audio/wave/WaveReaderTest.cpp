@@ -129,22 +129,52 @@ TEST(WaveReader, RefusesMalformedFiles) {
     hugeFormat.replace(16, 4, QByteArray("\xff\xff\xff\x7f", 4));
     QByteArray junkPastEnd = good;
     junkPastEnd.replace(40, 4, QByteArray("\xff\0\0\0", 4));
-    const QByteArray cases[] = {
-        {},
-        good.left(4),
-        good.left(11),
-        notWave,
-        good.left(36),  // the header without its "fmt " body
-        good.left(44),  // no "data" chunk
-        dataFirst,
-        shortFormat,
-        hugeFormat,
-        junkPastEnd,
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {{}, "файл порожній"},
+        {good.left(4), "файл обривається в заголовку"},
+        {good.left(11), "файл обривається в заголовку"},
+        {"MZ\x90\0 not a sound file", "це не файл RIFF/WAVE"},
+        {notWave, "це не файл RIFF/WAVE"},
+        {good.left(30), "файл обривається в блоці формату «fmt »"},
+        {good.left(40), "файл обривається в заголовку блоку"},
+        {good.left(44), "блок «junk» виходить за кінець файла"},
+        {good.left(48), "немає блоку звуку «data»"},
+        {dataFirst, "блок звуку «data» стоїть перед блоком формату «fmt »"},
+        {shortFormat, "блок формату «fmt » пошкоджений"},
+        {hugeFormat, "блок формату «fmt » завдовжки 2147483647 байтів пошкоджений"},
+        {junkPastEnd, "блок «junk» виходить за кінець файла"},
     };
-    for (const QByteArray& bytes : cases) {
-        EXPECT_THROW(TWaveReader::Parse(bytes, bytes.size()), EError) << bytes.toHex().constData();
+    for (const auto& c : cases) {
+        try {
+            TWaveReader::Parse(c.bytes, c.bytes.size());
+            ADD_FAILURE() << c.reason;
+        } catch (const EError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.reason)) << c.bytes.toHex().constData();
+        }
     }
-    EXPECT_THROW(TWaveReader(QStringLiteral("/nonexistent/x.wav")), EError);
+    // Read from disk, the message names the file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.wav"));
+    wavetest::WriteAll(path, notWave);
+    try {
+        TWaveReader reader(path);
+        ADD_FAILURE() << "read a damaged file";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Файл «%1» не читається як звуковий файл WAV: це не файл "
+                                 "RIFF/WAVE")
+                      .arg(path));
+    }
+    try {
+        TWaveReader reader(QStringLiteral("/nonexistent/x.wav"));
+        ADD_FAILURE() << "read a missing file";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Не вдалося відкрити файл «/nonexistent/x.wav»: "
+                                              "немає такого файла або теки"));
+    }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(FileOpProgressDialog, ShowsFailuresAsAWarning) {
     EXPECT_FALSE(op.Execute(dialog));
     EXPECT_EQ(seen.Caption, QStringLiteral("Попередження"));
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen.Text.contains(QStringLiteral("No such file or directory")));
+    EXPECT_TRUE(seen.Text.contains(QStringLiteral("немає такого файла або теки")));
 }
 
 }  // namespace

@@ -186,8 +186,8 @@ TEST_F(FileOperation, FailuresAreShownWithTheSystemMessage) {
         const char* reason;
     };
     const Case cases[] = {
-        {Path("missing"), Path("disc/missing"), "No such file or directory"},
-        {Path("a"), Path("not a folder/a"), "Not a directory"},
+        {Path("missing"), Path("disc/missing"), "немає такого файла або теки"},
+        {Path("a"), Path("not a folder/a"), "частина шляху не є текою"},
         {Path("a"), Path("a"), "той самий файл"},
     };
     for (const Case& c : cases) {

@@ -35,8 +35,8 @@ TEST_F(Folders, MakePathMakesMissingParentsAndNamesTheReasonOfAFailure) {
         QString reason;
     };
     const Case cases[] = {
-        {"a file in the way", Path("file/sub"), QStringLiteral("Not a directory")},
-        {"a file in its place", Path("file"), QStringLiteral("Not a directory")},
+        {"a file in the way", Path("file/sub"), QStringLiteral("частина шляху не є текою")},
+        {"a file in its place", Path("file"), QStringLiteral("частина шляху не є текою")},
         {"a name beyond the file system's limit", Path(QString(300, u'я')),
          QStringLiteral("File name too long")},
     };
@@ -51,15 +51,17 @@ TEST_F(Folders, CreateRaisesTheFailureWithTheFolderAndTheReason) {
         folders::Create(folder);
         FAIL() << "no error";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Не вдалося створити теку «%1»: Not a directory").arg(folder));
+        EXPECT_EQ(
+            e.Message(),
+            QStringLiteral("Не вдалося створити теку «%1»: частина шляху не є текою").arg(folder));
     }
     try {
         folders::Create(folder, QStringLiteral("Не удалось создать каталог"));
         FAIL() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Не удалось создать каталог «%1»: Not a directory").arg(folder));
+                  QStringLiteral("Не удалось создать каталог «%1»: частина шляху не є текою")
+                      .arg(folder));
     }
 }
 

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 namespace {
 
@@ -33,10 +32,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 FileStamp Stamp(const QString& path) {
     return testfiles::StampOf(path);
-}
-
-QString SystemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 class Registry : public ::testing::Test {
@@ -283,7 +278,7 @@ TEST_F(Registry, AComputerHiveThatMayNotBeWrittenFailsWithTheSystemsMessage) {
         FAIL() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Не вдалося записати файл реєстру \"%1\": %2")
-                                   .arg(FMachineHive, SystemMessage(ENOTDIR)));
+                                   .arg(FMachineHive, QStringLiteral("частина шляху не є текою")));
     }
 }
 
@@ -309,7 +304,7 @@ TEST_F(Registry, AComputerHiveInAFolderOfTheAdministratorsFailsForAUser) {
         message = e.Message();
     }
     EXPECT_EQ(message, QStringLiteral("Не вдалося записати файл реєстру \"%1\": %2")
-                           .arg(FMachineHive, SystemMessage(EACCES)));
+                           .arg(FMachineHive, QStringLiteral("доступ заборонено")));
     // Only the folder closed: the new file cannot be made beside the old one.
     ASSERT_EQ(::chmod(QFile::encodeName(FMachineHive).constData(), 0644), 0);
     try {
@@ -321,7 +316,7 @@ TEST_F(Registry, AComputerHiveInAFolderOfTheAdministratorsFailsForAUser) {
     EXPECT_TRUE(message.startsWith(
         QStringLiteral("Не вдалося записати файл реєстру \"%1\": ").arg(FMachineHive)))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(SystemMessage(EACCES))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("доступ заборонено"))) << message.toStdString();
     EXPECT_EQ(TRegistry(TRootKey::LocalMachine).KeyExists(kTavrin), true);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }

@@ -1,17 +1,13 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 
 #include "SessionFixture.h"
 #include "core/Error.h"
 #include "session/Meeting.h"
 #include "session/SessionFile.h"
+#include "support/FileSizeLimit.h"
 
 using fixture::At;
 
@@ -127,7 +123,7 @@ TEST_F(SessionFile, RefusesAForeignSignatureAndChangesNothing) {
         meeting.Load();
         FAIL() << "loaded a TVR11 file";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Невідомий формат файла протоколу"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Невідомий формат файла протоколу «%1»").arg(path));
     }
     EXPECT_EQ(meeting.CaseNumber, QStringLiteral("kept"));
 }
@@ -177,22 +173,6 @@ TEST_F(SessionFile, RefusesToWriteAListLongerThanTheFileCanCount) {
     EXPECT_EQ(LoadFrom(path)->CaseNumber, QStringLiteral("old"));
 }
 
-// Limits the size of files this process may write, as a full disk would, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FSaved);
-        rlimit limit = FSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FSaved); }
-
-private:
-    rlimit FSaved{};
-};
-
 TEST_F(SessionFile, FailedWriteKeepsTheOldFileAndReportsTheReason) {
     const QString path = PathOf(QStringLiteral("S.tvr"));
     TMeeting old;
@@ -203,30 +183,41 @@ TEST_F(SessionFile, FailedWriteKeepsTheOldFileAndReportsTheReason) {
     meeting.CaseNumber = QStringLiteral("new");
     fixture::TwoRecordings(meeting);  // about 5 KB
     {
-        const FileSizeLimit limit(2048);
+        const testsupport::FileSizeLimit limit(2048);
         try {
             meeting.WriteTo(path);
             ADD_FAILURE() << "a write beyond the size limit reported success";
         } catch (const EError& e) {
-            EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
-                << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("Не вдалося записати файл «%1»: файл досяг "
+                                                  "найбільшого дозволеного розміру")
+                                       .arg(path));
         }
     }
     EXPECT_EQ(LoadFrom(path)->CaseNumber, QStringLiteral("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("S.tvr")});
 }
 
-TEST_F(SessionFile, MissingFileReportsTheSystemMessage) {
-    TMeeting meeting;
-    meeting.FileName = PathOf(QStringLiteral("absent.tvr"));
-    try {
-        meeting.Load();
-        FAIL();
-    } catch (const EError& e) {
-        EXPECT_TRUE(e.Message().contains(meeting.FileName));
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("No such file")))
-            << e.Message().toStdString();
+TEST_F(SessionFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+    const QString folder = PathOf(QStringLiteral("folder.tvr"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {PathOf(QStringLiteral("absent.tvr")), "немає такого файла або теки"},
+        {PathOf(QStringLiteral("absent/S.tvr")), "немає такого файла або теки"},
+        {folder, "це тека, а не файл"},
+    };
+    for (const auto& c : cases) {
+        TMeeting meeting;
+        meeting.FileName = c.path;
+        try {
+            meeting.Load();
+            ADD_FAILURE() << c.reason;
+        } catch (const EError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Не вдалося відкрити файл «%1»: %2")
+                                       .arg(c.path, QString::fromUtf8(c.reason)));
+        }
     }
 }
 

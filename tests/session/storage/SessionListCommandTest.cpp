@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 
 #include "StorageFixture.h"
@@ -87,20 +89,78 @@ TEST_F(SessionListCommand, AHearingThereOnlyAsItsTemporaryCopyIsListedAsUnsaved)
     EXPECT_TRUE(text.out.split('\n').first().endsWith("\tunsaved")) << text.out.toStdString();
 }
 
-TEST_F(SessionListCommand, EmptyFolderListsNothingAndAnUnreadableFileIsAnError) {
+TEST_F(SessionListCommand, AnEmptyFolderListsNothingAndAMissingOneIsNamed) {
     const ToolRun empty = RunTool(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(empty.exitCode, 0);
     EXPECT_TRUE(CaseNumbers(empty.out).isEmpty());
+    EXPECT_TRUE(QJsonDocument::fromJson(empty.out).object().value(u"damaged").toArray().isEmpty());
 
-    QFile bad(Path(QStringLiteral("bad.tvr")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("garbage");
-    bad.close();
-    const ToolRun broken =
-        RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
-    EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(broken.err).contains(u"Невідомий формат файла протоколу"));
+    const QString missing = Path(QStringLiteral("missing"));
+    const ToolRun run = RunTool({QStringLiteral("session"), QStringLiteral("list"), missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(run.err).trimmed(),
+              QStringLiteral("tavrin-tool: Не вдалося відкрити теку «%1»: немає такого файла або "
+                             "теки")
+                  .arg(missing));
+}
+
+// Damaged files do not hide the good ones: every good session is listed, newest first, and
+// each damaged file is reported with its message; the exit status says that some were.
+TEST_F(SessionListCommand, ListsEveryGoodSessionAndReportsEachDamagedFile) {
+    storage::WriteSession(Path(QStringLiteral("a.tvr")), QStringLiteral("1"), Day(2005, 3, 1));
+    storage::WriteSession(Path(QStringLiteral("c.tvr")), QStringLiteral("3"), Day(2005, 3, 3));
+    QFile whole(Path(QStringLiteral("c.tvr")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray good = whole.readAll();
+    whole.close();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } damaged[] = {
+        {"cut.tvr", good.left(700),
+         "Файл засідання «%1» пошкоджений: він закінчується раніше, ніж указують його записи"},
+        {"foreign.tvr", QByteArray("TVR11") + good.mid(5), "Невідомий формат файла протоколу «%1»"},
+        {"empty.tvr", QByteArray(), "Файл засідання «%1» порожній"},
+    };
+    QMap<QString, QString> expected;  // file -> message
+    for (const auto& d : damaged) {
+        const QString path = Path(QString::fromLatin1(d.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(d.bytes);
+        file.close();
+        expected.insert(path, QString::fromUtf8(d.message).arg(path));
+    }
+    storage::WriteSession(Path(QStringLiteral("b.tvr")), QStringLiteral("2"), Day(2005, 3, 2));
+
+    const ToolRun json = RunTool(
+        {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(CaseNumbers(json.out), (QStringList{"3", "2", "1"}));
+    QMap<QString, QString> reported;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(json.out).object().value(u"damaged").toArray()) {
+        reported.insert(row[u"file"].toString(), row[u"message"].toString());
+    }
+    EXPECT_EQ(reported, expected);
+
+    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    EXPECT_EQ(text.exitCode, 1);
+    QStringList lines = QString::fromUtf8(text.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << text.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("3\t03.03.2005\t"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1\t01.03.2005\t"))) << lines[2].toStdString();
+    QStringList damagedLines = lines.mid(3);
+    damagedLines.sort();
+    QStringList expectedLines;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        expectedLines
+            << QStringLiteral("damaged\t%1\t%2").arg(QFileInfo(it.key()).fileName(), it.value());
+    }
+    expectedLines.sort();
+    EXPECT_EQ(damagedLines, expectedLines);
 }
 
 TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {

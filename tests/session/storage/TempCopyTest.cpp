@@ -186,7 +186,8 @@ TEST_F(TempCopy, UnreadableCopyIsShownAndTheSessionOpensFromItsFile) {
     TMessageBoxAnswer answer(QMessageBox::Ok);
     const auto current = TUtil::RecoverTemp(std::move(FMeeting));
     ASSERT_TRUE(answer.Shown().Shown);
-    EXPECT_EQ(answer.Shown().Text, QStringLiteral("Невідомий формат файла протоколу"));
+    EXPECT_EQ(answer.Shown().Text,
+              QStringLiteral("Невідомий формат файла протоколу «%1»").arg(session->TempFileName()));
     EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Попередження"));
     EXPECT_EQ(answer.Shown().Icon, QMessageBox::Critical);
     EXPECT_EQ(current.get(), session);
