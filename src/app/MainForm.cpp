@@ -1120,7 +1120,7 @@ std::optional<TRecordingPlace> TMainForm::CurrentPlace() const {
         return std::nullopt;
     }
     // The sound captured up to now: what the phonogram holds, and what the capture has not yet
-    // handed on (up to half a second of it).
+    // handed on (the buffer still filling and the buffers on their way here).
     const qint32 offset = FSegmentClock.OffsetMs(FRecorder->UndeliveredFrames());
     return TRecordingPlace{datetime::TimeOf(FSegmentClock.TimeAt(offset)), FSegmentName, offset};
 }
