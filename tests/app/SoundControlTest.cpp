@@ -533,9 +533,9 @@ TEST_F(SoundControl, EntriesMadeAtPitchChangesLieAtThemInEveryPhonogram) {
     constexpr int stepMs = 1300;
     const TWaveFormat toneFormat = TWaveFormat::Pcm(44100, 1, 16);
     const QString tone = FRoot.filePath(QStringLiteral("tone.wav"));
-    testwav::Write(tone, toneFormat,
-                   testwav::Encode(toneFormat,
-                                   testwav::Samples(44100, 13.5, ChangingTone(stepMs))));
+    testwav::Write(
+        tone, toneFormat,
+        testwav::Encode(toneFormat, testwav::Samples(44100, 13.5, ChangingTone(stepMs))));
     const auto waitClosely = [](const auto& done, int timeoutMs) {
         QElapsedTimer clock;
         clock.start();
@@ -622,14 +622,15 @@ TEST_F(SoundControl, EntriesMadeAtPitchChangesLieAtThemInEveryPhonogram) {
         EXPECT_NEAR(Session().TimeToPosition(entry.Time()), Session().LabelPosition(click.Row), 1);
         const qsizetype at = begins[entry.PhonogramFile] + qsizetype{entry.Offset} * rate / 1000;
         const qsizetype expected = at - click.LateMs * rate / 1000;
-        const qsizetype found = PitchChange(track, expected - rate * 2 / 5, expected + rate * 2 / 5, rate);
+        const qsizetype found =
+            PitchChange(track, expected - rate * 2 / 5, expected + rate * 2 / 5, rate);
         ASSERT_GE(found, 0) << "no change of pitch near the entry";
         const double missMs = (expected - found) * 1000.0 / rate;
-        std::printf("entry in %s at %d ms (%lld ms after the change, within %lld ms): "
-                    "%.1f ms from the change\n",
-                    qPrintable(entry.PhonogramFile), entry.Offset,
-                    static_cast<long long>(click.LateMs), static_cast<long long>(click.SpreadMs),
-                    missMs);
+        std::printf(
+            "entry in %s at %d ms (%lld ms after the change, within %lld ms): "
+            "%.1f ms from the change\n",
+            qPrintable(entry.PhonogramFile), entry.Offset, static_cast<long long>(click.LateMs),
+            static_cast<long long>(click.SpreadMs), missMs);
         EXPECT_LE(std::abs(missMs), 50 + click.SpreadMs / 2.0);
     }
     EXPECT_GE(inFifthOrLater, 1);
