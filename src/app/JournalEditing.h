@@ -12,9 +12,11 @@ class TTimeLabel;
 // Where the sound being recorded is at this moment: what a journal click during a recording
 // stamps on its new entry.
 struct TRecordingPlace {
-    TDateTime Time = 0.0;   // the current time of day
+    // The time of day of the place: the phonogram's start and the offset, that is now as the
+    // recording's sound counts the time, so that the session finds the place again from it.
+    TDateTime Time = 0.0;
     QString PhonogramFile;  // file name (without folder) of the phonogram being written
-    qint32 Offset = 0;      // milliseconds since that phonogram started
+    qint32 Offset = 0;      // milliseconds of that phonogram's sound before the place
 };
 
 // The recording control as the journal sees it. The main window answers from its recording

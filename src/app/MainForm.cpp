@@ -1119,9 +1119,10 @@ std::optional<TRecordingPlace> TMainForm::CurrentPlace() const {
     if (!Recording() || FCanStart || FSegmentName.isEmpty()) {
         return std::nullopt;
     }
-    const TDateTime now = datetime::Now();
-    return TRecordingPlace{datetime::TimeOf(now), FSegmentName,
-                           static_cast<qint32>(datetime::ToMs(now - FSegmentStart))};
+    // The sound captured up to now: what the phonogram holds, and what the capture has not yet
+    // handed on (the buffer still filling and the buffers on their way here).
+    const qint32 offset = FSegmentClock.OffsetMs(FRecorder->UndeliveredFrames());
+    return TRecordingPlace{datetime::TimeOf(FSegmentClock.TimeAt(offset)), FSegmentName, offset};
 }
 
 int TMainForm::SelectedRow() const {

@@ -10,6 +10,7 @@
 #include "app/JournalEditing.h"
 #include "app/MainRules.h"
 #include "audio/codecs/WaveFormat.h"
+#include "audio/wave/SegmentClock.h"
 
 class QAction;
 class QComboBox;
@@ -204,10 +205,12 @@ private:
     void CaptureData(const QByteArray& data);
     void CaptureClosed();
     void Rollover();
-    // A new phonogram from now on in the session folder: its name, start and writer.
+    // A new phonogram in the session folder, its sound going on from the last one's: its name,
+    // writer and clock.
     void OpenSegment();
-    // Closes the current phonogram with its end marker and record: the recording has ended.
-    void EndPhonogram(const TDateTime& now);
+    // Closes the current phonogram with its end marker and record, at the end of its sound:
+    // the recording has ended.
+    void EndPhonogram();
     void GoCommand();
     void BackCommand();
     // Plays from FPlayPosition and selects the journal entry before it; false when the
@@ -250,12 +253,11 @@ private:
     int FDeviceId = -1;
     bool FCanStart = true;
     qint32 FPlayPosition = 0;
-    // The phonogram being written and the moment it started: the recording control keeps them,
+    // The phonogram being written and where its sound is: the recording control keeps them,
     // and a journal click while recording takes its place in the sound from them.
     QString FSegmentName;
-    TDateTime FSegmentStart = 0.0;
+    TSegmentClock FSegmentClock;
     std::unique_ptr<TWaveFile> FWaveFile;
-    qint64 FDataBytes = 0;
     int FRolloverMinuteMs = 60'000;
     qint64 FSegmentLimitBytes = -1;  // none but the segment's own
     // Why the capture broke off, shown once its recording is closed.

@@ -30,8 +30,21 @@
 
 namespace {
 
-qint32 MsSince(TDateTime start, TDateTime now) {
-    return static_cast<qint32>(datetime::ToMs(now - start));
+// How far a capture may run ahead of the clock: its sound goes into the phonograms as soon as it
+// is delivered, and a source that delivers by the second ends its recording a little after the
+// clock.
+constexpr qint64 MaxCaptureLeadMs = 60'000;
+
+// The date-time a new recording's sound begins at: now, but never before the session's last
+// phonogram ended, so that the recordings follow one another on the session's times of day.
+TDateTime RecordingStart(const TMeeting& meeting) {
+    const TDateTime now = datetime::Now();
+    const int count = meeting.PhonogramCount();
+    if (count == 0) {
+        return now;
+    }
+    const TDateTime lead = meeting.Phonograms(count - 1).EndTime - datetime::TimeOf(now);
+    return lead > 0 && lead < datetime::FromMs(MaxCaptureLeadMs) ? now + lead : now;
 }
 
 }  // namespace
@@ -119,22 +132,21 @@ void TMainForm::RecordCommand(bool start) {
 }
 
 // The current phonogram's state changes only once its file exists, so that a failure leaves
-// the one before it current.
+// the one before it current. Its sound begins where the one before it ended.
 void TMainForm::OpenSegment() {
     const QString folder = FMeeting->FolderPath();
     TWaveFile::CreateSegmentFolder(folder);
-    const TDateTime start = datetime::Now();
-    const QString name = TWaveFile::FreeSegmentFileName(folder, 1, start);
+    const QString name = TWaveFile::FreeSegmentFileName(folder, 1, datetime::Now());
     FWaveFile = std::make_unique<TWaveFile>(folder + name, *FFormat, FSegmentLimitBytes);
     FSegmentName = name;
-    FSegmentStart = start;
-    FDataBytes = 0;
+    FSegmentClock.Next();
 }
 
 void TMainForm::CaptureOpened() {
     if (!FCanStart) {
         return;
     }
+    FSegmentClock.Begin(*FFormat, RecordingStart(*FMeeting));
     try {
         OpenSegment();
     } catch (...) {
@@ -149,10 +161,8 @@ void TMainForm::CaptureOpened() {
     }
     tbPlay->setEnabled(false);
     FCanStart = false;
-    // Offsets and the duration count from this second reading; the name keeps the first.
-    FSegmentStart = datetime::Now();
-    AddJournalLabel(
-        std::make_unique<TTimeLabel>(TTimeLabel::CreateStartLabel(FSegmentName, 0, FSegmentStart)));
+    AddJournalLabel(std::make_unique<TTimeLabel>(
+        TTimeLabel::CreateStartLabel(FSegmentName, 0, FSegmentClock.Start())));
 }
 
 void TMainForm::CaptureData(const QByteArray& data) {
@@ -161,13 +171,13 @@ void TMainForm::CaptureData(const QByteArray& data) {
         return;
     }
     // A block the phonogram could no longer state in its header goes to the next one.
-    if (!FWaveFile->Fits(FDataBytes, data.size())) {
+    if (!FWaveFile->Fits(FSegmentClock.DataBytes(), data.size())) {
         Rollover();
     }
     try {
         FWaveFile->Append(data.constData(), data.size());
-        FDataBytes += data.size();
-        FWaveFile->UpdateSizes(FDataBytes);
+        FWaveFile->UpdateSizes(FSegmentClock.DataBytes() + data.size());
+        FSegmentClock.Add(data.size());
     } catch (...) {
         // The phonogram on disk is whole up to its last block: it is closed as it is, and the
         // recording ends with its markers.
@@ -182,14 +192,14 @@ void TMainForm::Rollover() {
     if (!FWaveFile) {
         return;
     }
-    const TDateTime now = datetime::Now();
-    const TPhonogram ended{FSegmentName, MsSince(FSegmentStart, now), datetime::TimeOf(now)};
+    const TPhonogram ended{FSegmentName, FSegmentClock.DurationMs(),
+                           datetime::TimeOf(FSegmentClock.End())};
     try {
         OpenSegment();
     } catch (...) {
         // Without a phonogram to go on in, the sound would be lost unseen: the recording ends
         // here with the phonogram it had, and the error is shown.
-        EndPhonogram(now);
+        EndPhonogram();
         FRecorder->Stop();
         RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
@@ -197,9 +207,9 @@ void TMainForm::Rollover() {
     FMeeting->SetModified(true);
 }
 
-void TMainForm::EndPhonogram(const TDateTime& now) {
-    const TDateTime x = datetime::TimeOf(now);
-    const qint32 d = MsSince(FSegmentStart, now);
+void TMainForm::EndPhonogram() {
+    const TDateTime x = datetime::TimeOf(FSegmentClock.End());
+    const qint32 d = FSegmentClock.DurationMs();
     AddJournalLabel(std::make_unique<TTimeLabel>(TTimeLabel::CreateEndLabel(FSegmentName, d, x)));
     FMeeting->AddPhonogram({FSegmentName, d, x});
     FWaveFile.reset();
@@ -219,7 +229,7 @@ void TMainForm::CaptureClosed() {
         acRecord->setChecked(false);
     }
     if (!FCanStart) {
-        EndPhonogram(datetime::Now());
+        EndPhonogram();
     }
     if (!FCaptureError.isEmpty()) {
         const QString message = std::exchange(FCaptureError, QString());

@@ -19,6 +19,7 @@
 #include "audio/capture/Recorder.h"
 #include "audio/codecs/AudioCompressMan.h"
 #include "audio/playback/SimplePlayer.h"
+#include "audio/wave/SegmentClock.h"
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
 #include "session/Phonogram.h"
@@ -63,6 +64,7 @@ TWaveFormat ChooseFormat(const QString& tagName, int index) {
 // appended and the sizes rewritten at once (so the files on disk are whole at every moment),
 // a rollover timer closes one segment and opens the next, and so does a buffer that would take
 // a segment past what its header can state (or past `maxSegmentBytes`, when that is lower).
+// A segment lasts the sound written to it and ends where the next begins (TSegmentClock).
 class TSegmentRecording {
 public:
     TSegmentRecording(QString folder, const TWaveFormat& format, double maxMinutes,
@@ -76,6 +78,7 @@ public:
         QObject::connect(&recorder, &TRecorder::OnOpen, [this, &recorder] {
             Guard([this] {
                 TWaveFile::CreateSegmentFolder(FFolder);
+                FClock.Begin(FFormat, datetime::Now());
                 OpenSegment();
                 if (FRollover.interval() > 0) {
                     FRollover.start();
@@ -88,12 +91,12 @@ public:
         QObject::connect(&recorder, &TRecorder::OnData, [this, &recorder](const QByteArray& data) {
             Guard([this, &data] {
                 if (FWriter) {
-                    if (!FWriter->Fits(FTotal, data.size())) {
+                    if (!FWriter->Fits(FClock.DataBytes(), data.size())) {
                         Rollover();
                     }
                     FWriter->Append(data.constData(), data.size());
-                    FTotal += data.size();
-                    FWriter->UpdateSizes(FTotal);
+                    FWriter->UpdateSizes(FClock.DataBytes() + data.size());
+                    FClock.Add(data.size());
                 }
             });
             if (!FError.isEmpty()) {
@@ -126,12 +129,10 @@ private:
     }
 
     void OpenSegment() {
-        FStart = datetime::Now();
-        FName = TWaveFile::FreeSegmentFileName(FFolder, 1, FStart);
+        FName = TWaveFile::FreeSegmentFileName(FFolder, 1, datetime::Now());
         FWriter =
             std::make_unique<TWaveFile>(QDir(FFolder).filePath(FName), FFormat, FMaxSegmentBytes);
-        FTotal = 0;
-        FElapsed.start();
+        FClock.Next();
     }
 
     void CloseSegment() {
@@ -139,8 +140,7 @@ private:
             return;
         }
         FWriter.reset();
-        FPhonograms.push_back(
-            {FName, static_cast<qint32>(FElapsed.elapsed()), datetime::TimeOf(datetime::Now())});
+        FPhonograms.push_back({FName, FClock.DurationMs(), datetime::TimeOf(FClock.End())});
     }
 
     void Rollover() {
@@ -154,9 +154,7 @@ private:
     QTimer FRollover;
     std::unique_ptr<TWaveFile> FWriter;
     QString FName;
-    TDateTime FStart = 0;
-    QElapsedTimer FElapsed;
-    qint64 FTotal = 0;
+    TSegmentClock FClock;
     std::vector<TPhonogram> FPhonograms;
     QString FError;
 };

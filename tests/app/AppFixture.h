@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTime>
 #include <QtWidgets>
 #include <memory>
@@ -117,6 +118,13 @@ protected:
     }
 
     static void Settle(int ms = 50) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); }
+
+    // A mouse click on a line of a list (the action list, the participants).
+    static void ClickLine(QListWidget& list, int line, Qt::KeyboardModifiers keys = {},
+                          Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(list.viewport(), button, keys,
+                          list.visualItemRect(list.item(line)).center());
+    }
 
     QTemporaryDir FRoot;
     QString ExeDir, Docs, UserHive, MachineHive;

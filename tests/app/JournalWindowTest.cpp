@@ -101,11 +101,6 @@ protected:
         QTest::mouseClick(log.viewport(), Qt::LeftButton, {},
                           log.visualItemRect(log.item(row, 1)).center());
     }
-    static void ClickLine(QListWidget& list, int line, Qt::KeyboardModifiers keys = {},
-                          Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(list.viewport(), button, keys,
-                          list.visualItemRect(list.item(line)).center());
-    }
 };
 
 TEST_F(JournalWindow, AClickWithoutRecordingAddsNothingAndWithCtrlRelabels) {

@@ -3,14 +3,22 @@
 // loses its server, and the playback of a session's phonograms with the journal following it.
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimeEdit>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <vector>
 
+#include "../audio/capture/ChosenInput.h"
+#include "../audio/capture/SoundMeasure.h"
+#include "../audio/playback/TestWav.h"
 #include "AppFixture.h"
 #include "SoundSession.h"
 #include "app/GeneralError.h"
@@ -20,6 +28,7 @@
 #include "audio/codecs/Codecs.h"
 #include "audio/indicator/Indicator.h"
 #include "audio/playback/SimplePlayer.h"
+#include "audio/playback/WavePlayer.h"
 #include "audio/wave/WaveReader.h"
 #include "session/Util.h"
 #include "support/FileSizeLimit.h"
@@ -27,6 +36,52 @@
 #include "support/PrivatePulseServer.h"
 
 namespace {
+
+// A tone whose pitch changes every `stepMs`, between a low and a high one, its phase running on
+// across each change.
+constexpr double LowHz = 300, HighHz = 700;
+std::function<double(double)> ChangingTone(int stepMs) {
+    const double step = stepMs / 1000.0;
+    return [step](double t) {
+        const int k = static_cast<int>(t / step);
+        const double before = ((k + 1) / 2 * LowHz + k / 2 * HighHz) * step;
+        const double frequency = k % 2 == 0 ? LowHz : HighHz;
+        return 0.5 * std::sin(2 * M_PI * (before + frequency * (t - k * step)));
+    };
+}
+
+// The sample at which the recorded tone changes pitch within [from, to), or -1: the zero
+// crossing from which on the half periods are of the other pitch, with a few of each pitch on
+// either side.
+qsizetype PitchChange(std::span<const qint16> samples, qsizetype from, qsizetype to, int rate) {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min<qsizetype>(to, static_cast<qsizetype>(samples.size()));
+    std::vector<qsizetype> crossings;
+    int side = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const int now = samples[i] > 2000 ? 1 : samples[i] < -2000 ? -1 : 0;
+        if (now != 0 && now != side) {
+            if (side != 0) {
+                crossings.push_back(i);
+            }
+            side = now;
+        }
+    }
+    // Half periods longer than this are the low pitch's.
+    const double border = rate / (LowHz + HighHz);
+    const auto low = [&](std::size_t i) { return crossings[i + 1] - crossings[i] > border; };
+    constexpr std::size_t run = 4;
+    for (std::size_t i = run; i + run < crossings.size(); ++i) {
+        bool change = true;
+        for (std::size_t j = 1; j <= run && change; ++j) {
+            change = low(i - j) == low(i - 1) && low(i + j - 1) != low(i - 1);
+        }
+        if (change) {
+            return crossings[i];
+        }
+    }
+    return -1;
+}
 
 class SoundControl : public apptest::AppTest {
 protected:
@@ -127,16 +182,20 @@ TEST_F(SoundControl, ARecordingGivesItsMarkersSegmentAndPhonogramRecord) {
     EXPECT_EQ(end.PhonogramFile, phonogram.FileName);
     EXPECT_EQ(start.Offset, 0);
     EXPECT_EQ(end.Offset, phonogram.Duration);
-    EXPECT_NEAR(phonogram.Duration, 2500 + 500, 600);  // and the half second kept at the stop
-    EXPECT_GT(peak, 0.05);                             // the sine source is heard
+    EXPECT_GT(peak, 0.05);  // the sine source is heard
     EXPECT_EQ(Main().FIndicator->Percent(), 0.0);
 
-    // The segment holds the sound of the whole phonogram (the test server's sine source hands
-    // over up to a second ahead when a recording connects, so it may hold more).
+    // The phonogram lasts the sound of its segment, ending where it began plus that, and the
+    // end marker lies there. The segment holds the whole time the button was down and the half
+    // second kept at the stop (the test server's sine source hands its sound over up to two
+    // seconds ahead of the clock, so it may hold more).
     TWaveReader segment(Session().FolderPath() + phonogram.FileName);
     EXPECT_TRUE(segment.Info().SizesAgree);
-    EXPECT_GE(segment.Info().DurationMs, phonogram.Duration - 300);
-    EXPECT_LE(segment.Info().DurationMs, phonogram.Duration + 1500);
+    EXPECT_EQ(phonogram.Duration, segment.Info().DurationMs);
+    EXPECT_GE(phonogram.Duration, 2500 + 500 - 300);
+    EXPECT_LE(phonogram.Duration, 2500 + 500 + 2500);
+    EXPECT_EQ(datetime::ToMs(phonogram.EndTime - start.Time()), phonogram.Duration);
+    EXPECT_EQ(end.Time(), phonogram.EndTime);
 
     // The first row is selected and the track bar covers the recording.
     EXPECT_EQ(Main().SelectedRow(), 0);
@@ -154,20 +213,25 @@ TEST_F(SoundControl, APhonogramRollsOverWithoutNewMarkers) {
     Record(4000);
     ASSERT_GE(Session().PhonogramCount(), 3);
     ASSERT_EQ(Session().LabelCount(), 2);
+    // Each phonogram lasts the sound of its segment and begins where the one before it ended,
+    // the first at the start marker and the last ending at the end marker.
     qint64 total = 0;
     QSet<QString> names;
+    TDateTime begins = Session().Labels(0).Time();
     for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        SCOPED_TRACE(i);
         const TPhonogram phonogram = Session().Phonograms(i);
         names.insert(phonogram.FileName);
         total += phonogram.Duration;
-        if (i + 1 < Session().PhonogramCount()) {
-            EXPECT_NEAR(phonogram.Duration, 1500, 300) << i;
-        }
         TWaveReader segment(Session().FolderPath() + phonogram.FileName);
-        EXPECT_GT(segment.Info().DataSize, 0) << i;
+        EXPECT_GT(segment.Info().DataSize, 0);
+        EXPECT_EQ(phonogram.Duration, segment.Info().DurationMs);
+        EXPECT_EQ(datetime::ToMs(phonogram.EndTime - begins), phonogram.Duration);
+        begins = phonogram.EndTime;
     }
+    EXPECT_EQ(Session().Labels(1).Time(), begins);
     EXPECT_EQ(names.size(), Session().PhonogramCount());
-    EXPECT_NEAR(total, 4000 + 500, 600);
+    EXPECT_GE(total, 4000 + 500 - 300);  // the sine source may hand over more (above)
     EXPECT_EQ(Session().Labels(0).PhonogramFile, Session().Phonograms(0).FileName);
     EXPECT_EQ(Session().Labels(1).PhonogramFile,
               Session().Phonograms(Session().PhonogramCount() - 1).FileName);
@@ -498,6 +562,121 @@ TEST_F(SoundControl, APhonogramRollsOverBeforeItPassesTheSizeItsHeaderStates) {
     EXPECT_EQ(names.size(), Session().PhonogramCount());
     EXPECT_EQ(Session().Labels(1).PhonogramFile,
               Session().Phonograms(Session().PhonogramCount() - 1).FileName);
+}
+
+// An entry made while recording lies where the sound was at that moment, also phonograms
+// later: a tone played into the null sink changes pitch every 1.3 s, the recording hears the
+// sink's monitor (in real time) in 8 kHz IMA ADPCM phonograms of about 1.5 s, and a click on an
+// action at each change makes an entry. Decoded at each entry's phonogram and offset, the
+// phonograms change pitch there, within 50 ms. The player's position read around each click
+// tells how late the click came after the change; the entry is expected that much later.
+TEST_F(SoundControl, EntriesMadeAtPitchChangesLieAtThemInEveryPhonogram) {
+    LoadToday(1, 1500, QStringLiteral("00000000"));
+    const choseninput::TChosenInput monitor(choseninput::Monitor);
+    constexpr int stepMs = 1300;
+    const TWaveFormat toneFormat = TWaveFormat::Pcm(44100, 1, 16);
+    const QString tone = FRoot.filePath(QStringLiteral("tone.wav"));
+    testwav::Write(
+        tone, toneFormat,
+        testwav::Encode(toneFormat, testwav::Samples(44100, 13.5, ChangingTone(stepMs))));
+    const auto waitClosely = [](const auto& done, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+        return done();
+    };
+
+    // The tone plays first, so that the sink renders in real time when the recording begins.
+    TWavePlayer player;
+    player.Open(tone);
+    player.PlayFrom(0);
+    ASSERT_TRUE(waitClosely([&] { return player.PositionMs() >= 300; }, 10'000));
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acRecord->isEnabled());
+    Main().acRecord->trigger();
+    ASSERT_TRUE(waitClosely([&] { return Session().LabelCount() == 1; }, 10'000));
+    // The server's monitor hands over its first sound up to a second or so after it connects
+    // (with the sound since the tone began): until then nothing tells where the sound is.
+    const auto soundWritten = [&] {
+        const QDir folder(Session().FolderPath());
+        for (const QString& name : folder.entryList({QStringLiteral("*.wav")}, QDir::Files)) {
+            if (TWaveReader(folder.filePath(name)).Info().DataSize > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitClosely(soundWritten, 10'000));
+    const qint64 recordedFrom = player.PositionMs();
+
+    struct TClick {
+        int Row;
+        qint64 LateMs;    // after the change, by the player's position
+        qint64 SpreadMs;  // how far apart the positions around the click were
+    };
+    std::vector<TClick> clicks;
+    for (int k = 1; k * stepMs < 12'500; ++k) {
+        const qint64 change = qint64{k} * stepMs;
+        if (change < recordedFrom + 200) {
+            continue;
+        }
+        ASSERT_TRUE(waitClosely([&] { return player.PositionMs() >= change; }, 10'000));
+        const int rows = Session().LabelCount();
+        const qint64 before = player.PositionMs();
+        ClickLine(*Main().lbAction, 0);
+        const qint64 after = player.PositionMs();
+        ASSERT_EQ(Session().LabelCount(), rows + 1);
+        clicks.push_back({rows, (before + after) / 2 - change, after - before});
+    }
+    Main().acRecord->trigger();
+    ASSERT_TRUE(waitClosely([&] { return EndsWithEndMarker(); }, 10'000));
+    player.Stop();
+
+    // The phonograms' sound, one after the other, with where each begins in it.
+    const int rate = 8000;
+    std::vector<qint16> track;
+    std::map<QString, qsizetype> begins;
+    for (int i = 0; i < Session().PhonogramCount(); ++i) {
+        const TPhonogram phonogram = Session().Phonograms(i);
+        TWaveReader segment(Session().FolderPath() + phonogram.FileName);
+        ASSERT_EQ(segment.Info().Format.nSamplesPerSec, quint32{rate});
+        EXPECT_EQ(phonogram.Duration, segment.Info().DurationMs) << i;
+        std::printf("phonogram %d: %d ms, its file %lld ms\n", i, phonogram.Duration,
+                    static_cast<long long>(segment.Info().DurationMs));
+        begins[phonogram.FileName] = static_cast<qsizetype>(track.size());
+        const std::vector<qint16> sound = soundmeasure::Decode(
+            segment.Info().Format, segment.ReadData(0, segment.Info().DataSize));
+        track.insert(track.end(), sound.begin(), sound.end());
+    }
+    ASSERT_GE(Session().PhonogramCount(), 5);
+
+    int inFifthOrLater = 0;
+    for (const TClick& click : clicks) {
+        const TTimeLabel& entry = Session().Labels(click.Row);
+        SCOPED_TRACE(entry.PhonogramFile.toStdString() + " at " + std::to_string(entry.Offset));
+        ASSERT_TRUE(begins.contains(entry.PhonogramFile));
+        for (int i = 4; i < Session().PhonogramCount(); ++i) {
+            inFifthOrLater += entry.PhonogramFile == Session().Phonograms(i).FileName ? 1 : 0;
+        }
+        // The time of day of the entry finds its place again.
+        EXPECT_NEAR(Session().TimeToPosition(entry.Time()), Session().LabelPosition(click.Row), 1);
+        const qsizetype at = begins[entry.PhonogramFile] + qsizetype{entry.Offset} * rate / 1000;
+        const qsizetype expected = at - click.LateMs * rate / 1000;
+        const qsizetype found =
+            PitchChange(track, expected - rate * 2 / 5, expected + rate * 2 / 5, rate);
+        ASSERT_GE(found, 0) << "no change of pitch near the entry";
+        const double missMs = (expected - found) * 1000.0 / rate;
+        std::printf(
+            "entry in %s at %d ms (%lld ms after the change, within %lld ms): "
+            "%.1f ms from the change\n",
+            qPrintable(entry.PhonogramFile), entry.Offset, static_cast<long long>(click.LateMs),
+            static_cast<long long>(click.SpreadMs), missMs);
+        EXPECT_LE(std::abs(missMs), 50 + click.SpreadMs / 2.0);
+    }
+    EXPECT_GE(inFifthOrLater, 1);
 }
 
 // Run by hand (--gtest_also_run_disabled_tests): twenty minutes at 8 kHz IMA ADPCM with a new

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/capture/CaptureAssembler.h"
+#include "audio/codecs/AudioCodec.h"
 #include "audio/mixer/MixerLayout.h"
 #include "audio/mixer/MixerServer.h"
 #include "core/Error.h"
@@ -59,20 +60,23 @@ void TRecorder::Start() {
     FAssembler = std::make_unique<TCaptureAssembler>(*FFormat, FBufferSize);
     FOpenPosted = false;
     FClosePosted = false;
+    FReceivedBytes = 0;
+    FDeliveredFrames = 0;
     const int generation = ++FGeneration;
     try {
         FContext = std::make_unique<TPulseContext>(QStringLiteral("Tavrin"));
         const QString source = CaptureSourceOf(*FContext, FDeviceId);
         FStream = std::make_unique<TPulseRecordStream>(
             *FContext, source, static_cast<int>(FFormat->nSamplesPerSec), FFormat->nChannels,
-            [this](const char* data, std::size_t bytes) {
+            [this, generation](const char* data, std::size_t bytes) {
                 PostOpenOnce();
-                PostBuffers(FAssembler->Add(data, bytes));
+                FReceivedBytes += static_cast<qint64>(bytes);
+                PostBuffers(FAssembler->Add(data, bytes), generation);
             },
             [this, generation](const QString& message) {
                 // The stream is dead: hand on what was captured, then close.
                 PostOpenOnce();
-                PostBuffers(FAssembler->Finish());
+                PostBuffers(FAssembler->Finish(), generation);
                 FClosePosted = true;
                 QMetaObject::invokeMethod(
                     this,
@@ -103,7 +107,7 @@ void TRecorder::Stop() {
     FStream->Disconnect();
     // No server callback runs any more: the capture state is this thread's alone.
     if (!FClosePosted) {
-        PostBuffers(FAssembler->Finish());
+        PostBuffers(FAssembler->Finish(), FGeneration);
         QMetaObject::invokeMethod(
             this, [this] { emit OnClose(); }, Qt::QueuedConnection);
     }
@@ -119,14 +123,31 @@ void TRecorder::PostOpenOnce() {
         this, [this] { emit OnOpen(); }, Qt::QueuedConnection);
 }
 
-void TRecorder::PostBuffers(const std::vector<QByteArray>& buffers) {
+void TRecorder::PostBuffers(const std::vector<QByteArray>& buffers, int generation) {
     for (const QByteArray& buffer : buffers) {
         if (buffer.isEmpty()) {
             continue;
         }
+        const qint64 frames = audiocodec::FramesInBytes(*FFormat, buffer.size());
         QMetaObject::invokeMethod(
-            this, [this, buffer] { emit OnData(buffer); }, Qt::QueuedConnection);
+            this,
+            [this, buffer, frames, generation] {
+                // The buffers of a recording before a new start count for neither.
+                if (generation == FGeneration) {
+                    FDeliveredFrames += frames;
+                }
+                emit OnData(buffer);
+            },
+            Qt::QueuedConnection);
     }
+}
+
+qint64 TRecorder::UndeliveredFrames() const {
+    if (FStopped || !FFormat || FFormat->nChannels == 0) {
+        return 0;
+    }
+    const qint64 received = FReceivedBytes / (qint64{2} * FFormat->nChannels);
+    return std::max<qint64>(received - FDeliveredFrames, 0);
 }
 
 void TRecorder::Release() {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "audio/codecs/WaveFormat.h"
@@ -43,6 +44,10 @@ public:
     // capture; the remaining buffers and OnClose follow. Does nothing when not recording.
     void Stop();
     bool Recording() const { return !FStopped; }
+    // Sample frames of sound the server has handed over that no OnData has delivered yet: the
+    // part of a buffer still filling and the buffers on their way to this thread. Where the
+    // sound being captured is at this moment lies that far after what OnData delivered.
+    qint64 UndeliveredFrames() const;
 
 signals:
     void OnOpen();
@@ -55,7 +60,7 @@ signals:
 private:
     // Called with the main loop's lock held (server callbacks, or Start/Stop holding it).
     void PostOpenOnce();
-    void PostBuffers(const std::vector<QByteArray>& buffers);
+    void PostBuffers(const std::vector<QByteArray>& buffers, int generation);
     void Release();
 
     int FDeviceId = 0;
@@ -63,6 +68,10 @@ private:
     int FBufferSize = 0;
     bool FStopped = true;
     int FGeneration = 0;  // counts the starts
+    // The PCM bytes of this recording the server handed over (written on its thread), and the
+    // frames OnData delivered (on this one).
+    std::atomic<qint64> FReceivedBytes = 0;
+    qint64 FDeliveredFrames = 0;
     // Owned by the server's thread while capture runs (touched there with the lock held).
     bool FOpenPosted = false;
     bool FClosePosted = false;

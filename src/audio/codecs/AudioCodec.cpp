@@ -79,6 +79,18 @@ qint64 FramesInBytes(const TWaveFormat& format, qint64 bytes) {
     }
 }
 
+qint64 FramesToMs(const TWaveFormat& format, qint64 frames) {
+    return format.nSamplesPerSec == 0 ? 0 : frames * 1000 / format.nSamplesPerSec;
+}
+
+qint64 DurationMs(const TWaveFormat& format, qint64 bytes) {
+    const qint64 frames = FramesInBytes(format, bytes);
+    if (frames > 0 && format.nSamplesPerSec > 0) {
+        return FramesToMs(format, frames);
+    }
+    return format.nAvgBytesPerSec == 0 ? 0 : bytes * 1000 / format.nAvgBytesPerSec;
+}
+
 TBlockPosition BlockOf(const TWaveFormat& format, qint64 frame) {
     try {
         const int framesPerBlock = CreateBlockDecoder(format)->FramesPerBlock();

@@ -69,6 +69,11 @@ namespace audiocodec {
 // Sample frames held by `bytes` bytes of the format's data, counting a final short block as
 // far as it holds whole samples. 0 for a format the layer does not handle.
 qint64 FramesInBytes(const TWaveFormat& format, qint64 bytes);
+// Milliseconds of `frames` sample frames at the format's rate, rounded down.
+qint64 FramesToMs(const TWaveFormat& format, qint64 frames);
+// Milliseconds of sound in `bytes` bytes of the format's data, from its sample frames (a
+// format the layer does not handle: from nAvgBytesPerSec), rounded down.
+qint64 DurationMs(const TWaveFormat& format, qint64 bytes);
 // The byte offset of the block that holds sample frame `frame`, and that block's first frame.
 struct TBlockPosition {
     qint64 ByteOffset = 0;

@@ -35,11 +35,7 @@ void Measure(TWaveInfo& info) {
     info.SizesAgree = written && qint64(*info.RiffSize) + 8 == info.FileSize &&
                       qint64(*info.DeclaredDataSize) <= available;
     info.Frames = audiocodec::FramesInBytes(info.Format, info.DataSize);
-    if (info.Frames > 0 && info.Format.nSamplesPerSec > 0) {
-        info.DurationMs = info.Frames * 1000 / info.Format.nSamplesPerSec;
-    } else if (info.Format.nAvgBytesPerSec > 0) {
-        info.DurationMs = info.DataSize * 1000 / info.Format.nAvgBytesPerSec;
-    }
+    info.DurationMs = audiocodec::DurationMs(info.Format, info.DataSize);
 }
 
 // Walks the chunks after "RIFF" size "WAVE" up to the "data" chunk; the "fmt " chunk must come

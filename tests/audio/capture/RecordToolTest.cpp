@@ -113,7 +113,11 @@ TEST_F(RecordTool, RollsOverIntoNamedSegmentsAndListsThem) {
         EXPECT_EQ(header.RiffSize, header.FileLength - 8);
         EXPECT_EQ(header.DataSize, header.FileLength - 44);
         EXPECT_GT(header.DataSize, 0);
-        EXPECT_GT(SoxSamples(path), 0);
+        // The listed duration is the sound sox reads from the segment.
+        const qint64 samples = SoxSamples(path);
+        EXPECT_GT(samples, 0);
+        EXPECT_EQ(match.captured(2).toLongLong(),
+                  samples * 1000 / header.Format.nChannels / header.Format.nSamplesPerSec);
     }
     EXPECT_EQ(Segments(Out()).size(), 3);
     // A segment plays back by its name, spaces and all.

@@ -14,6 +14,7 @@
 #include "FormatsForTests.h"
 #include "RecorderEvents.h"
 #include "SoundMeasure.h"
+#include "audio/codecs/AudioCodec.h"
 #include "core/Error.h"
 #include "platform/pulse/PulseContext.h"
 #include "support/PrivatePulseServer.h"
@@ -91,6 +92,37 @@ TEST_F(RecorderOnServer, EventsComeOpenDataCloseWithFullBuffersOfWholeBlocks) {
         EXPECT_GT(recording.Buffers.back().size(), 0);
         EXPECT_LE(recording.Buffers.back().size(), capacity);
     }
+}
+
+// Where the captured sound is: what OnData delivered and what the server handed over that is
+// still on its way (with 8 kHz IMA ADPCM, buffers of about a second). The place never goes back
+// and never passes the sound that comes at last.
+TEST_F(RecorderOnServer, SoundNotYetDeliveredIsCountedUntilItComes) {
+    const TWaveFormat format = testformats::ImaAdpcm(8000);
+    TRecorder recorder;
+    recorder.SetFormat(&format);
+    recorderevents::TRecording recording;
+    recording.Watch(recorder);
+    EXPECT_EQ(recorder.UndeliveredFrames(), 0);
+    recorder.Start();
+    qint64 furthest = 0;
+    qint64 mostAhead = 0;
+    QElapsedTimer clock;
+    clock.start();
+    recorderevents::RunUntil([&] {
+        const qint64 ahead = recorder.UndeliveredFrames();
+        const qint64 place = audiocodec::FramesInBytes(format, recording.Bytes().size()) + ahead;
+        EXPECT_GE(place, furthest);
+        furthest = std::max(furthest, place);
+        mostAhead = std::max(mostAhead, ahead);
+        return clock.elapsed() > 2500 && recording.Buffers.size() >= 2;
+    });
+    recorder.Stop();
+    recorderevents::RunUntil([&] { return recording.Closed; });
+    QObject::disconnect(&recorder, nullptr, nullptr, nullptr);
+    EXPECT_EQ(recorder.UndeliveredFrames(), 0);
+    EXPECT_GT(mostAhead, 0);
+    EXPECT_LE(furthest, audiocodec::FramesInBytes(format, recording.Bytes().size()));
 }
 
 TEST_F(RecorderOnServer, StartsAgainAfterAStop) {
