@@ -13,6 +13,9 @@ struct TMainState {
     bool Modified = false;     // the current session has unsaved changes
     bool Recording = false;    // the recorder reports that it records
     bool Locked = false;       // the current session's phonogram write protection
+    // The current session is held by another program and is open here for reading only: it is
+    // not recorded, saved, archived or edited here.
+    bool ReadOnly = false;
     bool RowSelected = false;  // a journal row is selected
     bool RowIsMarker = false;  // the selected row is a start or end of recording
     // The recording and playback controls.
@@ -36,7 +39,8 @@ struct TActionEnabling {
 TActionEnabling Evaluate(const TMainState& state);
 
 // "Tavrin - " + the case title with the hearing date's "." turned into "-", then "*" when the
-// session is modified, " - " and the session file's path. "Tavrin" before any session.
-QString Caption(const TMeeting* meeting);
+// session is modified, " - " and the session file's path, and " (лише для читання)" for a
+// session open read-only. "Tavrin" before any session.
+QString Caption(const TMeeting* meeting, bool readOnly = false);
 
 }  // namespace mainrules
