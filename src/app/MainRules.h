@@ -13,9 +13,6 @@ struct TMainState {
     bool Modified = false;     // the current session has unsaved changes
     bool Recording = false;    // the recorder reports that it records
     bool Locked = false;       // the current session's phonogram write protection
-    // The current session is held by another program and is open here for reading only: it is
-    // not recorded, saved, archived or edited here.
-    bool ReadOnly = false;
     bool RowSelected = false;  // a journal row is selected
     bool RowIsMarker = false;  // the selected row is a start or end of recording
     // The recording and playback controls.
@@ -25,6 +22,9 @@ struct TMainState {
     bool InArchive = false;          // the session file lies in the main archive folder
     bool JournalEmpty = true;        // the session's journal has no entry
     bool PlaybackTimeSound = false;  // the playback time picker's time has sound
+    // The current session is held by another program and is open here for reading only: it is
+    // not recorded, saved, archived or edited here.
+    bool ReadOnly = false;
 };
 
 // Enabled state of the actions whose rule this window owns; Locked is acLock's checked state.
