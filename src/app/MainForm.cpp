@@ -150,6 +150,25 @@ void TellMachineSettingsLost(const QString& reason, bool& told) {
                            .arg(reason));
 }
 
+bool SameFile(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// A session another program works on, as its latest autosave: without a question, and its copy
+// left alone. A copy that cannot be read leaves the session file's state.
+std::unique_ptr<TMeeting> WithNewerCopy(std::unique_ptr<TMeeting> meeting) {
+    try {
+        if (std::unique_ptr<TMeeting> copy = meeting->LoadNewerTemp()) {
+            copy->FileName = meeting->FileName;
+            copy->Locked = meeting->Locked;
+            return copy;
+        }
+    } catch (const EError&) {
+    }
+    return meeting;
+}
+
 }  // namespace
 
 using generalerror::Guarded;
@@ -675,29 +694,6 @@ void TMainForm::UpdateActions() {
 bool TMainForm::Recording() const {
     return FRecorder->Recording();
 }
-
-namespace {
-
-bool SameFile(const QString& a, const QString& b) {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
-// A session another program works on, as its latest autosave: without a question, and its copy
-// left alone. A copy that cannot be read leaves the session file's state.
-std::unique_ptr<TMeeting> WithNewerCopy(std::unique_ptr<TMeeting> meeting) {
-    try {
-        if (std::unique_ptr<TMeeting> copy = meeting->LoadNewerTemp()) {
-            copy->FileName = meeting->FileName;
-            copy->Locked = meeting->Locked;
-            return copy;
-        }
-    } catch (const EError&) {
-    }
-    return meeting;
-}
-
-}  // namespace
 
 void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting, std::unique_ptr<TSessionLock> lock) {
     // The current session opened again keeps the lock it has.

@@ -197,6 +197,11 @@ bool TLockHolder::IsStale() const {
     return Started != 0 && started != 0 && started != Started;
 }
 
+bool TLockHolder::IsThisProcess() const {
+    return Readable && Pid == ::getpid() && Host == QSysInfo::machineHostName() &&
+           Started == ProcessStart(Pid);
+}
+
 QString TLockHolder::Describe() const {
     if (!Readable) {
         return QStringLiteral("невідома програма (файл блокування не вдається прочитати)");

@@ -34,6 +34,8 @@ struct TLockHolder {
     // that cannot be read. A lock of another host is never called stale: its process cannot be
     // seen from here.
     bool IsStale() const;
+    // The holder is this very process (the session is open in this program).
+    bool IsThisProcess() const;
     // In Ukrainian: "комп'ютер «h», процес 123, користувач «u», з 14.03.2005 10:00:00".
     QString Describe() const;
 };

@@ -220,9 +220,12 @@ std::optional<TNewSessionFile> TakeNewName(const QString& path) {
 std::optional<TNewSessionFile> Overwrite(const QString& path) {
     TSessionLock::TAttempt attempt = TSessionLock::Take(path);
     if (attempt.Holder && !attempt.Holder->IsStale()) {
-        TUtil::ShowWarning(QStringLiteral("Засідання «%1» відкрите для запису іншою програмою: "
-                                          "%2.\nПерезаписати його неможливо.")
-                               .arg(NameOf(path), attempt.Holder->Describe()));
+        const QString where =
+            attempt.Holder->IsThisProcess()
+                ? QStringLiteral("Засідання «%1» відкрите в цій програмі.").arg(NameOf(path))
+                : QStringLiteral("Засідання «%1» відкрите для запису іншою програмою: %2.")
+                      .arg(NameOf(path), attempt.Holder->Describe());
+        TUtil::ShowWarning(where + QStringLiteral("\nПерезаписати його неможливо."));
         return std::nullopt;
     }
     const QString question =

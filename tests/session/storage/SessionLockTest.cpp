@@ -63,6 +63,7 @@ TEST_F(SessionLock, IsHeldFromTakingUntilReleasedAndKeepsOthersOut) {
     EXPECT_FALSE(holder->User.isEmpty());
     EXPECT_LE(std::abs(holder->Since.secsTo(QDateTime::currentDateTime())), 60);
     EXPECT_FALSE(holder->IsStale());
+    EXPECT_TRUE(holder->IsThisProcess());
     // Nothing but the lock is left in the folder: its hidden draft is gone.
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(TSessionLock::LockFileOf(Session)).fileName()});
@@ -71,6 +72,7 @@ TEST_F(SessionLock, IsHeldFromTakingUntilReleasedAndKeepsOthersOut) {
     EXPECT_FALSE(second.Lock);
     ASSERT_TRUE(second.Holder);
     EXPECT_EQ(second.Holder->Pid, ::getpid());
+    EXPECT_FALSE(Holder(DeadPid()).IsThisProcess());
 
     first.Lock.reset();
     EXPECT_FALSE(QFile::exists(TSessionLock::LockFileOf(Session)));
