@@ -12,6 +12,10 @@ bool TJournalEditing::IsRow(int row) const {
 }
 
 bool TJournalEditing::MayEdit() const {
+    if (FMeeting && !FReadOnlyReason.isEmpty()) {
+        TUtil::ShowWarning(FReadOnlyReason);
+        return false;
+    }
     return FMeeting && !TUtil::CheckLocked(FMeeting->Locked);
 }
 

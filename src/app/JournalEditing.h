@@ -56,6 +56,9 @@ public:
 
     // The session edited; borrowed, none before the first session is current.
     void SetMeeting(TMeeting* meeting) { FMeeting = meeting; }
+    // Why the session is open for reading only (another program holds it); empty when it may
+    // be edited. Every edit of such a session shows the reason and changes nothing.
+    void SetReadOnlyReason(const QString& reason) { FReadOnlyReason = reason; }
 
     // Adds the entry at the end or before index, and marks the session modified: its index.
     int Append(std::unique_ptr<TTimeLabel> entry);
@@ -77,7 +80,8 @@ public:
     bool SetComment(int row, const QString& memoText);
     // Gives the session the trial type; false when the session is protected.
     bool SetCourtTrialType(const QString& id);
-    // False, after the protection notice, when the session is protected.
+    // False, after the read-only reason or the protection notice, when the session may not be
+    // edited.
     bool MayEdit() const;
 
     // The memo shows line breaks as "\n", the session stores them as CR LF.
@@ -91,4 +95,5 @@ private:
 
     const TRecordingState& FRecording;
     TMeeting* FMeeting = nullptr;
+    QString FReadOnlyReason;
 };

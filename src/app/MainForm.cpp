@@ -150,6 +150,25 @@ void TellMachineSettingsLost(const QString& reason, bool& told) {
                            .arg(reason));
 }
 
+bool SameFile(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// A session another program works on, as its latest autosave: without a question, and its copy
+// left alone. A copy that cannot be read leaves the session file's state.
+std::unique_ptr<TMeeting> WithNewerCopy(std::unique_ptr<TMeeting> meeting) {
+    try {
+        if (std::unique_ptr<TMeeting> copy = meeting->LoadNewerTemp()) {
+            copy->FileName = meeting->FileName;
+            copy->Locked = meeting->Locked;
+            return copy;
+        }
+    } catch (const EError&) {
+    }
+    return meeting;
+}
+
 }  // namespace
 
 using generalerror::Guarded;
@@ -630,6 +649,7 @@ mainrules::TMainState TMainForm::State() const {
     state.Modified = FMeeting && FMeeting->Modified();
     state.Recording = Recording();
     state.Locked = FMeeting && FMeeting->Locked;
+    state.ReadOnly = !FReadOnlyReason.isEmpty();
     const int row = SelectedRow();
     state.RowSelected = row >= 0;
     state.RowIsMarker = state.RowSelected && FMeeting->Labels(row).IsRecordingLabel();
@@ -675,13 +695,31 @@ bool TMainForm::Recording() const {
     return FRecorder->Recording();
 }
 
-void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
-    // A temporary copy taken in the session's place is a new object, and so not locked.
-    FMeeting = TUtil::RecoverTemp(std::move(meeting));
-    const bool recovered = recordingrecovery::Recover(*FMeeting, FMeeting->FolderPath());
-    if (recovered) {
-        FMeeting->SetModified(true);
+void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting, std::unique_ptr<TSessionLock> lock) {
+    // The current session opened again keeps the lock it has.
+    const bool keepsLock = !lock && FLock && SameFile(FLock->SessionFile(), meeting->FileName);
+    TSessionAccess access;
+    if (lock) {
+        access.Lock = std::move(lock);
+    } else if (TUtil::IsFullEdition && !keepsLock) {
+        access = sessionlock::OpenForWork(meeting->FileName);
     }
+    const bool readOnly = !access.ReadOnlyReason.isEmpty();
+    // A temporary copy taken in the session's place is a new object, and so not locked. The
+    // copy and the sound of a session another program works on are that program's.
+    std::unique_ptr<TMeeting> current =
+        readOnly ? WithNewerCopy(std::move(meeting)) : TUtil::RecoverTemp(std::move(meeting));
+    const bool recovered =
+        !readOnly && recordingrecovery::Recover(*current, current->FolderPath());
+    if (recovered) {
+        current->SetModified(true);
+    }
+    FMeeting = std::move(current);
+    if (!keepsLock) {
+        FLock = std::move(access.Lock);
+    }
+    FReadOnlyReason = access.ReadOnlyReason;
+    FJournal.SetReadOnlyReason(FReadOnlyReason);
     FJournal.SetMeeting(FMeeting.get());
 
     for (int i = 0; i < cbCourtTrialTypeList->count(); ++i) {
@@ -711,6 +749,9 @@ void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
     UpdateActions();
     if (recovered) {
         TUtil::ShowWarning(recordingrecovery::RecoveredNotice);
+    }
+    if (readOnly) {
+        TUtil::ShowWarning(FReadOnlyReason);
     }
 }
 
@@ -751,7 +792,7 @@ void TMainForm::FillActors() {
 }
 
 void TMainForm::UpdateCaption() {
-    const QString caption = mainrules::Caption(FMeeting.get());
+    const QString caption = mainrules::Caption(FMeeting.get(), !FReadOnlyReason.isEmpty());
     setWindowTitle(caption);
     generalerror::SetApplicationTitle(caption);
 }
@@ -808,6 +849,10 @@ void TMainForm::SaveMeeting() {
     if (!FMeeting || !FMeeting->Modified() || !TUtil::IsFullEdition) {
         return;
     }
+    if (!FReadOnlyReason.isEmpty()) {
+        TUtil::ShowWarning(FReadOnlyReason);
+        return;
+    }
     // A fresh installation has no archive folder until its first session is saved.
     folders::Create(QFileInfo(FMeeting->FileName).absolutePath());
     FMeeting->Save();
@@ -852,38 +897,34 @@ bool TMainForm::CanCloseMeeting() {
     }
 }
 
-std::unique_ptr<TMeeting> TMainForm::AskNewSession() {
+TNewSession TMainForm::AskNewSession() {
     FNewFrm.PrepareNew(FSettings.RoomNo(), FSettings.DocumentsDir());
     if (FNewFrm.exec() != QDialog::Accepted) {
-        return nullptr;
+        return {};
     }
     FSettings.SetRoomNo(FNewFrm.RoomNumber());
-    const QString folder = FSettings.DocumentsDir();
-    const bool replacing = QFileInfo::exists(
-        TUtil::SessionFileName(folder, FNewFrm.CaseNumber(), FNewFrm.HearingDate()));
-    if (!TUtil::ConfirmNewSession(folder, FNewFrm.CaseNumber(), FNewFrm.HearingDate())) {
-        return nullptr;
+    std::optional<TNewSessionFile> file = TUtil::ConfirmNewSession(
+        FSettings.DocumentsDir(), FNewFrm.CaseNumber(), FNewFrm.HearingDate());
+    if (!file) {
+        return {};
     }
-    auto meeting =
-        TUtil::NewSession(folder, FNewFrm.CaseNumber(), FNewFrm.RoomNumber(),
-                          FNewFrm.ArchiveSerial(), FNewFrm.Description(), FNewFrm.HearingDate());
-    // The replaced hearing's unsaved copy goes with it, or it would be offered as this one's.
-    if (replacing) {
-        meeting->DeleteTemp();
-    }
+    auto meeting = TUtil::NewSession(FSettings.DocumentsDir(), FNewFrm.CaseNumber(),
+                                     FNewFrm.RoomNumber(), FNewFrm.ArchiveSerial(),
+                                     FNewFrm.Description(), FNewFrm.HearingDate());
+    meeting->FileName = file->Path;
     const int type = FSettings.CourtTrialType();
     if (type >= 0 && type < FTemplates->Count()) {
         meeting->CourtTrialTypeId = FTemplates->Items(type).Id;
     }
-    return meeting;
+    return {std::move(meeting), std::move(file->Lock)};
 }
 
 void TMainForm::NewCommand() {
     if (!CanCloseMeeting()) {
         return;
     }
-    if (auto meeting = AskNewSession()) {
-        LoadMeeting(std::move(meeting));
+    if (TNewSession fresh = AskNewSession(); fresh.Meeting) {
+        LoadMeeting(std::move(fresh.Meeting), std::move(fresh.Lock));
     }
 }
 
@@ -1096,6 +1137,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     acStop->trigger();
     tAutoSave.stop();
     event->accept();
+    // The session is closed: another program may work on it now.
+    FLock.reset();
     if (FModalLoop) {
         FModalLoop->quit();
     }

@@ -11,6 +11,7 @@
 #include "app/MainRules.h"
 #include "audio/codecs/WaveFormat.h"
 #include "audio/wave/SegmentClock.h"
+#include "session/SessionLock.h"
 
 class QAction;
 class QComboBox;
@@ -45,6 +46,12 @@ class TTemplateList;
 class TTimeLabel;
 class TWaveFile;
 
+// A new session and the lock of its file.
+struct TNewSession {
+    std::unique_ptr<TMeeting> Meeting;
+    std::unique_ptr<TSessionLock> Lock;
+};
+
 // The main window: one hearing's trial type, actions, participants and journal, its sound
 // controls, and the file, print, disc, template and option commands. It owns the current
 // session and the trial-type catalogue. It is shown modally by the start dialog once a session
@@ -56,9 +63,13 @@ public:
               TEditActorForm& actorForm, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Makes a session current: its temporary copy is offered, an interrupted last recording is
-    // completed from the session folder (and the user told), then the window shows it.
-    void LoadMeeting(std::unique_ptr<TMeeting> meeting);
+    // Makes a session current: its lock is taken (a new session brings its own), its temporary
+    // copy is offered, an interrupted last recording is completed from the session folder (and
+    // the user told), then the window shows it. A session another program holds opens for
+    // reading only, as its latest autosave, with the reason shown: it is not recorded, saved or
+    // edited here. The reader edition takes no lock and honours none.
+    void LoadMeeting(std::unique_ptr<TMeeting> meeting,
+                     std::unique_ptr<TSessionLock> lock = nullptr);
     TMeeting* Meeting() const { return FMeeting.get(); }
     // The caption (and the application's title) from the current session.
     void UpdateCaption();
@@ -84,9 +95,11 @@ public:
     // Before a session is replaced or the window closes: false to stay. A running recording
     // is warned about and ends the command silently (EAbort).
     bool CanCloseMeeting();
-    // Asks the new-session dialog for a session and makes it, without making it current; none
-    // when the dialog is cancelled or the overwrite question declined.
-    std::unique_ptr<TMeeting> AskNewSession();
+    // Asks the new-session dialog for a session and makes it, with its file's lock, without
+    // making it current; none when the dialog is cancelled or the name question declined.
+    TNewSession AskNewSession();
+    // Why the current session is open for reading only; empty when this program holds it.
+    const QString& ReadOnlyReason() const { return FReadOnlyReason; }
     // Enabling rules of every action, as on idle.
     void UpdateActions();
     // Shows the window maximized and modally; returns when it has closed.
@@ -244,6 +257,10 @@ private:
     TSaveCdForm* FSaveCdForm;  // owned as a child window
 
     std::unique_ptr<TMeeting> FMeeting;
+    // The current session's lock while this program works on it; FReadOnlyReason says why there
+    // is none for a session another program holds.
+    std::unique_ptr<TSessionLock> FLock;
+    QString FReadOnlyReason;
     std::unique_ptr<TTemplateList> FTemplates;
     std::unique_ptr<TSimplePlayer> FPlayer;
     std::unique_ptr<TRecorder> FRecorder;

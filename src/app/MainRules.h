@@ -22,6 +22,9 @@ struct TMainState {
     bool InArchive = false;          // the session file lies in the main archive folder
     bool JournalEmpty = true;        // the session's journal has no entry
     bool PlaybackTimeSound = false;  // the playback time picker's time has sound
+    // The current session is held by another program and is open here for reading only: it is
+    // not recorded, saved, archived or edited here.
+    bool ReadOnly = false;
 };
 
 // Enabled state of the actions whose rule this window owns; Locked is acLock's checked state.
@@ -36,7 +39,8 @@ struct TActionEnabling {
 TActionEnabling Evaluate(const TMainState& state);
 
 // "Tavrin - " + the case title with the hearing date's "." turned into "-", then "*" when the
-// session is modified, " - " and the session file's path. "Tavrin" before any session.
-QString Caption(const TMeeting* meeting);
+// session is modified, " - " and the session file's path, and " (лише для читання)" for a
+// session open read-only. "Tavrin" before any session.
+QString Caption(const TMeeting* meeting, bool readOnly = false);
 
 }  // namespace mainrules

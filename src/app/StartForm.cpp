@@ -158,12 +158,12 @@ void TStartForm::CleanArchive() {
 }
 
 void TStartForm::NewClicked() {
-    std::unique_ptr<TMeeting> meeting = FMainForm->AskNewSession();
-    if (!meeting) {
+    TNewSession fresh = FMainForm->AskNewSession();
+    if (!fresh.Meeting) {
         return;
     }
     hide();
-    RunMainWindow(std::move(meeting));
+    RunMainWindow(std::move(fresh.Meeting), std::move(fresh.Lock));
 }
 
 void TStartForm::LastClicked() {
@@ -196,9 +196,10 @@ void TStartForm::CopySessions(const QStringList& sessionFiles, bool autoStart) {
     TCdArchive(ui).CopySessionsToCd(sessionFiles, autoStart, CdCopySettingsOf(*FSettings));
 }
 
-void TStartForm::RunMainWindow(std::unique_ptr<TMeeting> meeting) {
+void TStartForm::RunMainWindow(std::unique_ptr<TMeeting> meeting,
+                               std::unique_ptr<TSessionLock> lock) {
     try {
-        FMainForm->LoadMeeting(std::move(meeting));
+        FMainForm->LoadMeeting(std::move(meeting), std::move(lock));
     } catch (...) {
         // The program must keep a window to go on from.
         show();

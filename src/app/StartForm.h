@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "session/SessionLock.h"
+
 class QLabel;
 class QPushButton;
 class TIdleUpdater;
@@ -57,7 +59,8 @@ private:
     void Showing();
     void CleanArchive();
     // Makes the session current in the main window and shows it; the program then ends.
-    void RunMainWindow(std::unique_ptr<class TMeeting> meeting);
+    void RunMainWindow(std::unique_ptr<class TMeeting> meeting,
+                       std::unique_ptr<class TSessionLock> lock = nullptr);
 
     std::unique_ptr<TSetting> FSettings;
     qint64 FFreeMegabytes = 0;

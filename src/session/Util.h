@@ -3,10 +3,18 @@
 #include <QChar>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/DateTime.h"
 #include "platform/dialogs/MessageBox.h"
 #include "session/Meeting.h"
+#include "session/SessionLock.h"
+
+// The file a new session gets, held for it from the moment it is chosen.
+struct TNewSessionFile {
+    QString Path;
+    std::unique_ptr<TSessionLock> Lock;  // none where the folder can hold no lock (a disc)
+};
 
 // Stateless helpers shared by the session windows: the edition, session file names, new and
 // loaded sessions, drive queries and the standard prompts.
@@ -41,16 +49,32 @@ public:
     static QString SessionFileName(const QString& folder, const QString& caseNumber,
                                    TDateTime date);
     // Why a session of this case number and date cannot be kept in folder, in Ukrainian: the
-    // longest of the names made from its file name (the session file, its folder, protocol and
-    // disc marker, the temporary copy, and the hidden names they are written through) is longer
-    // than the folder's file system allows. Empty when every name fits.
+    // longest of the names made from its file name (the session file, its folder, protocol,
+    // disc marker and lock, the temporary copy, and the hidden names they are written through),
+    // with room for the number of a further hearing on that day ("_99"), is longer than the
+    // folder's file system allows. Empty when every name fits.
     static QString SessionNameProblem(const QString& folder, const QString& caseNumber,
                                       TDateTime date);
     // True when the session file lies directly in folder (the main archive folder). Doubled
     // and trailing separators make no difference; letter case does, as on the file system.
     static bool LiesInFolder(const QString& sessionFile, const QString& folder);
-    // True when no session of that name exists, or when the user agrees to overwrite it.
-    static bool ConfirmNewSession(const QString& folder, const QString& caseNumber, TDateTime date);
+    // True when a session of that file exists in any form: its file, its folder (the sound, or
+    // the copy of a session never saved) or its lock (a new session another program works on).
+    static bool SessionNameTaken(const QString& sessionFile);
+    // The session's file name with "_2", "_3" ... after the date: the first one not taken.
+    static QString FreeSessionFileName(const QString& folder, const QString& caseNumber,
+                                       TDateTime date);
+    // The file of a new session of this case number and date in folder, with its lock. It is
+    // the session's own name when no session has it; otherwise the question
+    // "Засідання з таким ім'ям існує. Перезаписати?" offers the next free name, which "Ні" (the
+    // default) takes, so that both hearings are kept. "Так" leads to a second question that
+    // says what the existing session loses (its entries, phonograms and sound); only its "Так"
+    // deletes that session (its file, folder with the sound, protocol and disc marker) and
+    // gives its name. None after Cancel, a "Ні" to the second question, or an existing session
+    // that another program holds (which is said).
+    static std::optional<TNewSessionFile> ConfirmNewSession(const QString& folder,
+                                                            const QString& caseNumber,
+                                                            TDateTime date);
     // A new session in folder with its header set and empty lists; nothing is written to disk.
     static std::unique_ptr<TMeeting> NewSession(const QString& folder, const QString& caseNumber,
                                                 const QString& roomNumber,
@@ -75,6 +99,9 @@ public:
     static bool ConfirmDelete();
     // "Засідання має тимчасовий незбережений файл. Відкрити?" Yes / No: true on Yes.
     static bool AskOpenTemp();
+    // Whether to take over the lock of a program that no longer runs: "Запит", Yes / No, saying
+    // who held the session; true on Yes.
+    static bool AskTakeOverLock(const QString& sessionName, const QString& holder);
     // The text given, OK / Cancel: true on OK.
     static bool Confirm(const QString& text);
     // The text given, OK.

@@ -11,6 +11,7 @@
 #include "session/Meeting.h"
 #include "session/RecordingRecovery.h"
 #include "session/SessionFile.h"
+#include "session/SessionLock.h"
 #include "tool/Command.h"
 
 namespace {
@@ -258,6 +259,13 @@ int Write(ToolArgs& args) {
     }
     TMeeting meeting;
     FillSession(document.object(), meeting);
+    // A session a program works on is its own: it would overwrite this at its next save.
+    const TSessionLock::TAttempt lock = TSessionLock::Take(files.at(1));
+    if (lock.Holder) {
+        throw EError(QStringLiteral("%1 is locked (%2): %3")
+                         .arg(files.at(1), lock.Holder->IsStale() ? "stale" : "held",
+                              lock.Holder->Describe()));
+    }
     meeting.WriteTo(files.at(1));
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/SystemFormats.h"
 #include "platform/files/FileError.h"
 #include "session/SessionFolder.h"
+#include "session/SessionLock.h"
 #include "session/Util.h"
 #include "tool/Command.h"
 
@@ -32,11 +33,23 @@ int SessionName(ToolArgs& args) {
     const std::optional<QString> caseNumber = args.TakeOption(QStringLiteral("--case"));
     const std::optional<QString> date = args.TakeOption(QStringLiteral("--date"));
     const std::optional<QString> folder = args.TakeOption(QStringLiteral("--folder"));
+    const bool free = args.TakeFlag(QStringLiteral("--free"));
     args.Positional(0);
     if (!caseNumber || !date) {
         throw EUsage(QStringLiteral("--case and --date are required"));
     }
+    if (free && !folder) {
+        throw EUsage(QStringLiteral("--free needs the --folder it looks in"));
+    }
     const TDateTime day = ParseDate(*date);
+    if (free) {
+        // The name the new session keeps when the existing one is not overwritten.
+        const QString own = TUtil::SessionFileName(*folder, *caseNumber, day);
+        PrintLine(TUtil::SessionNameTaken(own)
+                      ? TUtil::FreeSessionFileName(*folder, *caseNumber, day)
+                      : own);
+        return 0;
+    }
     // Without a folder only the name is asked for: the name part of the path in any folder.
     PrintLine(folder ? TUtil::SessionFileName(*folder, *caseNumber, day)
                      : QFileInfo(TUtil::SessionFileName(QString(), *caseNumber, day)).fileName());
@@ -110,10 +123,32 @@ int SessionList(ToolArgs& args) {
     return found.Damaged.empty() ? 0 : 1;
 }
 
+// Who holds a session: "free", or "held" or "stale" and the holder.
+int SessionLockState(ToolArgs& args) {
+    const QString file = args.Positional(1).first();
+    const std::optional<TLockHolder> holder = TSessionLock::HolderOf(file);
+    if (!holder) {
+        PrintLine(QStringLiteral("free"));
+    } else {
+        PrintLine(QStringLiteral("%1\t%2").arg(holder->IsStale() ? "stale" : "held",
+                                               holder->Describe()));
+    }
+    return 0;
+}
+
 const RegisterToolCommand kSessionName(
-    {QStringLiteral("session name"), QStringLiteral("--case C --date YYYY-MM-DD [--folder D]"),
-     QStringLiteral("the session file a new session of case C heard on that date gets"),
+    {QStringLiteral("session name"),
+     QStringLiteral("--case C --date YYYY-MM-DD [--folder D [--free]]"),
+     QStringLiteral("the session file a new session of case C heard on that date gets; with "
+                    "--free, the numbered name a further hearing that day gets in D when a "
+                    "session has that name"),
      SessionName});
+
+const RegisterToolCommand kSessionLock(
+    {QStringLiteral("session lock"), QStringLiteral("FILE.tvr"),
+     QStringLiteral("who works on a session: \"free\", or \"held\" or \"stale\" with the "
+                    "holder's host, process, user and time"),
+     SessionLockState});
 
 const RegisterToolCommand kSessionList(
     {QStringLiteral("session list"), QStringLiteral("FOLDER [--json]"),

@@ -108,8 +108,9 @@ TEST_F(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
         form.lvProtocols->setCurrentItem(rows.first());
         form.btnOk->click();
     });
-    // The temporary copy is taken, and the user told of the recovered recording.
-    testsupport::TMessageBoxAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+    // The killed program's lock is taken over, the temporary copy is taken, and the user told
+    // of the recovered recording.
+    testsupport::TMessageBoxAnswers answers({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok});
     bool checked = false;
     testsupport::TModalAction inMain(
         QStringLiteral("MainForm"),
@@ -133,10 +134,12 @@ TEST_F(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
     Start().btnLast->click();
     ASSERT_TRUE(open.Done());
     ASSERT_TRUE(listed) << "the session is not in the open dialog";
-    ASSERT_EQ(answers.Shown().size(), 2u);
-    EXPECT_EQ(answers.Shown()[0].Text,
+    ASSERT_EQ(answers.Shown().size(), 3u);
+    EXPECT_TRUE(answers.Shown()[0].Text.contains(QStringLiteral("програмою, яка вже не працює")))
+        << answers.Shown()[0].Text.toStdString();
+    EXPECT_EQ(answers.Shown()[1].Text,
               QStringLiteral("Засідання має тимчасовий незбережений файл. Відкрити?"));
-    EXPECT_EQ(answers.Shown()[1].Text, recordingrecovery::RecoveredNotice);
+    EXPECT_EQ(answers.Shown()[2].Text, recordingrecovery::RecoveredNotice);
     ASSERT_TRUE(inMain.Done());
     EXPECT_TRUE(checked);
 }

@@ -36,6 +36,9 @@ TEST(MainCaption, ShowsCaseDateModifiedMarkAndPath) {
     EXPECT_EQ(mainrules::Caption(&meeting),
               QStringLiteral("Tavrin - Справа №7 вiд 01-02-2005* - /archive/Справа №7 вiд "
                              "01-02-2005.tvr"));
+    EXPECT_EQ(mainrules::Caption(&meeting, true),
+              QStringLiteral("Tavrin - Справа №7 вiд 01-02-2005* - /archive/Справа №7 вiд "
+                             "01-02-2005.tvr (лише для читання)"));
     EXPECT_EQ(mainrules::Caption(nullptr), QStringLiteral("Tavrin"));
 }
 
@@ -161,6 +164,24 @@ TEST(MainActionRules, FollowTheEditionRecordingAndSelection) {
     }
 }
 
+// A session another program holds is read here, never written: whatever else holds, nothing
+// that records, saves, archives or edits it is enabled, and reading it stays possible.
+TEST(MainActionRules, ASessionHeldElsewhereIsOnlyRead) {
+    for (const bool modified : {false, true}) {
+        mainrules::TMainState s;
+        s.ReadOnly = true;
+        s.Modified = modified;
+        s.RowSelected = true;
+        s.CanCapture = s.Today = s.InArchive = s.PlaybackTimeSound = true;
+        s.JournalEmpty = false;
+        const mainrules::TActionEnabling e = mainrules::Evaluate(s);
+        EXPECT_FALSE(e.Save || e.SaveCd || e.ActorList || e.Add || e.Delete || e.Property ||
+                     e.Lock || e.Record);
+        EXPECT_TRUE(e.New && e.Open && e.Preview && e.Print && e.Go && e.Back && e.Options &&
+                    e.Template);
+    }
+}
+
 TEST(MainActionRules, RecordingAndPlaybackControls) {
     // A full-edition session of today in the archive with a device, not locked, not playing,
     // with a journal and sound at the playback time: everything may start. Each case changes
@@ -186,6 +207,8 @@ TEST(MainActionRules, RecordingAndPlaybackControls) {
         {"from a disc or another folder", [](mainrules::TMainState& s) { s.InArchive = false; },
          false, true, true},
         {"locked", [](mainrules::TMainState& s) { s.Locked = true; }, false, true, true},
+        {"held by another program", [](mainrules::TMainState& s) { s.ReadOnly = true; }, false,
+         true, true},
         {"empty journal", [](mainrules::TMainState& s) { s.JournalEmpty = true; }, true, false,
          false},
         {"no sound at the playback time",

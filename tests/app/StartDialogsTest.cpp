@@ -353,7 +353,7 @@ TEST_F(StartDialogs, NewSessionFromTheStartDialogKeepsTheHallForNextTime) {
     EXPECT_EQ(stored.RoomNo(), QStringLiteral("3"));
 }
 
-TEST_F(StartDialogs, DecliningToOverwriteAnExistingSessionKeepsTheStartDialog) {
+TEST_F(StartDialogs, CancellingTheQuestionAboutAnExistingSessionKeepsTheStartDialog) {
     MakeWindows();
     const QString existing = TUtil::SessionFileName(Docs, QStringLiteral("5"), Day(2005, 3, 5));
     QFile file(existing);
@@ -368,11 +368,11 @@ TEST_F(StartDialogs, DecliningToOverwriteAnExistingSessionKeepsTheStartDialog) {
         form.dtpDate->setDate(QDate(2005, 3, 5));
         form.btnOk->click();
     });
-    testsupport::TMessageBoxAnswer overwrite(QMessageBox::No);
+    testsupport::TMessageBoxAnswer overwrite(QMessageBox::Cancel);
     Start().btnNew->click();
     ASSERT_TRUE(fill.Done());
-    EXPECT_EQ(overwrite.Shown().Text,
-              QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"));
+    EXPECT_TRUE(overwrite.Shown().Text.startsWith(
+        QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?")));
     EXPECT_TRUE(Start().isVisible());
     EXPECT_EQ(Main().Meeting(), nullptr);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -538,15 +538,18 @@ TEST_F(StartDialogs, ANewSessionReplacingAnOldOneIsNotOfferedTheOldCopy) {
         form.dtpDate->setDate(QDate(2005, 3, 5));
         form.btnOk->click();
     });
-    testsupport::TMessageBoxAnswer overwrite(QMessageBox::Yes);
-    std::unique_ptr<TMeeting> meeting = Main().AskNewSession();
+    // Overwritten after both questions.
+    testsupport::TMessageBoxAnswers overwrite({QMessageBox::Yes, QMessageBox::Yes});
+    TNewSession fresh = Main().AskNewSession();
     ASSERT_TRUE(fill.Done());
-    ASSERT_EQ(overwrite.Shown().Text,
-              QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"));
-    ASSERT_TRUE(meeting);
+    ASSERT_EQ(overwrite.Shown().size(), 2u);
+    ASSERT_TRUE(overwrite.Shown()[0].Text.startsWith(
+        QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?")));
+    ASSERT_TRUE(fresh.Meeting);
+    EXPECT_EQ(fresh.Meeting->FileName, existing);
     EXPECT_FALSE(QFile::exists(named.TempFileName()));
     testsupport::TMessageBoxAnswer none(QMessageBox::Yes, 1000);
-    Main().LoadMeeting(std::move(meeting));
+    Main().LoadMeeting(std::move(fresh.Meeting), std::move(fresh.Lock));
     EXPECT_FALSE(none.Shown().Shown) << none.Shown().Text.toStdString();
     EXPECT_EQ(Main().Meeting()->LabelCount(), 0);
     EXPECT_EQ(Main().Meeting()->CaseDescription, QString());

@@ -1,4 +1,4 @@
-// tavrin-tool session name / session list, run as the program.
+// tavrin-tool session name / session list / session lock, run as the program.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "StorageFixture.h"
+#include "session/SessionLock.h"
 #include "session/Util.h"
 
 namespace {
@@ -185,6 +186,28 @@ TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {
         RunTool({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
                  QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
     EXPECT_EQ(bad.exitCode, 2);
+}
+
+// The name a second hearing that day gets, and who holds a session, as the program sees them.
+TEST_F(SessionListCommand, NamesTheNextFreeHearingAndTellsWhoHoldsASession) {
+    const QString own = TUtil::SessionFileName(FDir.path(), QStringLiteral("5"), Day(2005, 3, 5));
+    const QStringList name{QStringLiteral("session"), QStringLiteral("name"),
+                           QStringLiteral("--case"),  QStringLiteral("5"),
+                           QStringLiteral("--date"),  QStringLiteral("2005-03-05"),
+                           QStringLiteral("--folder"), FDir.path(),
+                           QStringLiteral("--free")};
+    EXPECT_EQ(QString::fromUtf8(RunTool(name).out).trimmed(), own);
+    const QStringList lock{QStringLiteral("session"), QStringLiteral("lock"), own};
+    EXPECT_EQ(RunTool(lock).out, QByteArray("free\n"));
+
+    const TSessionLock::TAttempt held = TSessionLock::Take(own);
+    ASSERT_TRUE(held.Lock);
+    EXPECT_EQ(QString::fromUtf8(RunTool(name).out).trimmed(),
+              own.chopped(4) + QStringLiteral("_2.tvr"));
+    const ToolRun state = RunTool(lock);
+    EXPECT_EQ(state.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(state.out).trimmed(),
+              QStringLiteral("held\t") + TSessionLock::HolderOf(own)->Describe());
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 
 #include "StorageFixture.h"
 #include "core/Error.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 using storage::Day;
 using storage::ScopedEnv;
 using testsupport::TMessageBoxAnswer;
+using testsupport::TMessageBoxAnswers;
 
 class SessionNaming : public storage::StorageTest {};
 
@@ -110,39 +113,160 @@ TEST_F(SessionNaming, LoadSessionReadsTheFileAndPassesErrorsOn) {
     EXPECT_THROW(TUtil::LoadSession(Path(QStringLiteral("missing.tvr"))), EError);
 }
 
-TEST_F(SessionNaming, ExistingSessionAsksBeforeItIsOverwritten) {
-    const TDateTime date = Day(2005, 3, 14);
-    const QString caseNumber = QStringLiteral("2-115/2005");
-    {
-        TMessageBoxAnswer answer(QMessageBox::Yes, 200);
-        EXPECT_TRUE(TUtil::ConfirmNewSession(FDir.path(), caseNumber, date));
-        EXPECT_FALSE(answer.Shown().Shown);  // no session of that name: no question
+// A session with entries and phonograms saved as path, and two sound files in its folder.
+void WriteRecordedSession(const QString& path, const QString& caseNumber, TDateTime date) {
+    TMeeting meeting;
+    meeting.FileName = path;
+    meeting.CaseNumber = caseNumber;
+    meeting.HearingDate = date;
+    meeting.CaseDescription = QStringLiteral("the old one");
+    for (int i = 0; i < 3; ++i) {
+        auto label = std::make_unique<TTimeLabel>();
+        label->SetTime(datetime::FromMs((10 * 3600 + i * 60) * 1000LL));
+        meeting.AddLabel(std::move(label));
     }
-    const QString existing = TUtil::SessionFileName(FDir.path(), caseNumber, date);
-    storage::WriteSession(existing, caseNumber, date, QStringLiteral("the old one"));
-    const QDateTime written = QFileInfo(existing).lastModified();
-    for (const auto& [press, agreed] :
-         {std::pair{QMessageBox::No, false}, std::pair{QMessageBox::Yes, true}}) {
-        TMessageBoxAnswer answer(press);
-        EXPECT_EQ(TUtil::ConfirmNewSession(FDir.path(), caseNumber, date), agreed);
-        ASSERT_TRUE(answer.Shown().Shown);
-        EXPECT_EQ(answer.Shown().Text,
-                  QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?"));
-        EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Запит"));
-        EXPECT_EQ(answer.Shown().Icon, QMessageBox::Question);
-        EXPECT_EQ(answer.Shown().Buttons, QMessageBox::Yes | QMessageBox::No);
+    for (const char* name : {"01-a.wav", "01-b.wav"}) {
+        meeting.AddPhonogram({QString::fromLatin1(name), 30'000, 0.5});
+        testfiles::Write(meeting.FolderPath() + QString::fromLatin1(name), QByteArray(1000, 'w'));
     }
-    // The question itself changes nothing on disk.
-    EXPECT_EQ(TUtil::LoadSession(existing)->CaseDescription, QStringLiteral("the old one"));
-    EXPECT_EQ(QFileInfo(existing).lastModified(), written);
+    meeting.WriteTo(path);
+}
 
-    // After Yes the first save replaces the old file; the old session folder stays.
-    const auto fresh = TUtil::NewSession(FDir.path(), caseNumber, QString(), QString(),
-                                         QStringLiteral("the new one"), date);
-    ASSERT_TRUE(QDir().mkdir(fresh->FolderPath()));
-    fresh->Save();
-    EXPECT_EQ(TUtil::LoadSession(existing)->CaseDescription, QStringLiteral("the new one"));
-    EXPECT_TRUE(QFileInfo(fresh->FolderPath()).isDir());
+const QString kNameQuestion = QStringLiteral("Засідання з таким ім'ям існує. Перезаписати?");
+
+TEST_F(SessionNaming, AFreeNameIsHeldAtOnceWithoutAQuestion) {
+    const QString own = TUtil::SessionFileName(FDir.path(), QStringLiteral("5"), Day(2005, 3, 5));
+    TMessageBoxAnswer none(QMessageBox::Yes, 300);
+    std::optional<TNewSessionFile> file =
+        TUtil::ConfirmNewSession(FDir.path(), QStringLiteral("5"), Day(2005, 3, 5));
+    EXPECT_FALSE(none.Shown().Shown);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Path, own);
+    ASSERT_TRUE(file->Lock);
+    // Its name is taken from now on, for this program and any other.
+    EXPECT_TRUE(TUtil::SessionNameTaken(own));
+    file.reset();
+    EXPECT_FALSE(TUtil::SessionNameTaken(own));
+}
+
+// A second hearing of the case on the same day: whatever form the first one has on disk (its
+// file, its folder of a hearing never saved, or only the lock of another program's new one),
+// the question offers a numbered name and Enter keeps both.
+TEST_F(SessionNaming, ATakenNameOffersTheNextFreeNumberWithNoAsTheDefault) {
+    const TDateTime date = Day(2005, 3, 5);
+    const QString caseNumber = QStringLiteral("2-115/2005");
+    const QString own = TUtil::SessionFileName(FDir.path(), caseNumber, date);
+    const QString base = own.chopped(4);
+    const struct {
+        const char* name;
+        QString taking;
+    } forms[] = {
+        {"session file", own},
+        {"session folder", base + QStringLiteral(".dir/x.wav")},
+        {"lock", own + QStringLiteral(".lock")},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        testfiles::Write(form.taking, "x");
+        EXPECT_TRUE(TUtil::SessionNameTaken(own));
+        EXPECT_EQ(TUtil::FreeSessionFileName(FDir.path(), caseNumber, date),
+                  base + QStringLiteral("_2.tvr"));
+        TMessageBoxAnswer answer(QMessageBox::No);
+        std::optional<TNewSessionFile> file =
+            TUtil::ConfirmNewSession(FDir.path(), caseNumber, date);
+        ASSERT_TRUE(answer.Shown().Shown);
+        EXPECT_TRUE(answer.Shown().Text.startsWith(kNameQuestion));
+        EXPECT_TRUE(answer.Shown().Text.contains(
+            QStringLiteral("«Справа №2-115_2005 вiд 05-03-2005_2»")))
+            << answer.Shown().Text.toStdString();
+        EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Запит"));
+        EXPECT_EQ(answer.Shown().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(answer.Shown().DefaultButton, QMessageBox::No);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->Path, base + QStringLiteral("_2.tvr"));
+        EXPECT_TRUE(file->Lock);
+        // A third hearing, while the second is held, gets the next number.
+        {
+            TMessageBoxAnswer third(QMessageBox::No);
+            const std::optional<TNewSessionFile> next =
+                TUtil::ConfirmNewSession(FDir.path(), caseNumber, date);
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->Path, base + QStringLiteral("_3.tvr"));
+        }
+        EXPECT_EQ(testfiles::Read(form.taking), QByteArray("x"));
+        ASSERT_TRUE(QFile::remove(form.taking));
+        QDir(base + QStringLiteral(".dir")).removeRecursively();
+    }
+}
+
+TEST_F(SessionNaming, CancellingTheNameQuestionMakesNothing) {
+    const QString own = TUtil::SessionFileName(FDir.path(), QStringLiteral("5"), Day(2005, 3, 5));
+    WriteRecordedSession(own, QStringLiteral("5"), Day(2005, 3, 5));
+    const QStringList before = QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    TMessageBoxAnswer cancel(QMessageBox::Cancel);
+    EXPECT_FALSE(TUtil::ConfirmNewSession(FDir.path(), QStringLiteral("5"), Day(2005, 3, 5)));
+    ASSERT_TRUE(cancel.Shown().Shown);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// Overwriting takes a second question that says what is lost; only its Yes deletes the old
+// session with its sound, so that none of it is left behind without a word.
+TEST_F(SessionNaming, OverwritingSaysWhatIsLostAndDeletesTheOldSessionWithItsSound) {
+    const TDateTime date = Day(2005, 3, 5);
+    const QString own = TUtil::SessionFileName(FDir.path(), QStringLiteral("5"), date);
+    WriteRecordedSession(own, QStringLiteral("5"), date);
+    const QString base = own.chopped(4);
+    testfiles::Write(base + QStringLiteral(".rtf"), "protocol");
+    testfiles::Write(base + QStringLiteral(".cd"), "");
+    {
+        TMessageBoxAnswers answers({QMessageBox::Yes, QMessageBox::No});
+        EXPECT_FALSE(TUtil::ConfirmNewSession(FDir.path(), QStringLiteral("5"), date));
+        ASSERT_EQ(answers.Shown().size(), 2u);
+        const testsupport::TShownMessageBox& second = answers.Shown()[1];
+        EXPECT_EQ(second.Text,
+                  QStringLiteral("Засідання «Справа №5 вiд 05-03-2005» буде видалене і "
+                                 "замінене новим.\nБуде втрачено записів журналу: 3, фонограм: "
+                                 "2.\nЗвукозапис засідання (файлів: 2, 0,0 МБ) буде видалено.\n"
+                                 "Перезаписати засідання?"));
+        EXPECT_EQ(second.Buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(second.DefaultButton, QMessageBox::No);
+        // No to the second question keeps everything, and holds nothing.
+        EXPECT_EQ(TUtil::LoadSession(own)->LabelCount(), 3);
+        EXPECT_TRUE(QFile::exists(base + QStringLiteral(".dir/01-a.wav")));
+        EXPECT_FALSE(QFile::exists(own + QStringLiteral(".lock")));
+    }
+    TMessageBoxAnswers answers({QMessageBox::Yes, QMessageBox::Yes});
+    const std::optional<TNewSessionFile> file =
+        TUtil::ConfirmNewSession(FDir.path(), QStringLiteral("5"), date);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Path, own);
+    EXPECT_TRUE(file->Lock);
+    for (const QString& gone : {own, base + QStringLiteral(".dir"), base + QStringLiteral(".rtf"),
+                                base + QStringLiteral(".cd")}) {
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    }
+}
+
+TEST_F(SessionNaming, ASessionAnotherProgramHoldsIsNotOverwritten) {
+    const TDateTime date = Day(2005, 3, 5);
+    const QString own = TUtil::SessionFileName(FDir.path(), QStringLiteral("5"), date);
+    WriteRecordedSession(own, QStringLiteral("5"), date);
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    TLockHolder holder = TLockHolder::ThisProcess();
+    holder.Pid = other.processId();
+    holder.Started = 0;
+    testfiles::Write(own + QStringLiteral(".lock"), holder.ToText());
+    TMessageBoxAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+    EXPECT_FALSE(TUtil::ConfirmNewSession(FDir.path(), QStringLiteral("5"), date));
+    ASSERT_EQ(answers.Shown().size(), 2u);
+    EXPECT_TRUE(answers.Shown()[1].Text.contains(QStringLiteral("Перезаписати його неможливо")));
+    EXPECT_EQ(answers.Shown()[1].Caption, QStringLiteral("Попередження"));
+    EXPECT_EQ(TUtil::LoadSession(own)->LabelCount(), 3);
+    EXPECT_TRUE(QFile::exists(own.chopped(4) + QStringLiteral(".dir/01-b.wav")));
+    other.kill();
+    other.waitForFinished();
 }
 
 }  // namespace
