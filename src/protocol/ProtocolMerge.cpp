@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/document/Units.h"
 #include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
@@ -159,25 +161,36 @@ void FillList(TMvTextStorage& document, const QString& fieldName, const QString&
 
 }  // namespace
 
+std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText) {
+    static const QStringList keys = {QStringLiteral("number"), QStringLiteral("date"),
+                                     QStringLiteral("volume"), QStringLiteral("numroom"),
+                                     QStringLiteral("zapozovom")};
+    std::vector<std::pair<QString, QString>> values;
+    QStringList met;
+    for (const QString& line : SplitLines(headerText)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = equals < 0 ? QString() : line.left(equals);
+        if (keys.contains(key) && !met.contains(key)) {
+            met.append(key);
+            values.emplace_back(key, line.mid(equals + 1));
+        } else if (!values.empty()) {
+            values.back().second += mvunits::LineBreak + line;
+        }
+    }
+    return values;
+}
+
 void FillHeader(TMvTextStorage& document, const QString& headerText) {
-    static const QList<std::pair<QString, QString>> keys = {
+    static const QHash<QString, QString> fieldOfKey = {
         {QStringLiteral("number"), fieldnames::CaseNumber},
         {QStringLiteral("date"), fieldnames::HearingDate},
         {QStringLiteral("volume"), fieldnames::ArchiveSerial},
         {QStringLiteral("numroom"), fieldnames::RoomNumber},
         {QStringLiteral("zapozovom"), fieldnames::CaseDescription},
     };
-    for (const QString& line : SplitLines(headerText)) {
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = equals < 0 ? QString() : line.left(equals);
-        const QString value = equals < 0 ? line : line.mid(equals + 1);
-        for (const auto& [headerKey, fieldName] : keys) {
-            if (key != headerKey) {
-                continue;
-            }
-            if (TMvInputObject* field = FindFieldByName(document, fieldName)) {
-                field->SetValueText(value);
-            }
+    for (const auto& [key, value] : HeaderValues(headerText)) {
+        if (TMvInputObject* field = FindFieldByName(document, fieldOfKey.value(key))) {
+            field->SetValueText(value);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "session/Meeting.h"
 
@@ -53,6 +55,11 @@ TMvReproductingObject* FindRegionByFieldNames(const TMvTextStorage& document,
 // The caller shows it; the merge goes on with the next step.
 using TFailureReport = std::function<void(const QString& message)>;
 
+// The header's items, key and value, in their order: a line "key=value" starts an item when
+// its key is one of the header's ("number", "date", "volume", "numroom", "zapozovom") not met
+// before; every other line continues the value before it (a description of several lines),
+// after a line break inside the value (U+000B); lines before the first item are skipped.
+std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText);
 void FillHeader(TMvTextStorage& document, const QString& headerText);
 void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
                            const QString& secretary);
