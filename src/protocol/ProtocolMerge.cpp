@@ -111,6 +111,31 @@ void RunStep(TMvTextStorage& document, const QString& marker, const TFailureRepo
     }
 }
 
+// A value of several lines as the field shows it: a field that starts its line after tabs only
+// (a journal note under its entry's action) has each further line of the value start after the
+// same tabs, so the whole value stands in the field's column.
+QString AlignedInItsColumn(const TMvInputObject& field, const QString& value) {
+    if (!value.contains(mvunits::LineBreak)) {
+        return value;
+    }
+    QString before;
+    if (const auto* paragraph = dynamic_cast<const TMvTextParagraph*>(field.BeginPos().Paragraph())) {
+        before = paragraph->Chars().left(field.BeginPos().Offset());
+    }
+    before += field.Prefix();
+    const QString lead = before.mid(before.lastIndexOf(mvunits::LineBreak) + 1);
+    static const QRegularExpression onlyTabs(QStringLiteral("^\\t+$"));
+    if (!onlyTabs.match(lead).hasMatch()) {
+        return value;
+    }
+    return QString(value).replace(mvunits::LineBreak, mvunits::LineBreak + lead);
+}
+
+// Gives the field the value, its further lines in the field's column.
+void SetValue(TMvInputObject& field, const QString& value) {
+    field.SetValueText(AlignedInItsColumn(field, value));
+}
+
 // Line i of the lines, or an empty text past their end.
 QString LineAt(const QStringList& lines, int i) {
     return i < lines.size() ? lines.at(i) : QString();
@@ -136,7 +161,7 @@ void FillRows(TMvReproductingObject& region, const std::vector<int>& columns,
         for (size_t text = 0; text < texts.size(); ++text) {
             const QString line = LineAt(texts[text], row);
             if (!line.isEmpty()) {
-                fields.at(static_cast<size_t>(columns[text]))->SetValueText(line);
+                SetValue(*fields.at(static_cast<size_t>(columns[text])), line);
             }
         }
     };
@@ -190,7 +215,7 @@ void FillHeader(TMvTextStorage& document, const QString& headerText) {
     };
     for (const auto& [key, value] : HeaderValues(headerText)) {
         if (TMvInputObject* field = FindFieldByName(document, fieldOfKey.value(key))) {
-            field->SetValueText(value);
+            SetValue(*field, value);
         }
     }
 }
@@ -203,9 +228,9 @@ void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJud
             continue;
         }
         if (field->GrName() == fieldnames::PresidingJudge) {
-            field->SetValueText(presidingJudge);
+            SetValue(*field, presidingJudge);
         } else if (field->GrName() == fieldnames::Secretary) {
-            field->SetValueText(secretary);
+            SetValue(*field, secretary);
         }
     }
 }
@@ -253,8 +278,8 @@ void FillParticipants(TMvTextStorage& document, const QString& roles, const QStr
             const auto field = [&](int column) {
                 return fields.at(static_cast<size_t>(row * perRow + columns[column]));
             };
-            field(0)->SetValueText(LineAt(roleLines, row));
-            field(1)->SetValueText(LineAt(nameLines, row));
+            SetValue(*field(0), LineAt(roleLines, row));
+            SetValue(*field(1), LineAt(nameLines, row));
         }
     });
 }

@@ -12,6 +12,7 @@
 #include "editor/layout/Layout.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/document/Units.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
@@ -53,8 +54,12 @@ int Protocol(ToolArgs& args) {
     } else if (rtf) {
         mvdocio::SaveToFile(*protocolmerge::TextCopy(*document), *rtf, &TMvRTFFilter::Class());
     } else {
+        // A line break inside a paragraph (the rows of a region, a note's own lines) ends a
+        // line of the text too.
         std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(*document);
-        for (const QString& line : protocolmerge::SplitLines(copy->GetText(copy->SelectAll()))) {
+        const QString text =
+            copy->GetText(copy->SelectAll()).replace(mvunits::LineBreak, QStringLiteral("\n"));
+        for (const QString& line : protocolmerge::SplitLines(text)) {
             PrintLine(line);
         }
     }

@@ -219,7 +219,9 @@ TEST(ProtocolMerge, HeaderLinesAfterAValueContinueIt) {
     }
 }
 
-// A session of three journal entries and its protocol, filled from the session's queries.
+// A session of three journal entries and its protocol, filled from the session's queries. The
+// note stands on a line of its own after a tab, as in the catalogue's templates; its further
+// lines follow the same tab, the description's start at the margin.
 TEST(ProtocolMerge, LineBreaksOfANoteOrADescriptionStayInTheirRowAndField) {
     struct Case {
         QString description;
@@ -230,9 +232,9 @@ TEST(ProtocolMerge, LineBreaksOfANoteOrADescriptionStayInTheirRowAndField) {
         {"за позовом Сидоренка В.В.\r\nдо Мельник Н.О.",
          {"перший рядок\r\nдругий рядок", "нотатка 2", ""},
          "за позовом Сидоренка В.В.\vдо Мельник Н.О.",
-         "Відкриття перший рядок\vдругий рядок|Допит нотатка 2|Закриття -"},
+         "Відкриття перший рядок\v\tдругий рядок|Допит нотатка 2|Закриття -"},
         {"один рядок", {"", "a\nb\rc", "кінець\r\n"}, "один рядок",
-         "Відкриття -|Допит a\vb\vc|Закриття кінець\v"},
+         "Відкриття -|Допит a\v\tb\v\tc|Закриття кінець\v\t"},
     };
     for (const Case& c : cases) {
         auto document = Document(QStringLiteral("Опис |Журнал: ;;;;."));
@@ -240,6 +242,7 @@ TEST(ProtocolMerge, LineBreaksOfANoteOrADescriptionStayInTheirRowAndField) {
         TMvReproductingObject* journal = RegionOf(
             *document, 1,
             {names::EntryTime, names::EntryAction, names::EntryActor, names::EntryComment});
+        journal->FieldAt(3, 0)->SetPrefix(QStringLiteral("\v\t"));
         TMeeting meeting;
         meeting.CaseDescription = c.description;
         const char* actions[] = {"Відкриття", "Допит", "Закриття"};
