@@ -41,11 +41,29 @@ QString ProtocolPathOf(const QString& sessionFile) {
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".rtf"));
 }
 
+QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate) {
+    const QString protocol = ProtocolPathOf(sessionFile);
+    if (!QFileInfo::exists(protocol) && !trialTypeTemplate.isEmpty() &&
+        QFileInfo::exists(trialTypeTemplate)) {
+        return trialTypeTemplate;
+    }
+    return protocol;
+}
+
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
     protocolclasses::RegisterClasses();
     mvrtf::Register();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (!QFileInfo::exists(fileName)) {
+        throw EError(QStringLiteral("Документ протоколу «%1» не існує.").arg(shown));
+    }
     auto document = std::make_unique<TMvTextStorage>();
-    mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    try {
+        mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    } catch (const EError& e) {
+        throw EError(QStringLiteral("Не вдається прочитати документ протоколу «%1»: %2")
+                         .arg(shown, e.Message()));
+    }
     document->SetTextMode(tmPreview);
     return document;
 }

@@ -37,8 +37,14 @@ QString ProtocolPathOf(const QString& sessionFile);
 // LF or CR ends one too); a break at the very end starts no further line.
 QStringList SplitLines(const QString& text);
 
-// A fresh document read from the protocol document (RTF), in preview mode. An unreadable or
-// missing file passes the reading failure on.
+// The document a session's protocol is made from: its protocol document, or, while it has none
+// (a new hearing, a reader's copy), the trial type's template that saving would copy there.
+// Without either, the protocol document, whose load then says that it is missing.
+QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate);
+
+// A fresh document read from the protocol document (RTF), in preview mode. A missing or
+// unreadable file is an EError naming it. A damaged file is read as far as it goes; its
+// LoadDamage says so (mvrtf::DamageWarning).
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName);
 
 // The first input object, in the fields' circular order from the first one, whose GrName
