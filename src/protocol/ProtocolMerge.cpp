@@ -41,6 +41,11 @@ QString ProtocolPathOf(const QString& sessionFile) {
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".rtf"));
 }
 
+QString TextCopyPathOf(const QString& sessionFile) {
+    const QFileInfo file(sessionFile);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(" - протокол.rtf"));
+}
+
 QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate) {
     const QString protocol = ProtocolPathOf(sessionFile);
     if (!QFileInfo::exists(protocol) && !trialTypeTemplate.isEmpty() &&

@@ -33,6 +33,11 @@ TProtocolData ProtocolDataOf(const TMeeting& meeting);
 // The protocol document of a session: beside its session file, with the extension ".rtf".
 QString ProtocolPathOf(const QString& sessionFile);
 
+// The file "Зберегти як текст" proposes for a session's protocol: beside the session file, its
+// name followed by " - протокол.rtf" (not the protocol document, which later prints are made
+// from).
+QString TextCopyPathOf(const QString& sessionFile);
+
 // A text of lines split as the protocol-data queries make them: lines end with CR LF (a lone
 // LF or CR ends one too); a break at the very end starts no further line.
 QStringList SplitLines(const QString& text);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ProtocolFixture.h"
@@ -292,15 +293,34 @@ TEST(ProtocolMerge, TemplateWithoutFieldsOrRegionsIsLeftAsItIs) {
     EXPECT_TRUE(reports.messages.isEmpty());
 }
 
-TEST(ProtocolMerge, MissingProtocolDocumentFailsWithTheReadingMessage) {
+TEST(ProtocolMerge, MissingProtocolDocumentFailsNamingIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("немає.rtf"));
     try {
         LoadProtocol(path);
         FAIL() << "a missing document was read";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), "No such file or directory");
+        EXPECT_EQ(e.Message(), QStringLiteral("Документ протоколу «%1» не існує.").arg(path));
     }
+}
+
+// A session's own protocol document comes first; without it, its trial type's template.
+TEST(ProtocolMerge, ProtocolSourceIsTheDocumentOrElseTheTemplate) {
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("S.tvr"));
+    const QString protocol = dir.filePath(QStringLiteral("S.rtf"));
+    const QString shablon = dir.filePath(QStringLiteral("shablon1.rtf"));
+    const auto create = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    ASSERT_TRUE(create(shablon));
+    EXPECT_EQ(ProtocolSourceOf(session, shablon), shablon);
+    EXPECT_EQ(ProtocolSourceOf(session, QString()), protocol);
+    EXPECT_EQ(ProtocolSourceOf(session, dir.filePath(QStringLiteral("shablon9.rtf"))), protocol);
+    ASSERT_TRUE(create(protocol));
+    EXPECT_EQ(ProtocolSourceOf(session, shablon), protocol);
+    EXPECT_EQ(TextCopyPathOf(session), dir.filePath(QStringLiteral("S - протокол.rtf")));
 }
 
 TEST(ProtocolMerge, ProtocolFromSessionDataThroughRtf) {
