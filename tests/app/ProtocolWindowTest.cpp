@@ -5,6 +5,7 @@
 // names the missing file; a damaged document is shown after a warning and printed only when the
 // user agrees. The editor control's failures reach the program's message box.
 #include <QAction>
+#include <QFileDialog>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include "protocol/frames/EdFrame.h"
 #include "protocol/frames/PreviewForm.h"
 #include "session/Util.h"
+#include "support/FileChoice.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
 #include "support/PrintJobs.h"
@@ -223,6 +225,30 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the text";
     EXPECT_EQ(SortedWords(QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF))),
               SortedWords(previewText));
+}
+
+// The save dialog opens on the session's name beside it; a name typed without an extension is
+// saved with ".rtf".
+TEST_F(ProtocolWindow, SaveAsTextProposesTheSessionsNameAndAddsRtf) {
+    LoadToday();
+    const QString typed = FRoot.filePath(QStringLiteral("текст протоколу"));
+    QStringList proposed;
+    bool chosen = false;
+    testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
+        testsupport::TModalAction save(QStringLiteral("QFileDialog"), [&](QWidget& widget) {
+            auto& dialog = static_cast<QFileDialog&>(widget);
+            proposed = dialog.selectedFiles();
+            chosen = testsupport::ChooseFile(dialog, typed);
+        });
+        dynamic_cast<TPreviewForm&>(window).SaveAsTextAction()->trigger();
+        EXPECT_TRUE(save.Done());
+        window.close();
+    });
+    Main().acPreview->trigger();
+    ASSERT_TRUE(preview.Done());
+    EXPECT_EQ(proposed, QStringList{protocolmerge::TextCopyPathOf(Session().FileName)});
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".rtf")));
 }
 
 TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
