@@ -142,13 +142,13 @@ QString AlignedInItsColumn(const TMvInputObject& field, const QString& value) {
         return value;
     }
     QString before;
-    if (const auto* paragraph = dynamic_cast<const TMvTextParagraph*>(field.BeginPos().Paragraph())) {
+    if (const auto* paragraph =
+            dynamic_cast<const TMvTextParagraph*>(field.BeginPos().Paragraph())) {
         before = paragraph->Chars().left(field.BeginPos().Offset());
     }
     before += field.Prefix();
     const QString lead = before.mid(before.lastIndexOf(mvunits::LineBreak) + 1);
-    static const QRegularExpression onlyTabs(QStringLiteral("^\\t+$"));
-    if (!onlyTabs.match(lead).hasMatch()) {
+    if (lead.isEmpty() || lead.count(u'\t') != lead.size()) {
         return value;
     }
     return QString(value).replace(mvunits::LineBreak, mvunits::LineBreak + lead);

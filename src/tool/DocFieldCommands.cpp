@@ -177,7 +177,8 @@ int DocFill(ToolArgs& args) {
         }
         region->SetRepetitionCount(count);
         if (region->RowCount() != count) {
-            throw EError(QStringLiteral("Область повторення %1 не вміщує %2 рядків").arg(r.name).arg(count));
+            throw EError(
+                QStringLiteral("Область повторення %1 не вміщує %2 рядків").arg(r.name).arg(count));
         }
     }
     for (const Assignment& s : sets) {

@@ -57,7 +57,8 @@ int ExitStatus() {
 
 void RequireGui() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        throw EError(QStringLiteral("Для малювання сторінок потрібен графічний режим інструмента."));
+        throw EError(
+            QStringLiteral("Для малювання сторінок потрібен графічний режим інструмента."));
     }
 }
 

@@ -5,8 +5,8 @@
 // names the missing file; a damaged document is shown after a warning and printed only when the
 // user agrees. The editor control's failures reach the program's message box.
 #include <QAction>
-#include <QFileDialog>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -257,7 +257,8 @@ TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
     QFile::remove(Main().ProtocolPath());
     QString previewText;
     testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
-        auto copy = protocolmerge::TextCopy(dynamic_cast<TPreviewForm&>(window).Frame().TextStorage());
+        auto copy =
+            protocolmerge::TextCopy(dynamic_cast<TPreviewForm&>(window).Frame().TextStorage());
         previewText = copy->GetText(copy->SelectAll());
         window.close();
     });

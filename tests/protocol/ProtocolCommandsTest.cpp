@@ -94,8 +94,8 @@ TEST(ProtocolCommand, WithoutItsDocumentTheTrialTypesTemplateIsUsed) {
     ASSERT_EQ(fromTemplate.exitCode, 0) << fromTemplate.err.toStdString();
     ExpectInOrder(fromTemplate.out, HearingPieces);
     // A catalogue without the trial type: the message names the missing document.
-    const ToolRun missing = RunTool(
-        {"protocol", sample.session, "--text", "--templates", sample.dir.filePath("none")});
+    const ToolRun missing =
+        RunTool({"protocol", sample.session, "--text", "--templates", sample.dir.filePath("none")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Документ протоколу «%1» не існує.")
                                          .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
@@ -123,7 +123,8 @@ TEST(ProtocolCommand, DamagedDocumentIsReadWithAWarningNamingIt) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.bytes);
         file.close();
-        const QString warning = QStringLiteral("Попередження: Документ «%1» пошкоджений").arg(protocol);
+        const QString warning =
+            QStringLiteral("Попередження: Документ «%1» пошкоджений").arg(protocol);
         for (const QStringList& args : {QStringList{"doc", "text", protocol},
                                         QStringList{"protocol", sample.session, "--text"}}) {
             const ToolRun run = RunTool(args);

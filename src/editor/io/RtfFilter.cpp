@@ -75,8 +75,9 @@ QString DamageWarning(const TMvTextStorage& document, const QString& fileName) {
     if (document.LoadDamage.isEmpty()) {
         return {};
     }
-    return QStringLiteral("Документ «%1» пошкоджений (%2): його прочитано лише частково або з "
-                          "помилками.")
+    return QStringLiteral(
+               "Документ «%1» пошкоджений (%2): його прочитано лише частково або з "
+               "помилками.")
         .arg(QDir::toNativeSeparators(fileName), document.LoadDamage.join(QStringLiteral("; ")));
 }
 

@@ -161,8 +161,8 @@ void TMvRTFReader::NoteDamage(const QString& sign) {
 }
 
 void TMvRTFReader::CheckTrailingData() {
-    while (!FEnd && (FChar == '\r' || FChar == '\n' || FChar == ' ' || FChar == '\t' ||
-                     FChar == '\0')) {
+    while (!FEnd &&
+           (FChar == '\r' || FChar == '\n' || FChar == ' ' || FChar == '\t' || FChar == '\0')) {
         Advance();
     }
     if (FEnd) {
@@ -1253,8 +1253,8 @@ void TMvRTFReader::ReadObject() {
             TMvReader reader(payload);
             mvstream::ReadProperties(reader, target);
         } catch (const EError&) {
-            NoteDamage(QStringLiteral("пошкоджені властивості вбудованого об'єкта «%1»")
-                           .arg(className));
+            NoteDamage(
+                QStringLiteral("пошкоджені властивості вбудованого об'єкта «%1»").arg(className));
         }
     };
     // Objects are placed with their properties read, so that they place themselves as these

@@ -184,8 +184,8 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
 
     std::unique_ptr<IMvPrintDevice> device = FDeviceFactory(FPrinterName, pdfFile);
     if (PrintRange == prSelection && FEditorSelection && !FEditorSelection->IsEmpty()) {
-        // The selection alone, laid out for this printer in a document of its own.
-        // It prints as the document does: its fields as plain text.
+        // The selection alone, laid out for this printer in a document of its own, which is in
+        // preview mode as the document is: its fields print as plain text.
         std::unique_ptr<TMvTextStorage> part = mvcopy::CopySelection(document, *FEditorSelection);
         part->SetTextMode(tmPreview);
         std::unique_ptr<TMvLayout> partLayout;

@@ -277,7 +277,8 @@ bool HasColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40) {
+            const auto [low, high] = std::minmax({c.red(), c.green(), c.blue()});
+            if (high - low > 40) {
                 return true;
             }
         }
@@ -292,8 +293,8 @@ TEST(TextPrinter, SelectionPrintsItsFieldsAsPlainText) {
         auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));
         TMvParagraph* three = ParagraphWith(*document, QStringLiteral("Page three"));
         ASSERT_TRUE(three);
-        auto* field = static_cast<TMvInputObject*>(document->InsertObjectAt(
-            std::make_unique<TMvEditObject>(), TMvPosition(three, 4)));
+        auto* field = static_cast<TMvInputObject*>(
+            document->InsertObjectAt(std::make_unique<TMvEditObject>(), TMvPosition(three, 4)));
         field->SetValueText(QStringLiteral("ЗНАЧЕННЯ ПОЛЯ ЗНАЧЕННЯ ПОЛЯ"));
         ImageDevice* device = nullptr;
         TMvTextPrinter printer;
@@ -305,7 +306,8 @@ TEST(TextPrinter, SelectionPrintsItsFieldsAsPlainText) {
             return made;
         });
         TMvSelection selection;
-        selection.Set(three, 0, three, static_cast<TMvTextParagraph*>(three)->ParagraphMarkOffset());
+        selection.Set(three, 0, three,
+                      static_cast<TMvTextParagraph*>(three)->ParagraphMarkOffset());
         printer.SetEditorSelection(&selection);
         printer.PrintRange = range;
         ASSERT_TRUE(printer.Print(false));

@@ -80,10 +80,13 @@ TEST(DocDump, RefusesWhatIsNotASoundDocument) {
         QString message;
     };
     const Case cases[] = {
-        {truncated, QStringLiteral("Не вдається прочитати «") + truncated + QStringLiteral("»: Stream read error")},
-        {text, QStringLiteral("«") + text + QStringLiteral("» не є документом Mervik Text Document")},
+        {truncated, QStringLiteral("Не вдається прочитати «") + truncated +
+                        QStringLiteral("»: Stream read error")},
+        {text,
+         QStringLiteral("«") + text + QStringLiteral("» не є документом Mervik Text Document")},
         {dir.filePath(QStringLiteral("missing.mvd")),
-         QStringLiteral("Файл «") + dir.filePath(QStringLiteral("missing.mvd")) + QStringLiteral("» не існує.")},
+         QStringLiteral("Файл «") + dir.filePath(QStringLiteral("missing.mvd")) +
+             QStringLiteral("» не існує.")},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), c.path});

@@ -179,7 +179,8 @@ TEST_F(DocRender, UnwritableImageFolderIsAnError) {
     }
     const ToolRun run = Run({QStringLiteral("render"), rtf, QStringLiteral("--png"), blocked});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Не вдається створити теку"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Не вдається створити теку")))
+        << run.err.toStdString();
 }
 
 }  // namespace

@@ -299,7 +299,8 @@ TEST(Meeting, ProtocolDataQueriesKeepOneLinePerItem) {
         meeting.AddLabel(std::move(label));
     }
     meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Шевчук\nО.О."), roles::Judge));
-    meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Ткач\r\nЛ."), QStringLiteral("Експерт")));
+    meeting.AddActor(
+        std::make_unique<TActor>(QStringLiteral("Ткач\r\nЛ."), QStringLiteral("Експерт")));
     const auto journal = meeting.JournalTexts();
     EXPECT_EQ(journal.Comments, QStringLiteral("перший рядок\vдругий рядок\r\na\vb\vc\r\n\r\n"));
     EXPECT_EQ(journal.Actors, QStringLiteral("Свідок\vКоваль\r\n").repeated(3));
