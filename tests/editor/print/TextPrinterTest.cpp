@@ -245,9 +245,10 @@ TEST(TextPrinter, PrintsTheCaretsPageOrTheSelectionAlone) {
     EXPECT_EQ(printtest::PdfPages(printer.OutputFileName), QStringList({"three 1", "Page four 2"}));
 }
 
-// The sheets drawn, as images of the page at 40 dots per inch.
+// The sheets drawn, as images of the page at 40 dots per inch, into the test's list.
 class ImageDevice : public IMvPrintDevice {
 public:
+    explicit ImageDevice(std::vector<QImage>& sheets) : FSheets(sheets) {}
     bool CanCopy() const override { return true; }
     bool CanCollate() const override { return true; }
     void BeginJob(const Job&) override {}
@@ -256,18 +257,17 @@ public:
     }
     QPainter& NewSheet(int) override {
         FPainter.end();
-        Sheets.emplace_back(FSize, QImage::Format_RGB32);
-        Sheets.back().fill(Qt::white);
-        FPainter.begin(&Sheets.back());
+        FSheets.emplace_back(FSize, QImage::Format_RGB32);
+        FSheets.back().fill(Qt::white);
+        FPainter.begin(&FSheets.back());
         return FPainter;
     }
     double Dpi() const override { return 40; }
     void EndJob() override { FPainter.end(); }
     void AbortJob() override { FPainter.end(); }
 
-    std::vector<QImage> Sheets;
-
 private:
+    std::vector<QImage>& FSheets;
     QSize FSize;
     QPainter FPainter;
 };
@@ -296,14 +296,12 @@ TEST(TextPrinter, SelectionPrintsItsFieldsAsPlainText) {
         auto* field = static_cast<TMvInputObject*>(
             document->InsertObjectAt(std::make_unique<TMvEditObject>(), TMvPosition(three, 4)));
         field->SetValueText(QStringLiteral("ЗНАЧЕННЯ ПОЛЯ ЗНАЧЕННЯ ПОЛЯ"));
-        ImageDevice* device = nullptr;
+        std::vector<QImage> sheets;
         TMvTextPrinter printer;
         printer.SetText(document.get());
         printer.PrinterNames = [] { return QStringList{QStringLiteral("queue")}; };
-        printer.SetDeviceFactory([&device](const QString&, const QString&) {
-            auto made = std::make_unique<ImageDevice>();
-            device = made.get();
-            return made;
+        printer.SetDeviceFactory([&sheets](const QString&, const QString&) {
+            return std::make_unique<ImageDevice>(sheets);
         });
         TMvSelection selection;
         selection.Set(three, 0, three,
@@ -311,9 +309,8 @@ TEST(TextPrinter, SelectionPrintsItsFieldsAsPlainText) {
         printer.SetEditorSelection(&selection);
         printer.PrintRange = range;
         ASSERT_TRUE(printer.Print(false));
-        ASSERT_NE(device, nullptr);
-        ASSERT_FALSE(device->Sheets.empty());
-        for (const QImage& sheet : device->Sheets) {
+        ASSERT_FALSE(sheets.empty());
+        for (const QImage& sheet : sheets) {
             EXPECT_FALSE(HasColour(sheet)) << "range " << range;
         }
     }
