@@ -983,10 +983,23 @@ bool TMainForm::SaveAfterQuestion() {
     return true;
 }
 
+namespace {
+
+// The document a session's protocol is made from: its protocol document, or while it has none
+// its trial type's template, as saving would copy it.
+QString ProtocolSource(const TMeeting& meeting, const TTemplateList& templates) {
+    const TTemplate* entry = templates.FindById(meeting.CourtTrialTypeId);
+    return protocolmerge::ProtocolSourceOf(meeting.FileName,
+                                           entry ? entry->TemplateFile : QString());
+}
+
+}  // namespace
+
 // The protocol is made from the saved session: its protocol document filled with its data.
 void TMainForm::PrintCommand() {
     if (SaveAfterQuestion()) {
-        FPrintFrame->PrintProtocol(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting));
+        FPrintFrame->PrintProtocol(ProtocolSource(*FMeeting, *FTemplates),
+                                   protocolmerge::ProtocolDataOf(*FMeeting));
     }
 }
 
@@ -997,7 +1010,9 @@ void TMainForm::PreviewCommand() {
     // A missing or unreadable protocol document is shown here by the general error handler, so
     // that the failure does not unwind through the action's signal.
     generalerror::Guarded([this] {
-        FPreviewForm->Execute(ProtocolPath(), protocolmerge::ProtocolDataOf(*FMeeting), this);
+        FPreviewForm->Execute(ProtocolSource(*FMeeting, *FTemplates),
+                              protocolmerge::ProtocolDataOf(*FMeeting),
+                              protocolmerge::TextCopyPathOf(FMeeting->FileName), this);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/document/Units.h"
 #include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
@@ -39,11 +41,34 @@ QString ProtocolPathOf(const QString& sessionFile) {
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".rtf"));
 }
 
+QString TextCopyPathOf(const QString& sessionFile) {
+    const QFileInfo file(sessionFile);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(" - протокол.rtf"));
+}
+
+QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate) {
+    const QString protocol = ProtocolPathOf(sessionFile);
+    if (!QFileInfo::exists(protocol) && !trialTypeTemplate.isEmpty() &&
+        QFileInfo::exists(trialTypeTemplate)) {
+        return trialTypeTemplate;
+    }
+    return protocol;
+}
+
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
     protocolclasses::RegisterClasses();
     mvrtf::Register();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (!QFileInfo::exists(fileName)) {
+        throw EError(QStringLiteral("Документ протоколу «%1» не існує.").arg(shown));
+    }
     auto document = std::make_unique<TMvTextStorage>();
-    mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    try {
+        mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    } catch (const EError& e) {
+        throw EError(QStringLiteral("Не вдається прочитати документ протоколу «%1»: %2")
+                         .arg(shown, e.Message()));
+    }
     document->SetTextMode(tmPreview);
     return document;
 }
@@ -109,6 +134,31 @@ void RunStep(TMvTextStorage& document, const QString& marker, const TFailureRepo
     }
 }
 
+// A value of several lines as the field shows it: a field that starts its line after tabs only
+// (a journal note under its entry's action) has each further line of the value start after the
+// same tabs, so the whole value stands in the field's column.
+QString AlignedInItsColumn(const TMvInputObject& field, const QString& value) {
+    if (!value.contains(mvunits::LineBreak)) {
+        return value;
+    }
+    QString before;
+    if (const auto* paragraph =
+            dynamic_cast<const TMvTextParagraph*>(field.BeginPos().Paragraph())) {
+        before = paragraph->Chars().left(field.BeginPos().Offset());
+    }
+    before += field.Prefix();
+    const QString lead = before.mid(before.lastIndexOf(mvunits::LineBreak) + 1);
+    if (lead.isEmpty() || lead.count(u'\t') != lead.size()) {
+        return value;
+    }
+    return QString(value).replace(mvunits::LineBreak, mvunits::LineBreak + lead);
+}
+
+// Gives the field the value, its further lines in the field's column.
+void SetValue(TMvInputObject& field, const QString& value) {
+    field.SetValueText(AlignedInItsColumn(field, value));
+}
+
 // Line i of the lines, or an empty text past their end.
 QString LineAt(const QStringList& lines, int i) {
     return i < lines.size() ? lines.at(i) : QString();
@@ -134,7 +184,7 @@ void FillRows(TMvReproductingObject& region, const std::vector<int>& columns,
         for (size_t text = 0; text < texts.size(); ++text) {
             const QString line = LineAt(texts[text], row);
             if (!line.isEmpty()) {
-                fields.at(static_cast<size_t>(columns[text]))->SetValueText(line);
+                SetValue(*fields.at(static_cast<size_t>(columns[text])), line);
             }
         }
     };
@@ -159,25 +209,36 @@ void FillList(TMvTextStorage& document, const QString& fieldName, const QString&
 
 }  // namespace
 
+std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText) {
+    static const QStringList keys = {QStringLiteral("number"), QStringLiteral("date"),
+                                     QStringLiteral("volume"), QStringLiteral("numroom"),
+                                     QStringLiteral("zapozovom")};
+    std::vector<std::pair<QString, QString>> values;
+    QStringList met;
+    for (const QString& line : SplitLines(headerText)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = equals < 0 ? QString() : line.left(equals);
+        if (keys.contains(key) && !met.contains(key)) {
+            met.append(key);
+            values.emplace_back(key, line.mid(equals + 1));
+        } else if (!values.empty()) {
+            values.back().second += mvunits::LineBreak + line;
+        }
+    }
+    return values;
+}
+
 void FillHeader(TMvTextStorage& document, const QString& headerText) {
-    static const QList<std::pair<QString, QString>> keys = {
+    static const QHash<QString, QString> fieldOfKey = {
         {QStringLiteral("number"), fieldnames::CaseNumber},
         {QStringLiteral("date"), fieldnames::HearingDate},
         {QStringLiteral("volume"), fieldnames::ArchiveSerial},
         {QStringLiteral("numroom"), fieldnames::RoomNumber},
         {QStringLiteral("zapozovom"), fieldnames::CaseDescription},
     };
-    for (const QString& line : SplitLines(headerText)) {
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = equals < 0 ? QString() : line.left(equals);
-        const QString value = equals < 0 ? line : line.mid(equals + 1);
-        for (const auto& [headerKey, fieldName] : keys) {
-            if (key != headerKey) {
-                continue;
-            }
-            if (TMvInputObject* field = FindFieldByName(document, fieldName)) {
-                field->SetValueText(value);
-            }
+    for (const auto& [key, value] : HeaderValues(headerText)) {
+        if (TMvInputObject* field = FindFieldByName(document, fieldOfKey.value(key))) {
+            SetValue(*field, value);
         }
     }
 }
@@ -190,9 +251,9 @@ void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJud
             continue;
         }
         if (field->GrName() == fieldnames::PresidingJudge) {
-            field->SetValueText(presidingJudge);
+            SetValue(*field, presidingJudge);
         } else if (field->GrName() == fieldnames::Secretary) {
-            field->SetValueText(secretary);
+            SetValue(*field, secretary);
         }
     }
 }
@@ -240,8 +301,8 @@ void FillParticipants(TMvTextStorage& document, const QString& roles, const QStr
             const auto field = [&](int column) {
                 return fields.at(static_cast<size_t>(row * perRow + columns[column]));
             };
-            field(0)->SetValueText(LineAt(roleLines, row));
-            field(1)->SetValueText(LineAt(nameLines, row));
+            SetValue(*field(0), LineAt(roleLines, row));
+            SetValue(*field(1), LineAt(nameLines, row));
         }
     });
 }

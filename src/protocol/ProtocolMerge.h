@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "session/Meeting.h"
 
@@ -31,12 +33,23 @@ TProtocolData ProtocolDataOf(const TMeeting& meeting);
 // The protocol document of a session: beside its session file, with the extension ".rtf".
 QString ProtocolPathOf(const QString& sessionFile);
 
+// The file "Зберегти як текст" proposes for a session's protocol: beside the session file, its
+// name followed by " - протокол.rtf" (not the protocol document, which later prints are made
+// from).
+QString TextCopyPathOf(const QString& sessionFile);
+
 // A text of lines split as the protocol-data queries make them: lines end with CR LF (a lone
 // LF or CR ends one too); a break at the very end starts no further line.
 QStringList SplitLines(const QString& text);
 
-// A fresh document read from the protocol document (RTF), in preview mode. An unreadable or
-// missing file passes the reading failure on.
+// The document a session's protocol is made from: its protocol document, or, while it has none
+// (a new hearing, a reader's copy), the trial type's template that saving would copy there.
+// Without either, the protocol document, whose load then says that it is missing.
+QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate);
+
+// A fresh document read from the protocol document (RTF), in preview mode. A missing or
+// unreadable file is an EError naming it. A damaged file is read as far as it goes; its
+// LoadDamage says so (mvrtf::DamageWarning).
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName);
 
 // The first input object, in the fields' circular order from the first one, whose GrName
@@ -53,6 +66,11 @@ TMvReproductingObject* FindRegionByFieldNames(const TMvTextStorage& document,
 // The caller shows it; the merge goes on with the next step.
 using TFailureReport = std::function<void(const QString& message)>;
 
+// The header's items, key and value, in their order: a line "key=value" starts an item when
+// its key is one of the header's ("number", "date", "volume", "numroom", "zapozovom") not met
+// before; every other line continues the value before it (a description of several lines),
+// after a line break inside the value (U+000B); lines before the first item are skipped.
+std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText);
 void FillHeader(TMvTextStorage& document, const QString& headerText);
 void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
                            const QString& secretary);

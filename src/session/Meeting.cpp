@@ -1,11 +1,20 @@
 #include "session/Meeting.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "core/SystemFormats.h"
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// An item of a text of lines as one line: its own line breaks become U+000B, the line break
+// inside a line, so every later item keeps its line.
+QString OneLine(const QString& item) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QString line = item;
+    return line.replace(breaks, QStringLiteral("\u000B"));
+}
 }  // namespace
 
 TMeeting::TMeeting() = default;
@@ -258,9 +267,9 @@ TMeeting::JournalColumns TMeeting::JournalTexts() const {
     JournalColumns columns;
     for (const auto& label : FLabels) {
         columns.Times += systemformats::FormatLongTime(label->Time()) + kLineEnd;
-        columns.Actions += label->Action + kLineEnd;
-        columns.Actors += label->Actor + kLineEnd;
-        columns.Comments += label->Comment + kLineEnd;
+        columns.Actions += OneLine(label->Action) + kLineEnd;
+        columns.Actors += OneLine(label->Actor) + kLineEnd;
+        columns.Comments += OneLine(label->Comment) + kLineEnd;
     }
     return columns;
 }
@@ -278,7 +287,7 @@ QString TMeeting::NamesWithRole(const QString& role) const {
     QString text;
     for (const auto& actor : FActors) {
         if (actor->Role == role) {
-            text += actor->Name + kLineEnd;
+            text += OneLine(actor->Name) + kLineEnd;
         }
     }
     return text;
@@ -306,8 +315,8 @@ TMeeting::RolesAndNames TMeeting::OtherActors() const {
         const QString& role = actor->Role;
         if (role != roles::PresidingJudge && role != roles::Secretary && role != roles::Judge &&
             role != roles::Assessor) {
-            result.Roles += role + kLineEnd;
-            result.Names += actor->Name + kLineEnd;
+            result.Roles += OneLine(role) + kLineEnd;
+            result.Names += OneLine(actor->Name) + kLineEnd;
         }
     }
     return result;

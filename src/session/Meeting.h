@@ -94,7 +94,10 @@ public:
     std::unique_ptr<TMeeting> LoadNewerTemp() const;
     void DeleteTemp() const;  // a missing copy is not an error
 
-    // Protocol data: texts of lines, each line followed by CR LF.
+    // Protocol data: texts of lines, each line followed by CR LF. The journal and participant
+    // texts hold one line per item: an item's own line breaks are U+000B there (the line break
+    // inside a line). The header's description is inserted as it is and may continue on the
+    // lines after its own.
     QString HeaderText(bool omitNumber) const;
     struct JournalColumns {
         QString Times, Actions, Actors, Comments;

@@ -3,6 +3,7 @@
 // attributes, objects with their ranges.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include "editor/model/document/DocumentDump.h"
@@ -14,22 +15,25 @@
 namespace {
 
 std::unique_ptr<TMvTextStorage> LoadDocument(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        throw EError(QStringLiteral("Файл «%1» не існує.").arg(path));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        throw EError(QStringLiteral("Не вдається відкрити «%1»: %2").arg(path, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     mvnative::Register();
     mvobjects::RegisterClasses();
     const TMvFilterClass* filter = mvfilters::Detect(bytes.left(mvfilters::LongestSignature()));
     if (!filter || filter->name != TMvNativeFilter::Class().name) {
-        throw EError(QStringLiteral("%1 is not a Mervik Text Document").arg(path));
+        throw EError(QStringLiteral("«%1» не є документом Mervik Text Document").arg(path));
     }
     auto document = std::make_unique<TMvTextStorage>();
     try {
         mvnative::Load(*document, bytes);
     } catch (const EError& e) {
-        throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, e.Message()));
+        throw EError(QStringLiteral("Не вдається прочитати «%1»: %2").arg(path, e.Message()));
     }
     return document;
 }

@@ -98,7 +98,7 @@ int DocFields(ToolArgs& args) {
     if (json) {
         PrintJson(QJsonDocument(QJsonObject{{QStringLiteral("objects"), items}}));
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 // NAME=VALUE, or NAME#ROW=VALUE for the field of one row of its region.
@@ -170,14 +170,15 @@ int DocFill(ToolArgs& args) {
         bool ok = false;
         const int count = r.value.toInt(&ok);
         if (!region) {
-            throw EError(QStringLiteral("no reproduction region %1 in %2").arg(r.name, in));
+            throw EError(QStringLiteral("У «%2» немає області повторення %1").arg(r.name, in));
         }
         if (!ok || count < 1) {
             throw EUsage(QStringLiteral("--rows %1: %2 is no row count").arg(r.name, r.value));
         }
         region->SetRepetitionCount(count);
         if (region->RowCount() != count) {
-            throw EError(QStringLiteral("region %1 cannot hold %2 rows").arg(r.name).arg(count));
+            throw EError(
+                QStringLiteral("Область повторення %1 не вміщує %2 рядків").arg(r.name).arg(count));
         }
     }
     for (const Assignment& s : sets) {
@@ -192,18 +193,18 @@ int DocFill(ToolArgs& args) {
             ++found;
         }
         if (found == 0) {
-            throw EError(QStringLiteral("no field %1%2 in %3")
+            throw EError(QStringLiteral("У «%3» немає поля %1%2")
                              .arg(s.name,
-                                  s.row >= 0 ? QStringLiteral(" in row %1").arg(s.row) : QString(),
+                                  s.row >= 0 ? QStringLiteral(" у рядку %1").arg(s.row) : QString(),
                                   in));
         }
     }
     try {
         mvdocio::SaveToFile(*document, *out, &TMvNativeFilter::Class());
     } catch (const EError& e) {
-        throw EError(QStringLiteral("%1 cannot be written: %2").arg(*out, e.Message()));
+        throw EError(QStringLiteral("Не вдається записати «%1»: %2").arg(*out, e.Message()));
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 const RegisterToolCommand docFields(

@@ -66,7 +66,7 @@ int DocText(ToolArgs& args) {
             PrintLine(line);
         }
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 // The filter of an output file, by its extension.
@@ -88,9 +88,9 @@ int DocConvert(ToolArgs& args) {
     try {
         mvdocio::SaveToFile(*document, paths[1], &filter);
     } catch (const EError& e) {
-        throw EError(QStringLiteral("%1 cannot be written: %2").arg(paths[1], e.Message()));
+        throw EError(QStringLiteral("Не вдається записати «%1»: %2").arg(paths[1], e.Message()));
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 const RegisterToolCommand docText({QStringLiteral("doc text"), QStringLiteral("FILE [--json]"),

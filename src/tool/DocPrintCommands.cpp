@@ -26,7 +26,7 @@ void SetPages(TMvTextPrinter& printer, const QString& option) {
     const int count = printer.PageCount();
     if (last > count) {
         throw EError(
-            QStringLiteral("--pages %1: the document has %2 page(s)").arg(option).arg(count));
+            QStringLiteral("--pages %1: у документі сторінок лише %2").arg(option).arg(count));
     }
     printer.PrintRange = prRange;
     printer.FromPage = first;
@@ -64,7 +64,7 @@ int DocPrint(ToolArgs& args) {
     printer.SetText(document.get());
     if (printerName) {
         if (!TMvQtPrintDevice::PrinterNames().contains(*printerName)) {
-            throw EError(QStringLiteral("no printer named %1").arg(*printerName));
+            throw EError(QStringLiteral("Немає принтера «%1»").arg(*printerName));
         }
         printer.SetPrinterName(*printerName);
     }
@@ -84,14 +84,14 @@ int DocPrint(ToolArgs& args) {
         printer.OutputFileName = *pdf;
     }
     if (!printer.Print(false)) {
-        throw EError(QStringLiteral("nothing was printed"));
+        throw EError(QStringLiteral("Нічого не надруковано"));
     }
     const QString target = pdf ? *pdf
                            : printer.PrinterName().isEmpty()
                                ? TMvQtPrintDevice::DefaultPrinterName()
                                : printer.PrinterName();
     PrintLine(QStringLiteral("Printed %1 sheet(s) to %2").arg(printer.SheetsPrinted()).arg(target));
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 const RegisterToolCommand docPrint(

@@ -48,7 +48,7 @@ std::pair<int, int> PageRange(const std::optional<QString>& option, int pageCoun
     }
     if (last > pageCount) {
         throw EError(
-            QStringLiteral("--pages %1: the document has %2 page(s)").arg(*option).arg(pageCount));
+            QStringLiteral("--pages %1: у документі сторінок лише %2").arg(*option).arg(pageCount));
     }
     return {first - 1, last - 1};
 }
@@ -68,7 +68,7 @@ double Zoom(const std::optional<QString>& option) {
 // Every image is drawn before the first is written, so a failure leaves no partial set.
 void WritePngs(TMvLayout& layout, int first, int last, double zoom, const QString& dir) {
     if (!QDir().mkpath(dir)) {
-        throw EError(QStringLiteral("%1 cannot be created").arg(dir));
+        throw EError(QStringLiteral("Не вдається створити теку «%1»").arg(dir));
     }
     std::vector<std::unique_ptr<QSaveFile>> files;
     for (int i = first; i <= last; ++i) {
@@ -76,13 +76,13 @@ void WritePngs(TMvLayout& layout, int first, int last, double zoom, const QStrin
             QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1))));
         if (!file->open(QIODevice::WriteOnly) ||
             !mvdraw::RenderPage(layout, i, zoom).save(file.get(), "PNG")) {
-            throw EError(QStringLiteral("%1 cannot be written: %2")
+            throw EError(QStringLiteral("Не вдається записати «%1»: %2")
                              .arg(file->fileName(), file->errorString()));
         }
     }
     for (const auto& file : files) {
         if (!file->commit()) {
-            throw EError(QStringLiteral("%1 cannot be written: %2")
+            throw EError(QStringLiteral("Не вдається записати «%1»: %2")
                              .arg(file->fileName(), file->errorString()));
         }
         PrintLine(file->fileName());
@@ -107,12 +107,12 @@ int DocRender(ToolArgs& args) {
     const auto [first, last] = PageRange(pages, doc.layout.PageCount());
     if (pdf) {
         if (!mvdraw::RenderPdf(doc.layout, *pdf, first, last)) {
-            throw EError(QStringLiteral("%1 cannot be written").arg(*pdf));
+            throw EError(QStringLiteral("Не вдається записати «%1»").arg(*pdf));
         }
     } else {
         WritePngs(doc.layout, first, last, zoom, *png);
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 QString LineText(const TMvParagraph& paragraph, int line) {
@@ -168,7 +168,7 @@ int DocPages(ToolArgs& args) {
     if (json) {
         PrintJson(QJsonDocument(
             QJsonObject{{QStringLiteral("pageCount"), count}, {QStringLiteral("pages"), pages}}));
-        return 0;
+        return tooldoc::ExitStatus();
     }
     PrintLine(QStringLiteral("Pages: %1").arg(count));
     for (int i = 0; i < count; ++i) {
@@ -197,7 +197,7 @@ int DocPages(ToolArgs& args) {
                           .arg(what));
         }
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 const RegisterToolCommand docRender(

@@ -1,6 +1,9 @@
 #include "tool/DocumentFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
@@ -11,26 +14,51 @@
 
 namespace tooldoc {
 
+namespace {
+bool warned = false;
+}  // namespace
+
 std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
     mvnative::Register();
     mvobjects::RegisterClasses();
     mvrtf::Register();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        throw EError(QStringLiteral("Файл «%1» не існує.").arg(shown));
+    }
     auto document = std::make_unique<TMvTextStorage>();
     try {
         mvdocio::LoadFromFile(*document, path);
     } catch (const EError& e) {
         // No registered filter claims the file: say what it is not.
-        const QString reason = e.Message() == QStringLiteral("!!!!")
-                                   ? QStringLiteral("not a Mervik Text Document or an RTF file")
-                                   : e.Message();
-        throw EError(QStringLiteral("%1 cannot be read: %2").arg(path, reason));
+        const QString reason =
+            e.Message() == QStringLiteral("!!!!")
+                ? QStringLiteral("це не документ Mervik Text Document і не файл RTF")
+                : e.Message();
+        throw EError(QStringLiteral("Не вдається прочитати «%1»: %2").arg(shown, reason));
     }
+    WarnIfDamaged(*document, path);
     return document;
+}
+
+void WarnIfDamaged(const TMvTextStorage& document, const QString& path) {
+    const QString warning = mvrtf::DamageWarning(document, path);
+    if (warning.isEmpty()) {
+        return;
+    }
+    warned = true;
+    const QByteArray bytes = QStringLiteral("Попередження: %1\n").arg(warning).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+int ExitStatus() {
+    return warned ? 1 : 0;
 }
 
 void RequireGui() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        throw EError(QStringLiteral("drawing needs the tool's GUI application"));
+        throw EError(
+            QStringLiteral("Для малювання сторінок потрібен графічний режим інструмента."));
     }
 }
 

@@ -8,8 +8,16 @@ class TMvTextStorage;
 namespace tooldoc {
 
 // Reads an editor document, native (".mvd") or RTF, told apart by its contents, with the input
-// fields and regions it holds. An unreadable file is an EError naming it and the reason.
+// fields and regions it holds. An unreadable file is an EError naming it and the reason. A
+// damaged RTF file is read as far as it goes, and its warning goes to standard error.
 std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path);
+
+// Writes the warning for a document whose load found it damaged, naming the file.
+void WarnIfDamaged(const TMvTextStorage& document, const QString& path);
+
+// The command's exit status: 1 once a warning was written (a damaged document), as the tool's
+// other warnings give; otherwise 0.
+int ExitStatus();
 
 // Fonts and painting need a GUI application; the tool starts one for the commands that draw
 // pages. Raises an EError when there is none.

@@ -12,13 +12,16 @@
 #include "editor/layout/Layout.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/document/Units.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
-#include "tool/DocumentFile.h"
 #include "protocol/TemplateChecks.h"
 #include "session/Meeting.h"
+#include "session/Util.h"
+#include "templates/TemplateList.h"
 #include "tool/Command.h"
+#include "tool/DocumentFile.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ int Protocol(ToolArgs& args) {
     const std::optional<QString> rtf = args.TakeOption(QStringLiteral("--rtf"));
     const bool text = args.TakeFlag(QStringLiteral("--text"));
     const std::optional<QString> templateFile = args.TakeOption(QStringLiteral("--template"));
+    const QString catalogue = args.TakeOption(QStringLiteral("--templates"))
+                                  .value_or(TUtil::ExeDir() + QStringLiteral("Templates"));
     const QString sessionPath = args.Positional(1).first();
     if (int(pdf.has_value()) + int(rtf.has_value()) + int(text) != 1) {
         throw EUsage(QStringLiteral("give one of --pdf OUT.pdf, --rtf OUT.rtf and --text"));
@@ -39,8 +44,18 @@ int Protocol(ToolArgs& args) {
     TMeeting meeting;
     meeting.FileName = sessionPath;
     meeting.Load();
-    std::unique_ptr<TMvTextStorage> document = protocolmerge::LoadProtocol(
-        templateFile.value_or(protocolmerge::ProtocolPathOf(sessionPath)));
+    QString source;
+    if (templateFile) {
+        source = *templateFile;
+    } else {
+        TTemplateList templates(catalogue);
+        templates.Load();
+        const TTemplate* trialType = templates.FindById(meeting.CourtTrialTypeId);
+        source = protocolmerge::ProtocolSourceOf(sessionPath,
+                                                 trialType ? trialType->TemplateFile : QString());
+    }
+    std::unique_ptr<TMvTextStorage> document = protocolmerge::LoadProtocol(source);
+    tooldoc::WarnIfDamaged(*document, source);
     protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
     if (pdf) {
         tooldoc::RequireGui();
@@ -48,17 +63,21 @@ int Protocol(ToolArgs& args) {
         TMvLayout layout(*document, device);
         layout.Rebuild();
         if (!mvdraw::RenderPdf(layout, *pdf)) {
-            throw EError(QStringLiteral("%1 cannot be written").arg(*pdf));
+            throw EError(QStringLiteral("Не вдається записати «%1»").arg(*pdf));
         }
     } else if (rtf) {
         mvdocio::SaveToFile(*protocolmerge::TextCopy(*document), *rtf, &TMvRTFFilter::Class());
     } else {
+        // A line break inside a paragraph (the rows of a region, a note's own lines) ends a
+        // line of the text too.
         std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(*document);
-        for (const QString& line : protocolmerge::SplitLines(copy->GetText(copy->SelectAll()))) {
+        const QString text =
+            copy->GetText(copy->SelectAll()).replace(mvunits::LineBreak, QStringLiteral("\n"));
+        for (const QString& line : protocolmerge::SplitLines(text)) {
             PrintLine(line);
         }
     }
-    return 0;
+    return tooldoc::ExitStatus();
 }
 
 int DefaultTemplate(ToolArgs& args) {
@@ -71,16 +90,19 @@ int DefaultTemplate(ToolArgs& args) {
     }
     std::unique_ptr<TMvTextStorage> document = defaulttemplates::Build(trialType);
     if (!protocoltemplate::SaveTemplate(*document, positional.at(1))) {
-        throw EError(QStringLiteral("%1 cannot be written").arg(positional.at(1)));
+        throw EError(QStringLiteral("Не вдається записати «%1»").arg(positional.at(1)));
     }
     return 0;
 }
 
 const RegisterToolCommand protocol{
     {QStringLiteral("protocol"),
-     QStringLiteral("SESSION.tvr (--pdf OUT.pdf | --rtf OUT.rtf | --text) [--template FILE]"),
+     QStringLiteral("SESSION.tvr (--pdf OUT.pdf | --rtf OUT.rtf | --text) [--template FILE] "
+                    "[--templates DIR]"),
      QStringLiteral("the session's hearing protocol: its protocol document (or the template "
-                    "FILE) filled with the header, the court, the participants and the journal"),
+                    "FILE; without a protocol document, its trial type's template from the "
+                    "catalogue DIR, by default the Templates folder beside the tool) filled "
+                    "with the header, the court, the participants and the journal"),
      Protocol, true}};
 const RegisterToolCommand defaultTemplate{
     {QStringLiteral("protocol default-template"), QStringLiteral("TRIAL-TYPE OUT.rtf"),

@@ -1,10 +1,12 @@
 // The hearing protocol from the main window, on the test sound server and the test print
 // system: a recorded session with entries and notes is printed and previewed from its protocol
 // document, the preview's text is saved as RTF and read back by LibreOffice; without a protocol
-// document Print does nothing and Preview shows the failure. The editor control's failures reach
-// the program's message box.
+// document the trial type's template is used, without either Print does nothing and Preview
+// names the missing file; a damaged document is shown after a warning and printed only when the
+// user agrees. The editor control's failures reach the program's message box.
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include "protocol/frames/EdFrame.h"
 #include "protocol/frames/PreviewForm.h"
 #include "session/Util.h"
+#include "support/FileChoice.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
 #include "support/PrintJobs.h"
@@ -184,6 +187,7 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     const QString saved = FRoot.filePath(QStringLiteral("protocol text.rtf"));
     int previewPages = 0;
     QString previewText;
+    QString proposal;
     bool readOnly = false;
     testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
         auto& form = dynamic_cast<TPreviewForm&>(window);
@@ -192,7 +196,11 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
         previewPages = static_cast<int>(form.Frame().RTFEd().PageRects().size());
         auto copy = protocolmerge::TextCopy(form.Frame().TextStorage());
         previewText = copy->GetText(copy->SelectAll());
-        form.SetSaveFileChooser([&](QWidget*) { return saved; });
+        // The name typed without its extension gets ".rtf".
+        form.SetSaveFileChooser([&](QWidget*, const QString& proposed) {
+            proposal = proposed;
+            return saved.chopped(4);
+        });
         form.SaveAsTextAction()->trigger();
         // Esc closes it, also from the editor holding the keyboard.
         form.Frame().RTFEd().setFocus();
@@ -206,6 +214,7 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     EXPECT_TRUE(InOrder(previewText, times));
     EXPECT_TRUE(InOrder(previewText, notes));
 
+    EXPECT_EQ(proposal, protocolmerge::TextCopyPathOf(Session().FileName));
     ASSERT_TRUE(QFile::exists(saved));
     const QString outDir = FRoot.filePath(QStringLiteral("converted"));
     Output(QStringLiteral("soffice"),
@@ -218,10 +227,50 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
               SortedWords(previewText));
 }
 
-TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTheFailure) {
+// The save dialog opens on the session's name beside it; a name typed without an extension is
+// saved with ".rtf".
+TEST_F(ProtocolWindow, SaveAsTextProposesTheSessionsNameAndAddsRtf) {
+    LoadToday();
+    const QString typed = FRoot.filePath(QStringLiteral("текст протоколу"));
+    QStringList proposed;
+    bool chosen = false;
+    testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
+        testsupport::TModalAction save(QStringLiteral("QFileDialog"), [&](QWidget& widget) {
+            auto& dialog = static_cast<QFileDialog&>(widget);
+            proposed = dialog.selectedFiles();
+            chosen = testsupport::ChooseFile(dialog, typed);
+        });
+        dynamic_cast<TPreviewForm&>(window).SaveAsTextAction()->trigger();
+        EXPECT_TRUE(save.Done());
+        window.close();
+    });
+    Main().acPreview->trigger();
+    ASSERT_TRUE(preview.Done());
+    EXPECT_EQ(proposed, QStringList{protocolmerge::TextCopyPathOf(Session().FileName)});
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".rtf")));
+}
+
+TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
     LoadToday();
     ASSERT_FALSE(Session().Modified());
     QFile::remove(Main().ProtocolPath());
+    QString previewText;
+    testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
+        auto copy =
+            protocolmerge::TextCopy(dynamic_cast<TPreviewForm&>(window).Frame().TextStorage());
+        previewText = copy->GetText(copy->SelectAll());
+        window.close();
+    });
+    Main().acPreview->trigger();
+    ASSERT_TRUE(preview.Done());
+    EXPECT_TRUE(InOrder(previewText, {QStringLiteral("2-417/26"), QStringLiteral("Коваль О.П."),
+                                      QStringLiteral("Бондар С.С.")}))
+        << previewText.toStdString();
+    EXPECT_FALSE(QFile::exists(Main().ProtocolPath()));
+
+    // A trial type the catalogue lacks: Print does nothing, Preview names the missing document.
+    Session().CourtTrialTypeId = QStringLiteral("99");
     {
         testsupport::TMessageBoxAnswer box(QMessageBox::Ok, 1000);
         testsupport::TModalAction setup(
@@ -232,22 +281,58 @@ TEST_F(ProtocolWindow, WithoutAProtocolDocumentPrintDoesNothingAndPreviewShowsTh
         EXPECT_FALSE(box.Shown().Shown);
         EXPECT_FALSE(setup.Done());
     }
-    // The program's error handler shows the failure; no window comes.
     testsupport::TMessageBoxAnswer error(QMessageBox::Ok);
-    testsupport::TModalAction preview(
+    testsupport::TModalAction none(
         QStringLiteral("PreviewForm"), [](QWidget& window) { window.close(); }, 1000);
     Main().acPreview->trigger();
     Settle(1100);
     EXPECT_TRUE(error.Shown().Shown);
-    QString loadFailure;
-    try {
-        protocolmerge::LoadProtocol(Main().ProtocolPath());
-    } catch (const EError& failure) {
-        loadFailure = failure.Message();
+    EXPECT_EQ(error.Shown().Text,
+              QStringLiteral("Документ протоколу «%1» не існує.").arg(Main().ProtocolPath()));
+    EXPECT_FALSE(none.Done());
+}
+
+// A protocol document cut short: Preview warns and shows what could be read; Print asks first,
+// No by default, and prints only on Yes.
+TEST_F(ProtocolWindow, DamagedProtocolIsShownAfterAWarningAndPrintedOnlyWhenAgreed) {
+    LoadToday();
+    QFile shablon(ExeDir + QStringLiteral("/Templates/shablon1.rtf"));
+    ASSERT_TRUE(shablon.open(QIODevice::ReadOnly));
+    const QByteArray sound = shablon.readAll();
+    {
+        QFile protocol(Main().ProtocolPath());
+        ASSERT_TRUE(protocol.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        protocol.write(sound.left(sound.size() * 2 / 3));
     }
-    EXPECT_FALSE(loadFailure.isEmpty());
-    EXPECT_EQ(error.Shown().Text, loadFailure);
-    EXPECT_FALSE(preview.Done());
+    const QString damaged = QStringLiteral("Документ «%1» пошкоджений").arg(Main().ProtocolPath());
+    {
+        testsupport::TMessageBoxAnswer warning(QMessageBox::Ok);
+        bool shown = false;
+        testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
+            shown = dynamic_cast<TPreviewForm&>(window).Frame().RTFEd().isVisible();
+            window.close();
+        });
+        Main().acPreview->trigger();
+        ASSERT_TRUE(preview.Done());
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(warning.Shown().Shown);
+        EXPECT_TRUE(warning.Shown().Text.startsWith(damaged)) << warning.Shown().Text.toStdString();
+        EXPECT_EQ(warning.Shown().Caption, QStringLiteral("Попередження"));
+    }
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        testsupport::TMessageBoxAnswer question(answer);
+        testsupport::TModalAction setup(
+            QStringLiteral("QDialog"),
+            [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); }, 3000);
+        Main().acPrint->trigger();
+        Settle(200);
+        EXPECT_TRUE(question.Shown().Pressed);
+        EXPECT_TRUE(question.Shown().Text.startsWith(damaged));
+        EXPECT_TRUE(question.Shown().Text.endsWith(QStringLiteral("Друкувати протокол?")));
+        EXPECT_EQ(question.Shown().Caption, QStringLiteral("Запит"));
+        EXPECT_EQ(question.Shown().DefaultButton, QMessageBox::No);
+        EXPECT_EQ(setup.Done(), answer == QMessageBox::Yes);
+    }
 }
 
 TEST_F(ProtocolWindow, AFailureInTheEditorControlReachesTheMessageBox) {

@@ -1,6 +1,6 @@
 // tavrin-tool protocol: a session written from its JSON form and its protocol document beside
-// it give the filled protocol as text, RTF and PDF; a session without a protocol document and
-// a wrong use say so.
+// it give the filled protocol as text, RTF and PDF; a session without a protocol document takes
+// its trial type's template; a damaged document is read with a warning; a wrong use says so.
 
 #include <gtest/gtest.h>
 
@@ -82,16 +82,58 @@ TEST(ProtocolCommand, RtfIsTheFilledTextWithoutFields) {
     ExpectInOrder(back.out, HearingPieces);
 }
 
-TEST(ProtocolCommand, TemplateOptionAndMissingDocument) {
+TEST(ProtocolCommand, WithoutItsDocumentTheTrialTypesTemplateIsUsed) {
     SampleSession sample(false);
-    const ToolRun missing = RunTool({"protocol", sample.session, "--text"});
-    EXPECT_NE(missing.exitCode, 0);
-    EXPECT_TRUE(missing.err.contains("No such file or directory")) << missing.err.toStdString();
+    const ToolRun fromCatalogue = RunTool({"protocol", sample.session, "--text", "--templates",
+                                           QStringLiteral(TAVRIN_TEMPLATES_DIR)});
+    ASSERT_EQ(fromCatalogue.exitCode, 0) << fromCatalogue.err.toStdString();
+    ExpectInOrder(fromCatalogue.out, HearingPieces);
     const ToolRun fromTemplate =
         RunTool({"protocol", sample.session, "--text", "--template",
                  QStringLiteral(TAVRIN_TEMPLATES_DIR "/shablon1.rtf")});
     ASSERT_EQ(fromTemplate.exitCode, 0) << fromTemplate.err.toStdString();
     ExpectInOrder(fromTemplate.out, HearingPieces);
+    // A catalogue without the trial type: the message names the missing document.
+    const ToolRun missing =
+        RunTool({"protocol", sample.session, "--text", "--templates", sample.dir.filePath("none")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Документ протоколу «%1» не існує.")
+                                         .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
+        << missing.err.toStdString();
+}
+
+// The catalogue's template with 40 bytes changed, the same ones each run, and cut short.
+TEST(ProtocolCommand, DamagedDocumentIsReadWithAWarningNamingIt) {
+    QFile original(QStringLiteral(TAVRIN_TEMPLATES_DIR "/shablon1.rtf"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    QByteArray changed = sound;
+    for (int i = 0; i < 40; ++i) {
+        changed[300 + i * 193] = 'Z';
+    }
+    SampleSession sample;
+    struct Case {
+        QByteArray bytes;
+        bool damaged;
+    };
+    const Case cases[] = {{sound, false}, {changed, true}, {sound.left(sound.size() / 2), true}};
+    for (const Case& c : cases) {
+        const QString protocol = sample.dir.filePath(QStringLiteral("S.rtf"));
+        QFile file(protocol);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString warning =
+            QStringLiteral("Попередження: Документ «%1» пошкоджений").arg(protocol);
+        for (const QStringList& args : {QStringList{"doc", "text", protocol},
+                                        QStringList{"protocol", sample.session, "--text"}}) {
+            const ToolRun run = RunTool(args);
+            EXPECT_EQ(run.exitCode, c.damaged ? 1 : 0) << args.join(u' ').toStdString();
+            EXPECT_EQ(run.err.contains(warning), c.damaged) << run.err.toStdString();
+            // What could be read is given all the same.
+            EXPECT_GT(run.out.count(u'\n'), 10) << args.join(u' ').toStdString();
+        }
+    }
 }
 
 TEST(ProtocolCommand, OneOutputMustBeGiven) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ProtocolFixture.h"
@@ -189,17 +190,83 @@ TEST(ProtocolMerge, HeaderKeysSelectTheirFields) {
     for (int p = 0; p < 6; ++p) {
         fields.push_back(FieldAtEnd(*document, p, fieldNames[p]));
     }
-    // A description holding "=" is merged whole; a line without "=" and unknown keys are
-    // skipped.
-    FillHeader(*document, QStringLiteral("number=1-7/26\r\ndate=21.12.2026\r\nvolume=17\r\n"
-                                         "numroom=3\r\nzapozovom=Іванов = Петров\r\n"
-                                         "друга строка\r\nother=x\r\n"));
+    // A description holding "=" is merged whole; lines before the first key are skipped.
+    FillHeader(*document, QStringLiteral("other=x\r\nnumber=1-7/26\r\ndate=21.12.2026\r\n"
+                                         "volume=17\r\nnumroom=3\r\n"
+                                         "zapozovom=Іванов = Петров\r\n"));
     EXPECT_EQ(fields[0]->GetValueText(), "1-7/26");
     EXPECT_EQ(fields[1]->GetValueText(), "21.12.2026");
     EXPECT_EQ(fields[2]->GetValueText(), "17");
     EXPECT_EQ(fields[3]->GetValueText(), "3");
     EXPECT_EQ(fields[4]->GetValueText(), "Іванов = Петров");
     EXPECT_TRUE(fields[5]->IsEmpty());
+}
+
+TEST(ProtocolMerge, HeaderLinesAfterAValueContinueIt) {
+    struct Case {
+        QString header;
+        std::vector<std::pair<QString, QString>> values;
+    };
+    const Case cases[] = {
+        {"number=1\r\nzapozovom=за позовом Сидоренка В.В.\r\nдо Мельник Н.О.\r\n",
+         {{"number", "1"}, {"zapozovom", "за позовом Сидоренка В.В.\vдо Мельник Н.О."}}},
+        // A key met before, or no key of the header, is the description's own text.
+        {"number=1\r\nzapozovom=про стягнення\r\nnumber=5 грн\r\n\r\nsum=7\r\n",
+         {{"number", "1"}, {"zapozovom", "про стягнення\vnumber=5 грн\v\vsum=7"}}},
+        {"до Мельник\r\nvolume=CD-1\r\n", {{"volume", "CD-1"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeaderValues(c.header), c.values) << c.header.toStdString();
+    }
+}
+
+// A session of three journal entries and its protocol, filled from the session's queries. The
+// note stands on a line of its own after a tab, as in the catalogue's templates; its further
+// lines follow the same tab, the description's start at the margin.
+TEST(ProtocolMerge, LineBreaksOfANoteOrADescriptionStayInTheirRowAndField) {
+    struct Case {
+        QString description;
+        QStringList comments;  // of the three entries
+        QString descriptionField, rows;
+    };
+    const Case cases[] = {
+        {"за позовом Сидоренка В.В.\r\nдо Мельник Н.О.",
+         {"перший рядок\r\nдругий рядок", "нотатка 2", ""},
+         "за позовом Сидоренка В.В.\vдо Мельник Н.О.",
+         "Відкриття перший рядок\v\tдругий рядок|Допит нотатка 2|Закриття -"},
+        {"один рядок",
+         {"", "a\nb\rc", "кінець\r\n"},
+         "один рядок",
+         "Відкриття -|Допит a\v\tb\v\tc|Закриття кінець\v\t"},
+    };
+    for (const Case& c : cases) {
+        auto document = Document(QStringLiteral("Опис |Журнал: ;;;;."));
+        TMvEditObject* description = FieldAtEnd(*document, 0, names::CaseDescription);
+        TMvReproductingObject* journal = RegionOf(
+            *document, 1,
+            {names::EntryTime, names::EntryAction, names::EntryActor, names::EntryComment});
+        journal->FieldAt(3, 0)->SetPrefix(QStringLiteral("\v\t"));
+        TMeeting meeting;
+        meeting.CaseDescription = c.description;
+        const char* actions[] = {"Відкриття", "Допит", "Закриття"};
+        for (int i = 0; i < 3; ++i) {
+            auto label = std::make_unique<TTimeLabel>();
+            label->Action = QString::fromUtf8(actions[i]);
+            label->Comment = c.comments.at(i);
+            meeting.AddLabel(std::move(label));
+        }
+        Reports reports;
+        FillProtocol(*document, ProtocolDataOf(meeting), reports.Sink());
+        EXPECT_EQ(description->GetValueText(), c.descriptionField);
+        QStringList rows;  // each row's action and note
+        for (int r = 0; r < journal->RowCount(); ++r) {
+            const TMvInputObject* note = journal->FieldAt(3, r);
+            rows << journal->FieldAt(1, r)->GetValueText() + u' ' +
+                        (note->IsEmpty() ? QStringLiteral("-") : note->GetValueText());
+        }
+        EXPECT_EQ(rows.join(u'|'), c.rows);
+        EXPECT_TRUE(reports.messages.isEmpty()) << reports.messages.join(u'\n').toStdString();
+    }
 }
 
 TEST(ProtocolMerge, PresidingJudgeAndSecretaryGoOnlyToProgramFields) {
@@ -228,15 +295,34 @@ TEST(ProtocolMerge, TemplateWithoutFieldsOrRegionsIsLeftAsItIs) {
     EXPECT_TRUE(reports.messages.isEmpty());
 }
 
-TEST(ProtocolMerge, MissingProtocolDocumentFailsWithTheReadingMessage) {
+TEST(ProtocolMerge, MissingProtocolDocumentFailsNamingIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("немає.rtf"));
     try {
         LoadProtocol(path);
         FAIL() << "a missing document was read";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), "No such file or directory");
+        EXPECT_EQ(e.Message(), QStringLiteral("Документ протоколу «%1» не існує.").arg(path));
     }
+}
+
+// A session's own protocol document comes first; without it, its trial type's template.
+TEST(ProtocolMerge, ProtocolSourceIsTheDocumentOrElseTheTemplate) {
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("S.tvr"));
+    const QString protocol = dir.filePath(QStringLiteral("S.rtf"));
+    const QString shablon = dir.filePath(QStringLiteral("shablon1.rtf"));
+    const auto create = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    ASSERT_TRUE(create(shablon));
+    EXPECT_EQ(ProtocolSourceOf(session, shablon), shablon);
+    EXPECT_EQ(ProtocolSourceOf(session, QString()), protocol);
+    EXPECT_EQ(ProtocolSourceOf(session, dir.filePath(QStringLiteral("shablon9.rtf"))), protocol);
+    ASSERT_TRUE(create(protocol));
+    EXPECT_EQ(ProtocolSourceOf(session, shablon), protocol);
+    EXPECT_EQ(TextCopyPathOf(session), dir.filePath(QStringLiteral("S - протокол.rtf")));
 }
 
 TEST(ProtocolMerge, ProtocolFromSessionDataThroughRtf) {

@@ -1,6 +1,7 @@
 #include "editor/io/RtfFilter.h"
 
 #include <QBuffer>
+#include <QDir>
 
 #include "editor/io/RtfReader.h"
 #include "editor/io/RtfWriter.h"
@@ -28,6 +29,7 @@ void TMvRTFFilter::LoadFromStream(QIODevice& stream) {
     document.NoteWholeTextChanged(TMvTextChange::cfText | TMvTextChange::cfFormat);
     TMvRTFReader reader(stream, document);
     reader.Read();
+    document.LoadDamage = reader.Damage();
     // The last paragraph mark takes the character style in force at the end, which enters it
     // in the style list.
     if (TMvTextParagraph* last = reader.CurrentParagraph()) {
@@ -67,6 +69,16 @@ QByteArray Save(const TMvTextStorage& document, quint8 saveMode) {
     filter.SaveMode = saveMode;
     filter.SaveToStream(buffer);
     return bytes;
+}
+
+QString DamageWarning(const TMvTextStorage& document, const QString& fileName) {
+    if (document.LoadDamage.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(
+               "Документ «%1» пошкоджений (%2): його прочитано лише частково або з "
+               "помилками.")
+        .arg(QDir::toNativeSeparators(fileName), document.LoadDamage.join(QStringLiteral("; ")));
 }
 
 void Load(TMvTextStorage& document, const QByteArray& bytes) {

@@ -31,6 +31,9 @@ namespace mvrtf {
 void Register();
 // The document as RTF bytes.
 QByteArray Save(const TMvTextStorage& document, quint8 saveMode = 0);
+// The warning for a document whose last load found it damaged (LoadDamage), naming the file;
+// empty for a sound one.
+QString DamageWarning(const TMvTextStorage& document, const QString& fileName);
 // Reads RTF bytes into the document.
 void Load(TMvTextStorage& document, const QByteArray& bytes);
 

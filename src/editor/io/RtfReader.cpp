@@ -138,12 +138,38 @@ void TMvRTFReader::Read() {
     while (!FEnd && (FChar == '\r' || FChar == '\n' || FChar == ' ')) {
         Advance();
     }
+    if (FBuffer.mid(FIndex, 5) != "{\\rtf") {
+        NoteDamage(QStringLiteral("немає заголовка RTF"));
+    }
     if (!FEnd && FChar == '{') {
         Advance();  // the outermost group is the context just made
+        ++FOpenGroups;
     }
     ParseUntil(1);
     FlushText();
     FStack.clear();
+    if (FOpenGroups > 0) {
+        NoteDamage(QStringLiteral("файл обривається, не закрито груп: %1").arg(FOpenGroups));
+    }
+    CheckTrailingData();
+}
+
+void TMvRTFReader::NoteDamage(const QString& sign) {
+    if (!FDamage.contains(sign)) {
+        FDamage.append(sign);
+    }
+}
+
+void TMvRTFReader::CheckTrailingData() {
+    while (!FEnd &&
+           (FChar == '\r' || FChar == '\n' || FChar == ' ' || FChar == '\t' || FChar == '\0')) {
+        Advance();
+    }
+    if (FEnd) {
+        return;
+    }
+    NoteDamage(FChar == '}' ? QStringLiteral("закривальна дужка «}» без відкривальної")
+                            : QStringLiteral("дані після кінця документа"));
 }
 
 TMvCharStyle* TMvRTFReader::CurrentCharStyle() {
@@ -177,6 +203,7 @@ TMvRTFReader::Token TMvRTFReader::NextToken() {
         }
         if (c == '{' || c == '}') {
             Advance();
+            FOpenGroups += c == '{' ? 1 : -1;
             token.kind = c == '{' ? Token::GroupStart : Token::GroupEnd;
             return token;
         }
@@ -202,6 +229,7 @@ TMvRTFReader::Token TMvRTFReader::NextToken() {
 
 bool TMvRTFReader::ReadControl(Token& token) {
     if (FEnd) {
+        NoteDamage(QStringLiteral("файл обривається посеред керівного слова"));
         return false;
     }
     const char c = FChar;
@@ -209,11 +237,17 @@ bool TMvRTFReader::ReadControl(Token& token) {
         Advance();
         int value = 0;
         bool hex = true;
-        for (int n = 0; n < 2 && !FEnd && (IsLetter(FChar) || IsDigit(FChar)); ++n) {
+        int digits = 0;
+        for (; digits < 2 && !FEnd && (IsLetter(FChar) || IsDigit(FChar)); ++digits) {
             const int digit = HexValue(FChar);
             hex = hex && digit >= 0;
             value = value * 16 + std::max(digit, 0);
             Advance();
+        }
+        if (digits < 2 && FEnd) {
+            NoteDamage(QStringLiteral("файл обривається посеред шістнадцяткового коду символу"));
+        } else if (!hex || digits < 2) {
+            NoteDamage(QStringLiteral("хибний шістнадцятковий код символу"));
         }
         token.kind = Token::Byte;
         token.byte = static_cast<char>(hex ? value : 0);
@@ -253,6 +287,9 @@ bool TMvRTFReader::ReadControl(Token& token) {
         Advance();
     }
     token.keyword = rtfkeywords::Find(QByteArrayView(word, length));
+    if (FEnd) {
+        NoteDamage(QStringLiteral("файл обривається посеред керівного слова"));
+    }
     if (token.keyword && token.keyword->action == Action::Symbol) {
         if (length > 1 && !FEnd && FChar == ' ') {
             Advance();
@@ -262,6 +299,9 @@ bool TMvRTFReader::ReadControl(Token& token) {
         return true;
     }
     ReadParameter(token);
+    if (FEnd) {
+        NoteDamage(QStringLiteral("файл обривається посеред керівного слова"));
+    }
     if (token.keyword && token.keyword->action == Action::Unicode) {
         if (!token.hasParameter) {
             return false;
@@ -385,6 +425,9 @@ QByteArray TMvRTFReader::ReadBinary(qint64 count, bool keep) {
         } else {
             FChar = FBuffer[FIndex];
         }
+    }
+    if (count > 0) {
+        NoteDamage(QStringLiteral("файл обривається посеред двійкових даних"));
     }
     return bytes;
 }
@@ -1115,6 +1158,9 @@ QByteArray TMvRTFReader::ReadPayload() {
         } else if (token.kind == Token::Byte) {
             const int digit = HexValue(token.byte);
             if (digit < 0) {
+                if (token.byte != ' ' && token.byte != '\t') {
+                    NoteDamage(QStringLiteral("хибні дані вбудованого об'єкта"));
+                }
                 return;
             }
             if (high < 0) {
@@ -1202,11 +1248,13 @@ void TMvRTFReader::ReadObject() {
     }
     const QByteArray payload = ReadPayload();
     // A damaged payload keeps the properties read so far.
-    auto readProperties = [&payload](TMvTextObject& target) {
+    auto readProperties = [&](TMvTextObject& target) {
         try {
             TMvReader reader(payload);
             mvstream::ReadProperties(reader, target);
         } catch (const EError&) {
+            NoteDamage(
+                QStringLiteral("пошкоджені властивості вбудованого об'єкта «%1»").arg(className));
         }
     };
     // Objects are placed with their properties read, so that they place themselves as these

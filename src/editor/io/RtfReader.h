@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -114,7 +115,9 @@ private:
 
 // Reads RTF into a document, one reader per load. Unknown words and destinations are skipped,
 // words naming undefined fonts, colours or styles do nothing, and input that ends early keeps
-// what was read: the reader itself raises no errors.
+// what was read: the reader itself raises no errors. What shows a damaged file (groups left
+// open or closed without an opening, data ending inside a word, an escape or binary data, no
+// RTF header, broken object data) is noted in Damage, and the file is read on as it is.
 class TMvRTFReader {
 public:
     TMvRTFReader(QIODevice& stream, TMvTextStorage& document);
@@ -130,6 +133,9 @@ public:
 
     // The colour table as read: -1 for the automatic colour.
     const std::vector<qint32>& Colours() const { return FColours; }
+
+    // The signs of damage met, each once, in the order met; empty for a sound file.
+    const QStringList& Damage() const { return FDamage; }
 
 private:
     struct Token {
@@ -238,8 +244,14 @@ private:
     QString ReadGroupText();
     QByteArray ReadPayload();
 
+    void NoteDamage(const QString& sign);
+    // After the outermost group: anything but white space is damage.
+    void CheckTrailingData();
+
     QIODevice& FStream;
     TMvTextStorage& FDocument;
+    QStringList FDamage;
+    int FOpenGroups = 0;  // braces opened and not closed yet
     QByteArray FBuffer;
     qsizetype FIndex = 0;
     bool FEnd = false;

@@ -184,8 +184,10 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
 
     std::unique_ptr<IMvPrintDevice> device = FDeviceFactory(FPrinterName, pdfFile);
     if (PrintRange == prSelection && FEditorSelection && !FEditorSelection->IsEmpty()) {
-        // The selection alone, laid out for this printer in a document of its own.
+        // The selection alone, laid out for this printer in a document of its own, which is in
+        // preview mode as the document is: its fields print as plain text.
         std::unique_ptr<TMvTextStorage> part = mvcopy::CopySelection(document, *FEditorSelection);
+        part->SetTextMode(tmPreview);
         std::unique_ptr<TMvLayout> partLayout;
         TMvLayout& layout = LayoutOf(*part, partLayout);
         std::vector<int> pages(static_cast<size_t>(layout.PageCount()));

@@ -4,8 +4,10 @@
 #include <QVBoxLayout>
 
 #include "editor/control/TextEditor.h"
+#include "editor/io/RtfFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/print/EditorPrint.h"
+#include "platform/dialogs/MessageBox.h"
 #include "protocol/TemplateChecks.h"
 #include "session/Util.h"
 
@@ -25,6 +27,16 @@ std::unique_ptr<TMvTextStorage> DesignedDocument() {
     page.SetLandscape(false);
     page.SetMarginMirror(false);
     return document;
+}
+
+// Whether a damaged protocol is to be printed all the same: a question whose default is No.
+// Without a message box to ask in, it is not printed.
+bool PrintDamagedAllTheSame(const QString& warning) {
+    TMessageBox* box = TMessageBox::Installed();
+    return box && box->Show({warning + QStringLiteral(" Друкувати протокол?"),
+                             QStringLiteral("Запит"),
+                             TMsgIcon::Question,
+                             {TMsgButton::No, TMsgButton::Yes}}) == TMsgButton::Yes;
 }
 
 }  // namespace
@@ -110,7 +122,15 @@ void TEdFrame::ShowEditor(bool visible) {
     FEditor->setVisible(visible);
 }
 
+QString TEdFrame::DamageWarning() const {
+    return mvrtf::DamageWarning(*FDocument, FDocument->LoadedFileName);
+}
+
 bool TEdFrame::PrintDocument() {
+    const QString warning = DamageWarning();
+    if (!warning.isEmpty() && !PrintDamagedAllTheSame(warning)) {
+        return false;
+    }
     return TMvEditorPrint::Execute(*FDocument, FPrintOwner, &FEditor->Selection());
 }
 

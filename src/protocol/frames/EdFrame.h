@@ -39,8 +39,11 @@ public:
     void FillProtocol(const protocolmerge::TProtocolData& data);
     // The filled document starts with no undo history.
     void ShowEditor(bool visible);
+    // The warning for a document its load found damaged, naming the file; empty for a sound one.
+    QString DamageWarning() const;
     // The kit's print action on the document: the setup dialog, then the job; true when a job
-    // went to the print system.
+    // went to the print system. A damaged document is printed only when the user agrees
+    // ("Запит", default No).
     bool PrintDocument();
     // Print's whole sequence on a protocol document: load, every fill, the editor hidden, the
     // kit's print action. Nothing happens when the document does not exist.

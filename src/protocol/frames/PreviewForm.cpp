@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -14,12 +15,21 @@
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/print/EditorPrint.h"
 #include "protocol/frames/EdFrame.h"
+#include "session/Util.h"
 
 namespace {
 
-QString ChooseRtfFile(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Зберегти як текст"), QString(),
-                                        QStringLiteral("Rich Text Format (*.rtf)"));
+QString ChooseRtfFile(QWidget* parent, const QString& proposed) {
+    QFileDialog dialog(parent, QStringLiteral("Зберегти як текст"), proposed,
+                       QStringLiteral("Rich Text Format (*.rtf)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("rtf"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
 }
 
 QAction* ToolAction(QToolBar* bar, const QIcon& icon, const QString& text, const QString& hint) {
@@ -65,11 +75,15 @@ TPreviewForm::TPreviewForm(QWidget* parent)
 }
 
 void TPreviewForm::Execute(const QString& protocolFile, const protocolmerge::TProtocolData& data,
-                           QWidget* owner) {
+                           const QString& textFile, QWidget* owner) {
+    FTextFile = textFile;
     FFrame->LoadProtocol(protocolFile);
     FFrame->RTFEd().SetReadOnly(true);
     FFrame->FillProtocol(data);
     FFrame->ShowEditor(true);
+    if (const QString warning = FFrame->DamageWarning(); !warning.isEmpty()) {
+        TUtil::ShowWarning(warning);
+    }
     PlaceOver(owner);
     exec();
 }
@@ -85,9 +99,12 @@ void TPreviewForm::PlaceOver(QWidget* owner) {
 }
 
 void TPreviewForm::SaveAsText() {
-    const QString fileName = FChooseFile(this);
+    QString fileName = FChooseFile(this, FTextFile);
     if (fileName.isEmpty()) {
         return;
+    }
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        fileName += QStringLiteral(".rtf");
     }
     mvdocio::SaveToFile(*protocolmerge::TextCopy(FFrame->TextStorage()), fileName,
                         &TMvRTFFilter::Class(), mvdocio::smDocument);

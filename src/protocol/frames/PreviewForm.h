@@ -13,8 +13,9 @@ class TEdFrame;
 // prints it, saves it as text and closes the window.
 class TPreviewForm : public QDialog {
 public:
-    // Asks for the file "Зберегти як текст" writes; empty when the user cancels.
-    using TSaveFileChooser = std::function<QString(QWidget* parent)>;
+    // Asks for the file "Зберегти як текст" writes, proposing a name; empty when the user
+    // cancels.
+    using TSaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 
     explicit TPreviewForm(QWidget* parent = nullptr);
 
@@ -25,11 +26,13 @@ public:
     void SetSaveFileChooser(TSaveFileChooser chooser) { FChooseFile = std::move(chooser); }
 
     // Loads the protocol document into the frame, fills it and shows the window modally over
-    // `owner`. A missing or unreadable document is passed on before the window shows.
+    // `owner`; "Зберегти як текст" proposes `textFile`. A missing or unreadable document is
+    // passed on before the window shows; a damaged one is shown after a warning naming it.
     void Execute(const QString& protocolFile, const protocolmerge::TProtocolData& data,
-                 QWidget* owner);
+                 const QString& textFile, QWidget* owner);
 
-    // The document's main text without its fields and regions, as RTF, in the chosen file.
+    // The document's main text without its fields and regions, as RTF, in the chosen file
+    // (".rtf" added to a name without an extension).
     void SaveAsText();
 
 private:
@@ -41,4 +44,5 @@ private:
     QAction* FSaveAsTextAction;
     QAction* FCloseAction;
     TSaveFileChooser FChooseFile;
+    QString FTextFile;
 };

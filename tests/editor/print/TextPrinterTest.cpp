@@ -245,6 +245,77 @@ TEST(TextPrinter, PrintsTheCaretsPageOrTheSelectionAlone) {
     EXPECT_EQ(printtest::PdfPages(printer.OutputFileName), QStringList({"three 1", "Page four 2"}));
 }
 
+// The sheets drawn, as images of the page at 40 dots per inch, into the test's list.
+class ImageDevice : public IMvPrintDevice {
+public:
+    explicit ImageDevice(std::vector<QImage>& sheets) : FSheets(sheets) {}
+    bool CanCopy() const override { return true; }
+    bool CanCollate() const override { return true; }
+    void BeginJob(const Job&) override {}
+    void Reset(const TMvSheetSetup& setup) override {
+        FSize = QSize(setup.paperWidth * 40 / 1440, setup.paperHeight * 40 / 1440);
+    }
+    QPainter& NewSheet(int) override {
+        FPainter.end();
+        FSheets.emplace_back(FSize, QImage::Format_RGB32);
+        FSheets.back().fill(Qt::white);
+        FPainter.begin(&FSheets.back());
+        return FPainter;
+    }
+    double Dpi() const override { return 40; }
+    void EndJob() override { FPainter.end(); }
+    void AbortJob() override { FPainter.end(); }
+
+private:
+    std::vector<QImage>& FSheets;
+    QSize FSize;
+    QPainter FPainter;
+};
+
+// Whether any pixel of the image is other than black, white or a grey between them.
+bool HasColour(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const auto [low, high] = std::minmax({c.red(), c.green(), c.blue()});
+            if (high - low > 40) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The selection's copy prints in preview mode as the document does: a field's value in the
+// text's own colour, not in the template's field colours.
+TEST(TextPrinter, SelectionPrintsItsFieldsAsPlainText) {
+    for (const TMvPrintRange range : {prAllPages, prSelection}) {
+        auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));
+        TMvParagraph* three = ParagraphWith(*document, QStringLiteral("Page three"));
+        ASSERT_TRUE(three);
+        auto* field = static_cast<TMvInputObject*>(
+            document->InsertObjectAt(std::make_unique<TMvEditObject>(), TMvPosition(three, 4)));
+        field->SetValueText(QStringLiteral("ЗНАЧЕННЯ ПОЛЯ ЗНАЧЕННЯ ПОЛЯ"));
+        std::vector<QImage> sheets;
+        TMvTextPrinter printer;
+        printer.SetText(document.get());
+        printer.PrinterNames = [] { return QStringList{QStringLiteral("queue")}; };
+        printer.SetDeviceFactory([&sheets](const QString&, const QString&) {
+            return std::make_unique<ImageDevice>(sheets);
+        });
+        TMvSelection selection;
+        selection.Set(three, 0, three,
+                      static_cast<TMvTextParagraph*>(three)->ParagraphMarkOffset());
+        printer.SetEditorSelection(&selection);
+        printer.PrintRange = range;
+        ASSERT_TRUE(printer.Print(false));
+        ASSERT_FALSE(sheets.empty());
+        for (const QImage& sheet : sheets) {
+            EXPECT_FALSE(HasColour(sheet)) << "range " << range;
+        }
+    }
+}
+
 // Copy mode lets empty signature places print; printing switches it off again.
 TEST(TextPrinter, CopyModeHoldsForOneJobOnly) {
     auto document = printtest::LoadRtf(printtest::FivePages, QStringLiteral("pages.rtf"));

@@ -80,9 +80,13 @@ TEST(DocDump, RefusesWhatIsNotASoundDocument) {
         QString message;
     };
     const Case cases[] = {
-        {truncated, QStringLiteral("truncated.mvd cannot be read: Stream read error")},
-        {text, QStringLiteral("text.mvd is not a Mervik Text Document")},
-        {dir.filePath(QStringLiteral("missing.mvd")), QStringLiteral("cannot open")},
+        {truncated, QStringLiteral("Не вдається прочитати «") + truncated +
+                        QStringLiteral("»: Stream read error")},
+        {text,
+         QStringLiteral("«") + text + QStringLiteral("» не є документом Mervik Text Document")},
+        {dir.filePath(QStringLiteral("missing.mvd")),
+         QStringLiteral("Файл «") + dir.filePath(QStringLiteral("missing.mvd")) +
+             QStringLiteral("» не існує.")},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), c.path});

@@ -70,9 +70,9 @@ TEST(DocFill, RefusesUnknownNamesAndBadArguments) {
         QString message;
     };
     const Case cases[] = {
-        {{"--set", "nobody=1", "--out", out}, 1, "no field nobody"},
-        {{"--set", "time#9=1", "--out", out}, 1, "no field time in row 9"},
-        {{"--rows", "judge=2", "--out", out}, 1, "no reproduction region judge"},
+        {{"--set", "nobody=1", "--out", out}, 1, "немає поля nobody"},
+        {{"--set", "time#9=1", "--out", out}, 1, "немає поля time у рядку 9"},
+        {{"--rows", "judge=2", "--out", out}, 1, "немає області повторення judge"},
         {{"--rows", "time=0", "--out", out}, 2, "is no row count"},
         {{"--set", "judge", "--out", out}, 2, "needs NAME=VALUE"},
         {{"--set", "judge=1", "--out", dir.filePath("out.rtf")}, 2, "(.mvd)"},

@@ -135,8 +135,8 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "cannot be read"},
-        {"not a document", {notADocument, QStringLiteral("--pdf"), pdf}, 1, "cannot be read"},
+        {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "не існує"},
+        {"not a document", {notADocument, QStringLiteral("--pdf"), pdf}, 1, "не файл RTF"},
         {"reversed range",
          {rtf, QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("3-1")},
          2,
@@ -148,8 +148,8 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
         {"past the end",
          {rtf, QStringLiteral("--png"), png, QStringLiteral("--pages"), QStringLiteral("2-4")},
          1,
-         "has 3 page(s)"},
-        {"unwritable PDF", {rtf, QStringLiteral("--pdf"), unwritable}, 1, "cannot be written"},
+         "сторінок лише 3"},
+        {"unwritable PDF", {rtf, QStringLiteral("--pdf"), unwritable}, 1, "Не вдається записати"},
         {"no output", {rtf}, 2, "one of --pdf"},
         {"both outputs",
          {rtf, QStringLiteral("--pdf"), pdf, QStringLiteral("--png"), png},
@@ -163,7 +163,7 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
     for (const Case& c : cases) {
         const ToolRun run = Run(QStringList{QStringLiteral("render")} + c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message)))
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
             << c.what << ": " << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << c.what;
         EXPECT_TRUE(QDir(png).isEmpty()) << c.what;
@@ -179,7 +179,8 @@ TEST_F(DocRender, UnwritableImageFolderIsAnError) {
     }
     const ToolRun run = Run({QStringLiteral("render"), rtf, QStringLiteral("--png"), blocked});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot be created"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Не вдається створити теку")))
+        << run.err.toStdString();
 }
 
 }  // namespace

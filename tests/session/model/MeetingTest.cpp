@@ -290,4 +290,22 @@ TEST(Meeting, ProtocolDataQueries) {
     EXPECT_EQ(TMeeting().PresidingJudge(), QString());
 }
 
+TEST(Meeting, ProtocolDataQueriesKeepOneLinePerItem) {
+    TMeeting meeting;
+    for (const char* comment : {"перший рядок\r\nдругий рядок", "a\nb\rc", ""}) {
+        auto label = std::make_unique<TTimeLabel>();
+        label->Comment = QString::fromUtf8(comment);
+        label->Actor = QStringLiteral("Свідок\r\nКоваль");
+        meeting.AddLabel(std::move(label));
+    }
+    meeting.AddActor(std::make_unique<TActor>(QStringLiteral("Шевчук\nО.О."), roles::Judge));
+    meeting.AddActor(
+        std::make_unique<TActor>(QStringLiteral("Ткач\r\nЛ."), QStringLiteral("Експерт")));
+    const auto journal = meeting.JournalTexts();
+    EXPECT_EQ(journal.Comments, QStringLiteral("перший рядок\vдругий рядок\r\na\vb\vc\r\n\r\n"));
+    EXPECT_EQ(journal.Actors, QStringLiteral("Свідок\vКоваль\r\n").repeated(3));
+    EXPECT_EQ(meeting.Judges(), QStringLiteral("Шевчук\vО.О.\r\n"));
+    EXPECT_EQ(meeting.OtherActors().Names, QStringLiteral("Ткач\vЛ.\r\n"));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -232,6 +233,9 @@ public:
 
     QString LoadedFileName;
     QString SavedFileName;
+    // The signs of a damaged file that the last load met (its filter's findings); empty when
+    // the file was sound. The document holds what could be read.
+    QStringList LoadDamage;
 
     // ---- layout and views ----
     // The layout that follows the document's changes: after the listeners are told of pending

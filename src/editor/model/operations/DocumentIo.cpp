@@ -22,6 +22,7 @@ const TMvFilterClass& DetectFilter(QIODevice& stream) {
 
 void LoadFromStream(TMvTextStorage& document, QIODevice& stream, const TMvFilterClass* filter) {
     document.SetTextMode(tmTemplate);
+    document.LoadDamage.clear();
     TMvUpdateBracket update(document);
     auto afterLoad = [&document] {
         // Reloads the paper dimensions of a named size, as the page setup expects them.
