@@ -194,6 +194,9 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     tSegmentEnd.setObjectName(QStringLiteral("tSegmentEnd"));
     tSegmentEnd.setInterval(20);
     connect(&tAutoSave, &QTimer::timeout, this, &TMainForm::AutoSaveTick);
+    tTempCopy.setObjectName(QStringLiteral("tTempCopy"));
+    tTempCopy.setSingleShot(true);
+    connect(&tTempCopy, &QTimer::timeout, this, [this] { Guarded([this] { WriteTempCopy(); }); });
 
     if (!TUtil::IsFullEdition) {
         miContents->setVisible(false);
@@ -676,6 +679,7 @@ bool TMainForm::Recording() const {
 }
 
 void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting) {
+    FlushTempCopy();
     // A temporary copy taken in the session's place is a new object, and so not locked.
     FMeeting = TUtil::RecoverTemp(std::move(meeting));
     const bool recovered = recordingrecovery::Recover(*FMeeting, FMeeting->FolderPath());
@@ -1018,8 +1022,30 @@ void TMainForm::ExitCommand() {
 }
 
 void TMainForm::AutoSaveTick() {
+    WriteTempCopy();
+}
+
+void TMainForm::WriteTempCopy() {
     if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified()) {
         FMeeting->SaveTemp();
+    }
+}
+
+void TMainForm::TempCopyAtOnce() {
+    tTempCopy.start(0);
+}
+
+void TMainForm::TempCopySoon() {
+    // A write already pending takes this change too, and comes no later for it.
+    if (!tTempCopy.isActive()) {
+        tTempCopy.start(TempCopyDelayMs);
+    }
+}
+
+void TMainForm::FlushTempCopy() {
+    if (tTempCopy.isActive()) {
+        tTempCopy.stop();
+        Guarded([this] { WriteTempCopy(); });
     }
 }
 
@@ -1083,6 +1109,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     } catch (const EAbort&) {
         return;
     }
+    // A session closed unsaved keeps its last changes in its copy, offered at the next opening.
+    FlushTempCopy();
     StoreLayout();
     try {
         SaveSettings();
@@ -1140,6 +1168,7 @@ void TMainForm::AddJournalLabel(std::unique_ptr<TTimeLabel> entry) {
     WriteRow(row);
     SelectJournalItem(row, false);
     FocusComment();
+    TempCopyAtOnce();
 }
 
 void TMainForm::InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry) {
@@ -1151,6 +1180,7 @@ void TMainForm::InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry)
     WriteRow(row);
     SelectJournalItem(row, false);
     FocusComment();
+    TempCopyAtOnce();
 }
 
 void TMainForm::SelectJournalItem(int row, bool follow) {
@@ -1209,6 +1239,7 @@ void TMainForm::ListPressed(TJournalEditing::TField field, const QString& line,
     } else if (click.RelabelledRow >= 0) {
         WriteRow(click.RelabelledRow);
         FocusComment();
+        TempCopySoon();
     }
     UpdateActions();
 }
@@ -1231,6 +1262,7 @@ void TMainForm::DeleteCommand() {
     }
     ClearJournalSelection();
     ShowComment(QString());
+    TempCopySoon();
 }
 
 void TMainForm::LabelTimeChanged(const QTime& time) {
@@ -1249,6 +1281,7 @@ void TMainForm::LabelTimeChanged(const QTime& time) {
         WriteRow(r);
     }
     SelectJournalItem(move->To, false);
+    TempCopySoon();
 }
 
 void TMainForm::ShowComment(const QString& comment) {
@@ -1273,6 +1306,7 @@ void TMainForm::CommentChanged() {
     }
     if (FJournal.SetComment(row, mComment->toPlainText())) {
         WriteRow(row);
+        TempCopySoon();
     } else {
         // A protected session keeps its note, and the memo shows it again.
         ShowComment(FMeeting->Labels(row).Comment);

@@ -92,6 +92,8 @@ public:
     void ShowModal();
     // The autosave timer's tick: a modified session's temporary copy (full edition only).
     void AutoSaveTick();
+    // How soon a changed journal entry reaches the temporary copy.
+    static constexpr int TempCopyDelayMs = 400;
 
     // The length of the minute that the maximum phonogram duration counts in: 60 000 ms. Tests
     // shorten it to see phonograms roll over within seconds.
@@ -142,6 +144,9 @@ public:
     QTimer tPlay;
     // Watches the last moments of a phonogram closely, so that the next one follows at once.
     QTimer tSegmentEnd;
+    // Keeps the temporary copy up with the journal, so that a crash loses no entry the window
+    // showed: single-shot, running only while a write is pending.
+    QTimer tTempCopy;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -224,6 +229,16 @@ private:
     void FillJournal();
     void UpdateLength();
     void ApplyAutoSave();
+    // The temporary copy of a modified session (full edition only).
+    void WriteTempCopy();
+    // A new entry or phonogram: the copy is written once the event that made it has been
+    // handled, with everything that event changed.
+    void TempCopyAtOnce();
+    // A changed entry: the copy is written within TempCopyDelayMs; a burst of changes (typing
+    // a note) costs one write.
+    void TempCopySoon();
+    // Writes a pending copy now: the session is about to be replaced.
+    void FlushTempCopy();
     void ApplyLayout();
     void StoreLayout();
     // Writes the settings; per-computer changes the store refused (a user who is no

@@ -176,6 +176,7 @@ void TMainForm::Rollover() {
     }
     FMeeting->AddPhonogram(ended);
     FMeeting->SetModified(true);
+    TempCopyAtOnce();
 }
 
 void TMainForm::EndPhonogram(const TDateTime& now) {

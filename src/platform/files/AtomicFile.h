@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 #include "core/Error.h"
 
@@ -20,8 +22,10 @@ private:
 
 // Replaces the file at path with bytes, all or nothing: the bytes go to a new hidden file in the
 // same folder, which is flushed to disk and then renamed over the old file. On any failure the
-// old file stays as it was and EWriteError carries the path and the system's message ("No space left
-// on device", "Permission denied" ...).
-void Write(const QString& path, QByteArrayView bytes);
+// old file stays as it was and EWriteError carries the path and the system's message ("No space
+// left on device", "Permission denied" ...). With `modified` the new file bears that modification
+// time from the moment it appears under its name.
+void Write(const QString& path, QByteArrayView bytes,
+           const std::optional<QDateTime>& modified = std::nullopt);
 
 }  // namespace atomicfile
