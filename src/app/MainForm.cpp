@@ -196,7 +196,7 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     connect(&tAutoSave, &QTimer::timeout, this, &TMainForm::AutoSaveTick);
     tTempCopy.setObjectName(QStringLiteral("tTempCopy"));
     tTempCopy.setSingleShot(true);
-    connect(&tTempCopy, &QTimer::timeout, this, [this] { Guarded([this] { WriteTempCopy(); }); });
+    connect(&tTempCopy, &QTimer::timeout, this, [this] { Guarded([this] { AutoSaveTick(); }); });
 
     if (!TUtil::IsFullEdition) {
         miContents->setVisible(false);
@@ -1022,17 +1022,20 @@ void TMainForm::ExitCommand() {
 }
 
 void TMainForm::AutoSaveTick() {
-    WriteTempCopy();
-}
-
-void TMainForm::WriteTempCopy() {
     if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified()) {
         FMeeting->SaveTemp();
     }
 }
 
 void TMainForm::TempCopyAtOnce() {
-    tTempCopy.start(0);
+    tTempCopy.stop();
+    try {
+        AutoSaveTick();
+    } catch (...) {
+        // The caller is in the middle of a recording's step: the write is tried again from the
+        // event loop, where its error is shown.
+        tTempCopy.start(0);
+    }
 }
 
 void TMainForm::TempCopySoon() {
@@ -1045,7 +1048,7 @@ void TMainForm::TempCopySoon() {
 void TMainForm::FlushTempCopy() {
     if (tTempCopy.isActive()) {
         tTempCopy.stop();
-        Guarded([this] { WriteTempCopy(); });
+        Guarded([this] { AutoSaveTick(); });
     }
 }
 
@@ -1168,7 +1171,6 @@ void TMainForm::AddJournalLabel(std::unique_ptr<TTimeLabel> entry) {
     WriteRow(row);
     SelectJournalItem(row, false);
     FocusComment();
-    TempCopyAtOnce();
 }
 
 void TMainForm::InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry) {
@@ -1180,7 +1182,6 @@ void TMainForm::InsertJournalLabel(int index, std::unique_ptr<TTimeLabel> entry)
     WriteRow(row);
     SelectJournalItem(row, false);
     FocusComment();
-    TempCopyAtOnce();
 }
 
 void TMainForm::SelectJournalItem(int row, bool follow) {
@@ -1236,6 +1237,7 @@ void TMainForm::ListPressed(TJournalEditing::TField field, const QString& line,
         FJournal.Click(field, line, modifiers.testFlag(Qt::ControlModifier), SelectedRow());
     if (click.NewEntry) {
         AddJournalLabel(std::move(click.NewEntry));
+        TempCopyAtOnce();
     } else if (click.RelabelledRow >= 0) {
         WriteRow(click.RelabelledRow);
         FocusComment();
@@ -1248,6 +1250,7 @@ void TMainForm::AddCommand() {
     const int row = SelectedRow();
     if (std::unique_ptr<TTimeLabel> entry = FJournal.EntryToInsert(row)) {
         InsertJournalLabel(row, std::move(entry));
+        TempCopyAtOnce();
     }
 }
 

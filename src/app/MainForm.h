@@ -90,7 +90,8 @@ public:
     void UpdateActions();
     // Shows the window maximized and modally; returns when it has closed.
     void ShowModal();
-    // The autosave timer's tick: a modified session's temporary copy (full edition only).
+    // The autosave timer's tick, and the write after a journal change: a modified session's
+    // temporary copy (full edition only).
     void AutoSaveTick();
     // How soon a changed journal entry reaches the temporary copy.
     static constexpr int TempCopyDelayMs = 400;
@@ -229,10 +230,7 @@ private:
     void FillJournal();
     void UpdateLength();
     void ApplyAutoSave();
-    // The temporary copy of a modified session (full edition only).
-    void WriteTempCopy();
-    // A new entry or phonogram: the copy is written once the event that made it has been
-    // handled, with everything that event changed.
+    // A new entry or phonogram: the copy is written now, before the window goes on.
     void TempCopyAtOnce();
     // A changed entry: the copy is written within TempCopyDelayMs; a burst of changes (typing
     // a note) costs one write.

@@ -134,6 +134,8 @@ void TMainForm::CaptureOpened() {
     FSegmentStart = datetime::Now();
     AddJournalLabel(
         std::make_unique<TTimeLabel>(TTimeLabel::CreateStartLabel(FSegmentName, 0, FSegmentStart)));
+    // From its first moment the hearing's sound has a session that names it.
+    TempCopyAtOnce();
 }
 
 void TMainForm::CaptureData(const QByteArray& data) {
@@ -184,6 +186,7 @@ void TMainForm::EndPhonogram(const TDateTime& now) {
     const qint32 d = MsSince(FSegmentStart, now);
     AddJournalLabel(std::make_unique<TTimeLabel>(TTimeLabel::CreateEndLabel(FSegmentName, d, x)));
     FMeeting->AddPhonogram({FSegmentName, d, x});
+    TempCopyAtOnce();
     FWaveFile.reset();
     FCanStart = true;
     UpdateLength();

@@ -96,6 +96,21 @@ protected:
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     }
 
+    // The recovered session: every entry made before the kill, between the recording's
+    // markers, each playing at its place.
+    void HoldsEveryEntryAndPlaysIt(TMainForm& form, const TCrash& crash) {
+        const TMeeting& m = *form.Meeting();
+        EXPECT_FALSE(m.Locked);
+        EXPECT_TRUE(m.Modified());
+        ASSERT_GE(m.PhonogramCount(), crash.phonogramsAtLeast) << Describe(m);
+        ASSERT_EQ(m.LabelCount(), crash.entries) << Describe(m);
+        EXPECT_TRUE(m.Labels(0).IsStartLabel());
+        EXPECT_TRUE(m.Labels(crash.entries - 1).IsEndLabel());
+        for (int row = 0; row < m.LabelCount(); ++row) {
+            PlaysAtItsPlace(form, row);
+        }
+    }
+
     // Double-clicks a journal row and waits for the sound to pass the entry's track position.
     void PlaysAtItsPlace(TMainForm& form, int row) {
         SCOPED_TRACE(row);
@@ -154,17 +169,9 @@ TEST_P(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
         QStringLiteral("MainForm"),
         [&](QWidget& w) {
             auto& form = static_cast<TMainForm&>(w);
-            const TMeeting& m = *form.Meeting();
-            EXPECT_FALSE(m.Locked);
-            EXPECT_TRUE(m.Modified());
-            ASSERT_GE(m.PhonogramCount(), crash.phonogramsAtLeast) << Describe(m);
-            ASSERT_EQ(m.LabelCount(), crash.entries) << Describe(m);
-            EXPECT_TRUE(m.Labels(0).IsStartLabel());
-            EXPECT_TRUE(m.Labels(crash.entries - 1).IsEndLabel());
-            for (int row = 0; row < m.LabelCount(); ++row) {
-                PlaysAtItsPlace(form, row);
-            }
-            checked = true;
+            HoldsEveryEntryAndPlaysIt(form, crash);
+            checked = !HasFailure();
+            // Closed whatever the checks found, so that a failure does not hang the test.
             form.Meeting()->SetModified(false);
             form.close();
         },
