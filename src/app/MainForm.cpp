@@ -213,6 +213,9 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
     tSegmentEnd.setObjectName(QStringLiteral("tSegmentEnd"));
     tSegmentEnd.setInterval(20);
     connect(&tAutoSave, &QTimer::timeout, this, &TMainForm::AutoSaveTick);
+    tTempCopy.setObjectName(QStringLiteral("tTempCopy"));
+    tTempCopy.setSingleShot(true);
+    connect(&tTempCopy, &QTimer::timeout, this, [this] { Guarded([this] { AutoSaveTick(); }); });
 
     if (!TUtil::IsFullEdition) {
         miContents->setVisible(false);
@@ -696,6 +699,7 @@ bool TMainForm::Recording() const {
 }
 
 void TMainForm::LoadMeeting(std::unique_ptr<TMeeting> meeting, std::unique_ptr<TSessionLock> lock) {
+    FlushTempCopy();
     // The current session opened again keeps the lock it has.
     const bool keepsLock = !lock && FLock && SameFile(FLock->SessionFile(), meeting->FileName);
     TSessionAccess access;
@@ -1074,8 +1078,34 @@ void TMainForm::ExitCommand() {
 }
 
 void TMainForm::AutoSaveTick() {
-    if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified()) {
+    // The temporary copy of a session another program works on is that program's.
+    if (TUtil::IsFullEdition && FMeeting && FMeeting->Modified() && FReadOnlyReason.isEmpty()) {
         FMeeting->SaveTemp();
+    }
+}
+
+void TMainForm::TempCopyAtOnce() {
+    tTempCopy.stop();
+    try {
+        AutoSaveTick();
+    } catch (...) {
+        // The caller is in the middle of a recording's step: the write is tried again from the
+        // event loop, where its error is shown.
+        tTempCopy.start(0);
+    }
+}
+
+void TMainForm::TempCopySoon() {
+    // A write already pending takes this change too, and comes no later for it.
+    if (!tTempCopy.isActive()) {
+        tTempCopy.start(TempCopyDelayMs);
+    }
+}
+
+void TMainForm::FlushTempCopy() {
+    if (tTempCopy.isActive()) {
+        tTempCopy.stop();
+        Guarded([this] { AutoSaveTick(); });
     }
 }
 
@@ -1139,6 +1169,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     } catch (const EAbort&) {
         return;
     }
+    // A session closed unsaved keeps its last changes in its copy, offered at the next opening.
+    FlushTempCopy();
     StoreLayout();
     try {
         SaveSettings();
@@ -1265,9 +1297,11 @@ void TMainForm::ListPressed(TJournalEditing::TField field, const QString& line,
         FJournal.Click(field, line, modifiers.testFlag(Qt::ControlModifier), SelectedRow());
     if (click.NewEntry) {
         AddJournalLabel(std::move(click.NewEntry));
+        TempCopyAtOnce();
     } else if (click.RelabelledRow >= 0) {
         WriteRow(click.RelabelledRow);
         FocusComment();
+        TempCopySoon();
     }
     UpdateActions();
 }
@@ -1276,6 +1310,7 @@ void TMainForm::AddCommand() {
     const int row = SelectedRow();
     if (std::unique_ptr<TTimeLabel> entry = FJournal.EntryToInsert(row)) {
         InsertJournalLabel(row, std::move(entry));
+        TempCopyAtOnce();
     }
 }
 
@@ -1290,6 +1325,7 @@ void TMainForm::DeleteCommand() {
     }
     ClearJournalSelection();
     ShowComment(QString());
+    TempCopySoon();
 }
 
 void TMainForm::LabelTimeChanged(const QTime& time) {
@@ -1308,6 +1344,7 @@ void TMainForm::LabelTimeChanged(const QTime& time) {
         WriteRow(r);
     }
     SelectJournalItem(move->To, false);
+    TempCopySoon();
 }
 
 void TMainForm::ShowComment(const QString& comment) {
@@ -1332,6 +1369,7 @@ void TMainForm::CommentChanged() {
     }
     if (FJournal.SetComment(row, mComment->toPlainText())) {
         WriteRow(row);
+        TempCopySoon();
     } else {
         // A protected session keeps its note, and the memo shows it again.
         ShowComment(FMeeting->Labels(row).Comment);

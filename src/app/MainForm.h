@@ -104,8 +104,11 @@ public:
     void UpdateActions();
     // Shows the window maximized and modally; returns when it has closed.
     void ShowModal();
-    // The autosave timer's tick: a modified session's temporary copy (full edition only).
+    // The autosave timer's tick, and the write after a journal change: a modified session's
+    // temporary copy (full edition only).
     void AutoSaveTick();
+    // How soon a changed journal entry reaches the temporary copy.
+    static constexpr int TempCopyDelayMs = 400;
 
     // The length of the minute that the maximum phonogram duration counts in: 60 000 ms. Tests
     // shorten it to see phonograms roll over within seconds.
@@ -156,6 +159,9 @@ public:
     QTimer tPlay;
     // Watches the last moments of a phonogram closely, so that the next one follows at once.
     QTimer tSegmentEnd;
+    // Keeps the temporary copy up with the journal, so that a crash loses no entry the window
+    // showed: single-shot, running only while a write is pending.
+    QTimer tTempCopy;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -240,6 +246,13 @@ private:
     void FillJournal();
     void UpdateLength();
     void ApplyAutoSave();
+    // A new entry or phonogram: the copy is written now, before the window goes on.
+    void TempCopyAtOnce();
+    // A changed entry: the copy is written within TempCopyDelayMs; a burst of changes (typing
+    // a note) costs one write.
+    void TempCopySoon();
+    // Writes a pending copy now: the session is about to be replaced.
+    void FlushTempCopy();
     void ApplyLayout();
     void StoreLayout();
     // Writes the settings; per-computer changes the store refused (a user who is no

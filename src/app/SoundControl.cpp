@@ -163,6 +163,8 @@ void TMainForm::CaptureOpened() {
     FCanStart = false;
     AddJournalLabel(std::make_unique<TTimeLabel>(
         TTimeLabel::CreateStartLabel(FSegmentName, 0, FSegmentClock.Start())));
+    // From its first moment the hearing's sound has a session that names it.
+    TempCopyAtOnce();
 }
 
 void TMainForm::CaptureData(const QByteArray& data) {
@@ -205,6 +207,7 @@ void TMainForm::Rollover() {
     }
     FMeeting->AddPhonogram(ended);
     FMeeting->SetModified(true);
+    TempCopyAtOnce();
 }
 
 void TMainForm::EndPhonogram() {
@@ -212,6 +215,7 @@ void TMainForm::EndPhonogram() {
     const qint32 d = FSegmentClock.DurationMs();
     AddJournalLabel(std::make_unique<TTimeLabel>(TTimeLabel::CreateEndLabel(FSegmentName, d, x)));
     FMeeting->AddPhonogram({FSegmentName, d, x});
+    TempCopyAtOnce();
     FWaveFile.reset();
     FCanStart = true;
     UpdateLength();

@@ -4,8 +4,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 
+#include "platform/files/AtomicFile.h"
 #include "session/Meeting.h"
+#include "session/SessionFile.h"
 
 namespace {
 
@@ -38,7 +42,17 @@ void TMeeting::SaveTemp() const {
     if (!QFileInfo(FolderPath()).isDir()) {
         return;
     }
-    WriteTo(TempFileName());
+    // The copy is written after the session file, yet one written in the file's own 2-second
+    // step (an entry just after a save) would pass for an older copy and be ignored: it is dated
+    // into the next step at least.
+    std::optional<QDateTime> dated;
+    const QFileInfo session(FileName);
+    if (session.exists()) {
+        const qint64 nextStep = (TimeStep(session) + 1) * 2000;
+        dated =
+            QDateTime::fromMSecsSinceEpoch(std::max(QDateTime::currentMSecsSinceEpoch(), nextStep));
+    }
+    atomicfile::Write(TempFileName(), sessionfile::Serialize(*this), dated);
 }
 
 std::unique_ptr<TMeeting> TMeeting::LoadNewerTemp() const {

@@ -1,6 +1,8 @@
-// A hearing survives a crash of the program: a recording killed after an autosave is found
-// again through "Минуле засідання", its temporary copy is taken, the interrupted recording is
-// recovered from the session folder, and every journal entry plays at its place.
+// A hearing survives a crash of the program: a recording killed with SIGKILL is found again
+// through "Минуле засідання", its temporary copy is taken, the interrupted recording is
+// recovered from the session folder, and every journal entry the window showed is there and
+// plays at its place: killed after autosaves and rollovers, in the first seconds of a new
+// hearing before any autosave, and right after an entry.
 #include <QAction>
 #include <QProcess>
 #include <QSlider>
@@ -17,7 +19,45 @@ namespace {
 
 const QString kCaseNumber = QStringLiteral("13/2024");
 
-class CrashRecovery : public apptest::AppTest {
+// A recording killed: its autosave settings, the child's arguments after the case number
+// (ROLLOVER-MS KILL-MS [ENTRY-MS...], a phonogram lasting ROLLOVER-MS) and what the recovered
+// session holds.
+struct TCrash {
+    const char* name;
+    QStringList machineValues;
+    QStringList childArguments;
+    int entries;  // with the start and end markers
+    int phonogramsAtLeast;
+};
+
+const QString kAutosaveOff = QStringLiteral("\"AutoSaveDocuments\"=dword:00000000");
+const QString kAutosaveOn = QStringLiteral("\"AutoSaveDocuments\"=dword:00000001");
+const QString kMaxDurationOneMinute = QStringLiteral("\"udMaxDuration\"=dword:00000001");
+
+const TCrash kCrashes[] = {
+    // Phonograms of 2 s, autosaved every second, one entry in each of the first three.
+    {"AfterAutosavesAndRollovers",
+     {kAutosaveOn, QStringLiteral("\"AutoSaveDocumentsDuration\"=dword:00000001")},
+     {QStringLiteral("2000"), QStringLiteral("0")},
+     5,
+     3},
+    // Without autosave, 3 s into a new hearing with two entries.
+    {"InTheFirstSecondsOfANewHearing",
+     {kAutosaveOff},
+     {QStringLiteral("60000"), QStringLiteral("3000"), QStringLiteral("1000"),
+      QStringLiteral("2000")},
+     4,
+     1},
+    // Autosaved at 15 s, phonograms of 8 s, killed at 20 s just after the third entry.
+    {"RightAfterAnEntry",
+     {kAutosaveOn, QStringLiteral("\"AutoSaveDocumentsDuration\"=dword:0000000f")},
+     {QStringLiteral("8000"), QStringLiteral("20000"), QStringLiteral("5000"),
+      QStringLiteral("12000"), QStringLiteral("20000")},
+     5,
+     3},
+};
+
+class CrashRecovery : public apptest::AppTest, public ::testing::WithParamInterface<TCrash> {
 protected:
     // The session's phonograms and journal, for a failure's message.
     static std::string Describe(const TMeeting& m) {
@@ -35,25 +75,40 @@ protected:
         return text.toStdString();
     }
 
-    // Runs the recording child until it has autosaved its entries, then kills it (SIGKILL).
-    void RecordAndKill() {
+    // Runs the recording child until it is ready to be killed, then kills it (SIGKILL).
+    void RecordAndKill(const QStringList& arguments) {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QStringLiteral(TAVRIN_CRASH_CHILD), {kCaseNumber, QStringLiteral("2000")});
+        child.start(QStringLiteral(TAVRIN_CRASH_CHILD), QStringList{kCaseNumber} + arguments);
         ASSERT_TRUE(child.waitForStarted(30'000));
         QByteArray out;
-        const bool autosaved = QTest::qWaitFor(
+        const bool ready = QTest::qWaitFor(
             [&] {
                 out += child.readAllStandardOutput();
-                return out.contains("autosaved") || child.state() == QProcess::NotRunning;
+                return out.contains("ready") || child.state() == QProcess::NotRunning;
             },
-            90'000);
+            120'000);
         const bool running = child.state() == QProcess::Running;
         child.kill();
         child.waitForFinished(30'000);
-        ASSERT_TRUE(autosaved && running) << "the child ended before it autosaved: "
-                                          << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(ready && running) << "the child ended before it was killed: "
+                                      << child.readAllStandardError().toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
+
+    // The recovered session: every entry made before the kill, between the recording's
+    // markers, each playing at its place.
+    void HoldsEveryEntryAndPlaysIt(TMainForm& form, const TCrash& crash) {
+        const TMeeting& m = *form.Meeting();
+        EXPECT_FALSE(m.Locked);
+        EXPECT_TRUE(m.Modified());
+        ASSERT_GE(m.PhonogramCount(), crash.phonogramsAtLeast) << Describe(m);
+        ASSERT_EQ(m.LabelCount(), crash.entries) << Describe(m);
+        EXPECT_TRUE(m.Labels(0).IsStartLabel());
+        EXPECT_TRUE(m.Labels(crash.entries - 1).IsEndLabel());
+        for (int row = 0; row < m.LabelCount(); ++row) {
+            PlaysAtItsPlace(form, row);
+        }
     }
 
     // Double-clicks a journal row and waits for the sound to pass the entry's track position.
@@ -83,11 +138,10 @@ protected:
     }
 };
 
-TEST_F(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
-    WriteMachineHive({QStringLiteral("\"AutoSaveDocuments\"=dword:00000001"),
-                      QStringLiteral("\"AutoSaveDocumentsDuration\"=dword:00000001")},
-                     {QStringLiteral("\"udMaxDuration\"=dword:00000001")});
-    RecordAndKill();
+TEST_P(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
+    const TCrash& crash = GetParam();
+    WriteMachineHive(crash.machineValues, {kMaxDurationOneMinute});
+    RecordAndKill(crash.childArguments);
     if (HasFatalFailure()) {
         return;
     }
@@ -116,17 +170,9 @@ TEST_F(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
         QStringLiteral("MainForm"),
         [&](QWidget& w) {
             auto& form = static_cast<TMainForm&>(w);
-            const TMeeting& m = *form.Meeting();
-            EXPECT_FALSE(m.Locked);
-            EXPECT_TRUE(m.Modified());
-            ASSERT_GE(m.PhonogramCount(), 3);
-            ASSERT_EQ(m.LabelCount(), 5);
-            EXPECT_TRUE(m.Labels(0).IsStartLabel());
-            EXPECT_TRUE(m.Labels(4).IsEndLabel());
-            for (int row = 0; row < m.LabelCount(); ++row) {
-                PlaysAtItsPlace(form, row);
-            }
-            checked = true;
+            HoldsEveryEntryAndPlaysIt(form, crash);
+            checked = !HasFailure();
+            // Closed whatever the checks found, so that a failure does not hang the test.
             form.Meeting()->SetModified(false);
             form.close();
         },
@@ -143,5 +189,8 @@ TEST_F(CrashRecovery, AKilledRecordingIsFoundRecoveredAndPlaysEveryEntry) {
     ASSERT_TRUE(inMain.Done());
     EXPECT_TRUE(checked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Killed, CrashRecovery, ::testing::ValuesIn(kCrashes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

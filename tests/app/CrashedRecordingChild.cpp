@@ -1,12 +1,15 @@
 // The program that the crash test kills in the middle of a recording. It makes the program's
 // own windows, starts a new session of today (never saved), records it from the test sound
-// server with phonograms rolling over every `rollover` milliseconds, clicks an action into the
-// journal in three phonograms, and prints "autosaved" once the temporary copy holds all three
-// entries and the sound on disk has passed the last of them. It then goes on recording until it
-// is killed.
+// server with phonograms rolling over every `rollover` milliseconds (times the maximum duration
+// of the settings), and clicks an action into the journal: at each ENTRY-MS after the recording
+// began, or, without any, a moment into each of the first three phonograms. Once KILL-MS have
+// passed since the recording began and the sound on disk has passed the last entry, it prints
+// "ready" and goes on recording until it is killed. It waits for no copy of the session: what
+// the program has written by then is what survives.
 //
-// Usage: CrashedRecordingChild CASE-NUMBER ROLLOVER-MS
+// Usage: CrashedRecordingChild CASE-NUMBER ROLLOVER-MS KILL-MS [ENTRY-MS...]
 #include <QAction>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <cstdio>
@@ -31,15 +34,6 @@ int Fail(const char* what) {
     return 2;
 }
 
-// The number of journal entries in the temporary copy, or -1 while there is none.
-int EntriesInCopy(const TMeeting& meeting) {
-    try {
-        return TUtil::LoadSession(meeting.TempFileName())->LabelCount();
-    } catch (...) {
-        return -1;
-    }
-}
-
 // True when the sound on disk reaches half a second past the last journal entry: the sound
 // source hands over its sound in bursts, so a phonogram's file may lag behind the clock.
 bool SoundPassedLastEntry(const TMeeting& meeting) {
@@ -60,14 +54,15 @@ void ClickFirstAction(TMainForm& main) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        return Fail("usage: CrashedRecordingChild CASE-NUMBER ROLLOVER-MS");
+    if (argc < 4) {
+        return Fail("usage: CrashedRecordingChild CASE-NUMBER ROLLOVER-MS KILL-MS [ENTRY-MS...]");
     }
+    const auto number = [&](int i) { return QString::fromLocal8Bit(argv[i]).toLongLong(); };
     testsupport::Application();
     TMessageBox::Install(std::make_unique<TAppMessageBox>());
     TProgramWindows windows([](const QString&) { return qint64(1) << 40; });
     TMainForm& main = *windows.MainForm;
-    main.SetRolloverMinute(QString::fromLocal8Bit(argv[2]).toInt());
+    main.SetRolloverMinute(static_cast<int>(number(2)));
     auto session = TUtil::NewSession(windows.StartForm->Settings().DocumentsDir(),
                                      QString::fromLocal8Bit(argv[1]), {}, {}, {}, datetime::Now());
     session->CourtTrialTypeId = main.Templates().Items(0).Id;
@@ -85,24 +80,35 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitFor([&] { return meeting.LabelCount() == 1; }, kWaitMs)) {
         return Fail("the recording did not start");
     }
-    // One entry in each of the first three phonograms.
-    for (int phonogram = 0; phonogram < 3; ++phonogram) {
-        if (!QTest::qWaitFor([&] { return meeting.PhonogramCount() >= phonogram; }, kWaitMs)) {
-            return Fail("the phonograms did not roll over");
+    QElapsedTimer recording;
+    recording.start();
+    const int entries = argc - 4;
+    if (entries > 0) {
+        for (int i = 4; i < argc; ++i) {
+            if (!QTest::qWaitFor([&] { return recording.elapsed() >= number(i); }, kWaitMs)) {
+                return Fail("the moment of an entry did not come");
+            }
+            ClickFirstAction(main);
         }
-        QTest::qWait(300);  // an entry a moment into its phonogram, not on its boundary
-        ClickFirstAction(main);
+    } else {
+        // One entry in each of the first three phonograms.
+        for (int phonogram = 0; phonogram < 3; ++phonogram) {
+            if (!QTest::qWaitFor([&] { return meeting.PhonogramCount() >= phonogram; }, kWaitMs)) {
+                return Fail("the phonograms did not roll over");
+            }
+            QTest::qWait(300);  // an entry a moment into its phonogram, not on its boundary
+            ClickFirstAction(main);
+        }
     }
-    if (meeting.LabelCount() != 4) {
+    if (meeting.LabelCount() != 1 + (entries > 0 ? entries : 3)) {
         return Fail("the clicks gave no journal entries");
     }
-    if (!QTest::qWaitFor([&] { return EntriesInCopy(meeting) == 4; }, kWaitMs)) {
-        return Fail("the autosave did not come");
-    }
-    if (!QTest::qWaitFor([&] { return SoundPassedLastEntry(meeting); }, kWaitMs)) {
+    if (!QTest::qWaitFor(
+            [&] { return recording.elapsed() >= number(3) && SoundPassedLastEntry(meeting); },
+            number(3) + kWaitMs)) {
         return Fail("the sound did not reach the last entry");
     }
-    std::printf("autosaved\n");
+    std::printf("ready\n");
     std::fflush(stdout);
     return QApplication::exec();
 }

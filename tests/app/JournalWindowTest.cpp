@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "app/PressList.h"
 #include "core/SystemFormats.h"
+#include "session/SessionFile.h"
 #include "session/Util.h"
 #include "support/MessageBoxAnswer.h"
 #include "support/ModalAction.h"
@@ -408,6 +409,53 @@ TEST_F(JournalWindow, CtrlInsAndCtrlDelInTheMemoAddAndDelete) {
     EXPECT_EQ(Session().LabelCount(), 5);
     EXPECT_EQ(Session().Labels(3).Comment, QStringLiteral("примітка"));
     EXPECT_TRUE(RowsMatchTheSession());
+}
+
+// The session's temporary copy holds every journal edit soon after it, unprompted by the
+// autosave timer, and a copy still pending is written before the session is replaced.
+TEST_F(JournalWindow, EveryJournalEditReachesTheTemporaryCopy) {
+    LoadTwoRecordings();
+    ASSERT_TRUE(QDir().mkpath(Session().FolderPath()));
+    Main().tAutoSave.stop();  // the copy comes from the edits alone
+    const QString copy = Session().TempFileName();
+    const auto copyHoldsTheSession = [&] {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) &&
+               file.readAll() == sessionfile::Serialize(Session());
+    };
+    const struct {
+        const char* edit;
+        std::function<void()> make;
+    } edits[] = {
+        {"a note typed",
+         [&] {
+             ClickRow(3);
+             testsupport::TypeText(*Main().mComment, QStringLiteral("ю"));
+         }},
+        {"an entry relabelled", [&] { ClickLine(*Main().lbAction, 1, Qt::ControlModifier); }},
+        {"an entry moved in time", [&] { Main().dtpLabel->setTime(QTime(10, 0, 40)); }},
+        {"an entry added", [&] { Main().acAdd->trigger(); }},
+        {"an entry deleted",
+         [&] {
+             testsupport::TMessageBoxAnswer confirm(QMessageBox::Ok);
+             Main().acDelete->trigger();
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        const QByteArray before = sessionfile::Serialize(Session());
+        Main().UpdateActions();
+        e.make();
+        ASSERT_NE(sessionfile::Serialize(Session()), before) << "the edit changed nothing";
+        EXPECT_TRUE(QTest::qWaitFor(copyHoldsTheSession, 20'000));
+        EXPECT_FALSE(Main().tTempCopy.isActive());
+    }
+
+    ClickRow(3);
+    testsupport::TypeText(*Main().mComment, QStringLiteral("я"));
+    const QString comment = Session().Labels(3).Comment;
+    Main().LoadMeeting(TUtil::NewSession(Docs, QStringLiteral("6"), {}, {}, {}, Day(2005, 2, 1)));
+    EXPECT_EQ(TUtil::LoadSession(copy)->Labels(3).Comment, comment);
 }
 
 TEST(PressList, EachPressOfADoubleClickCounts) {

@@ -356,7 +356,7 @@ TEST_F(SoundControl, ARolloverThatCannotMakeItsPhonogramEndsTheRecordingInTheOne
         EXPECT_TRUE(segment.Info().SizesAgree) << i;
         EXPECT_GT(segment.Info().DataSize, 0) << i;
     }
-    EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.wav")}, QDir::Files).size(), 2);
     Main().UpdateActions();
     EXPECT_TRUE(Main().acRecord->isEnabled());
 }

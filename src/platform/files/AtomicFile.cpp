@@ -43,6 +43,16 @@ bool WriteAll(int fd, QByteArrayView bytes) {
     return true;
 }
 
+bool SetModificationTime(int fd, const std::optional<QDateTime>& modified) {
+    if (!modified) {
+        return true;
+    }
+    const qint64 ms = modified->toMSecsSinceEpoch();
+    const timespec times[2] = {
+        {0, UTIME_NOW}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000}};
+    return ::futimens(fd, times) == 0;
+}
+
 void SyncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -53,7 +63,7 @@ void SyncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-void Write(const QString& path, QByteArrayView bytes) {
+void Write(const QString& path, QByteArrayView bytes, const std::optional<QDateTime>& modified) {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -68,7 +78,8 @@ void Write(const QString& path, QByteArrayView bytes) {
         ::unlink(temp.constData());
         Fail(path, error);
     };
-    if (::fchmod(fd, ModeFor(target)) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, ModeFor(target)) != 0 || !WriteAll(fd, bytes) ||
+        !SetModificationTime(fd, modified) || ::fsync(fd) != 0) {
         abandon(errno);
     }
     if (::close(fd) != 0) {

@@ -108,6 +108,29 @@ TEST_F(TempCopy, LoadNewerTempComparesInTwoSecondSteps) {
     }
 }
 
+// A change just after a save (an entry made the moment the session was saved) is written in
+// the session file's own 2-second step; the copy still counts as the newer one.
+TEST_F(TempCopy, ACopyWrittenAfterTheSessionFileIsNewer) {
+    const struct {
+        const char* what;
+        qint64 savedAheadMs;  // the session file's time against this clock
+    } cases[] = {{"saved this moment", 0}, {"dated ahead by another clock", 60'000}};
+    MakeFolder();
+    for (const auto& c : cases) {
+        FMeeting->Save();
+        if (c.savedAheadMs != 0) {
+            SetModificationTime(FMeeting->FileName,
+                                QDateTime::currentDateTime().addMSecs(c.savedAheadMs));
+        }
+        FMeeting->CaseDescription = QStringLiteral("autosaved");
+        FMeeting->SaveTemp();
+        FMeeting->CaseDescription = QStringLiteral("saved");
+        const auto copy = FMeeting->LoadNewerTemp();
+        ASSERT_NE(copy, nullptr) << c.what;
+        EXPECT_EQ(copy->CaseDescription, QStringLiteral("autosaved")) << c.what;
+    }
+}
+
 TEST_F(TempCopy, CopyOfANeverSavedSessionIsNewer) {
     MakeFolder();
     FMeeting->SaveTemp();
