@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The standard message box behind the program's questions and warnings, as an interface, so
@@ -15,6 +16,8 @@ struct TMessage {
     QString Caption;
     TMsgIcon Icon = TMsgIcon::Information;
     std::vector<TMsgButton> Buttons;  // in the order shown
+    // The button Enter presses; the first one when none is named.
+    std::optional<TMsgButton> Default = std::nullopt;
 };
 
 class TMessageBox {

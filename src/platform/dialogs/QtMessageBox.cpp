@@ -56,10 +56,13 @@ TMsgButton TQtMessageBox::Show(const TMessage& message) {
     for (TMsgButton button : buttons) {
         made.emplace_back(box.addButton(StandardOf(button)), button);
     }
-    // As the standard boxes do: the first button is the default one.
-    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    // As the standard boxes do: the first button is the default one unless another is named.
+    const TMsgButton defaultButton = message.Default.value_or(buttons.front());
     const TMsgButton cancelling = CancellingButton(buttons);
     for (const auto& [widget, button] : made) {
+        if (button == defaultButton) {
+            box.setDefaultButton(static_cast<QPushButton*>(widget));
+        }
         if (button == cancelling) {
             box.setEscapeButton(widget);
         }
