@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #include "core/Error.h"
 #include "core/SystemFormats.h"
@@ -29,8 +30,9 @@ TMsgButton Show(const TMessage& message) {
     return box->Show(message);
 }
 
-TMsgButton Ask(const QString& text, std::vector<TMsgButton> buttons) {
-    return Show({text, kQuestionCaption, TMsgIcon::Question, std::move(buttons)});
+TMsgButton Ask(const QString& text, std::vector<TMsgButton> buttons,
+               std::optional<TMsgButton> defaultButton = std::nullopt) {
+    return Show({text, kQuestionCaption, TMsgIcon::Question, std::move(buttons), defaultButton});
 }
 
 // The longest name, in bytes on disk, that a session file S.tvr makes beside it and in its
@@ -186,8 +188,8 @@ bool TUtil::AskOpenTemp() {
                {TMsgButton::Yes, TMsgButton::No}) == TMsgButton::Yes;
 }
 
-bool TUtil::Confirm(const QString& text) {
-    return Ask(text, {TMsgButton::Ok, TMsgButton::Cancel}) == TMsgButton::Ok;
+bool TUtil::Confirm(const QString& text, TMsgButton defaultButton) {
+    return Ask(text, {TMsgButton::Ok, TMsgButton::Cancel}, defaultButton) == TMsgButton::Ok;
 }
 
 void TUtil::ShowWarning(const QString& text) {

@@ -75,8 +75,8 @@ public:
     static bool ConfirmDelete();
     // "Засідання має тимчасовий незбережений файл. Відкрити?" Yes / No: true on Yes.
     static bool AskOpenTemp();
-    // The text given, OK / Cancel: true on OK.
-    static bool Confirm(const QString& text);
+    // The text given, OK / Cancel: true on OK. Enter answers with defaultButton.
+    static bool Confirm(const QString& text, TMsgButton defaultButton = TMsgButton::Ok);
     // The text given, OK.
     static void ShowWarning(const QString& text);
     // When locked, shows the write-protection notice; returns locked, so that an edit stops.
