@@ -155,9 +155,9 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
             QFileDialog dialog(parent, QStringLiteral("Печатать в файл"));
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setNameFilters(
-                {QStringLiteral("Все файлы (*)"), QStringLiteral("Файлы PDF (*.pdf)")});
-            dialog.selectNameFilter(QStringLiteral("Файлы PDF (*.pdf)"));
+            const QString pdfFiles = QStringLiteral("Документи PDF (*.pdf)");
+            dialog.setNameFilters({QStringLiteral("Усі файли (*)"), pdfFiles});
+            dialog.selectNameFilter(pdfFiles);
             dialog.setDefaultSuffix(QStringLiteral("pdf"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 return false;

@@ -19,7 +19,7 @@ namespace {
 
 QString ChooseRtfFile(QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Зберегти як текст"), QString(),
-                                        QStringLiteral("Rich Text Format (*.rtf)"));
+                                        QStringLiteral("Документи RTF (*.rtf)"));
 }
 
 QAction* ToolAction(QToolBar* bar, const QIcon& icon, const QString& text, const QString& hint) {
