@@ -33,6 +33,7 @@
 #include "app/AboutBox.h"
 #include "app/AppHelp.h"
 #include "app/AppIcons.h"
+#include "app/CommentMemo.h"
 #include "app/GeneralError.h"
 #include "app/IdleUpdater.h"
 #include "app/LastForm.h"
@@ -513,7 +514,9 @@ QWidget* TMainForm::CreatePlaybackPanel() {
     pRight = new QWidget(this);
     pRight->setObjectName(QStringLiteral("pRight"));
 
-    mComment = new QPlainTextEdit(pRight);
+    auto* memo = new TCommentMemo(pRight);
+    memo->OnPasteRefused = [this](int left) { Guarded([this, left] { RefuseCommentPaste(left); }); };
+    mComment = memo;
     mComment->setObjectName(QStringLiteral("mComment"));
     mComment->setTabChangesFocus(true);
     mComment->installEventFilter(this);
@@ -594,8 +597,16 @@ QWidget* TMainForm::CreatePlaybackPanel() {
 
     auto* layout = new QVBoxLayout(pRight);
     layout->setContentsMargins(2, 2, 4, 4);
-    layout->addWidget(Caption(QStringLiteral("Примітка:"), pRight));
+    lblCommentLeft = new QLabel(pRight);
+    lblCommentLeft->setObjectName(QStringLiteral("lblCommentLeft"));
+    lblCommentLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* commentTop = new QHBoxLayout;
+    commentTop->addWidget(Caption(QStringLiteral("Примітка:"), pRight));
+    commentTop->addStretch();
+    commentTop->addWidget(lblCommentLeft);
+    layout->addLayout(commentTop);
     layout->addWidget(mComment, 1);
+    ShowCommentLeft();
     layout->addLayout(bottom);
     return pRight;
 }
@@ -1255,6 +1266,20 @@ void TMainForm::ShowComment(const QString& comment) {
     const QSignalBlocker blocker(mComment);
     mComment->setPlainText(TJournalEditing::MemoFromComment(comment));
     mComment->moveCursor(QTextCursor::End);
+    ShowCommentLeft();
+}
+
+void TMainForm::ShowCommentLeft() {
+    lblCommentLeft->setText(QStringLiteral("Залишилось символів: %1")
+                                .arg(static_cast<const TCommentMemo&>(*mComment).Left()));
+}
+
+void TMainForm::RefuseCommentPaste(int left) {
+    FExclamation();
+    TUtil::ShowWarning(QStringLiteral("Текст не вставлено: примітка вміщує не більше %1 символів, "
+                                      "вільних лишилося %2.")
+                           .arg(TJournalEditing::MaxCommentLength)
+                           .arg(left));
 }
 
 void TMainForm::FocusComment() {
@@ -1267,6 +1292,7 @@ void TMainForm::FocusComment() {
 
 void TMainForm::CommentChanged() {
     LimitComment();
+    ShowCommentLeft();
     const int row = SelectedRow();
     if (row < 0) {
         return;

@@ -125,6 +125,8 @@ public:
     QToolButton* sbActors;
     QTableWidget* lvLog;
     QPlainTextEdit* mComment;
+    // How many characters the note still has room for.
+    QLabel* lblCommentLeft;
     QSlider* tbPlay;
     QLabel* lblStart;
     QLabel* lblEnd;
@@ -193,6 +195,8 @@ private:
     void LimitComment();
     bool CommentKeyPressed(const QKeyEvent& key);
     void ShowComment(const QString& comment);
+    void ShowCommentLeft();
+    void RefuseCommentPaste(int left);
     void FocusComment();
     void WriteRow(int row);
     void ClearJournalSelection();
