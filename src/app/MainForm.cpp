@@ -515,7 +515,9 @@ QWidget* TMainForm::CreatePlaybackPanel() {
     pRight->setObjectName(QStringLiteral("pRight"));
 
     auto* memo = new TCommentMemo(pRight);
-    memo->OnPasteRefused = [this](int left) { Guarded([this, left] { RefuseCommentPaste(left); }); };
+    memo->OnPasteRefused = [this](int left) {
+        Guarded([this, left] { RefuseCommentPaste(left); });
+    };
     mComment = memo;
     mComment->setObjectName(QStringLiteral("mComment"));
     mComment->setTabChangesFocus(true);

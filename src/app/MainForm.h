@@ -88,6 +88,8 @@ public:
     std::unique_ptr<TMeeting> AskNewSession();
     // Enabling rules of every action, as on idle.
     void UpdateActions();
+    // Whether the player plays the session's sound.
+    bool Playing() const;
     // Shows the window maximized and modally; returns when it has closed.
     void ShowModal();
     // The autosave timer's tick: a modified session's temporary copy (full edition only).
@@ -214,7 +216,8 @@ private:
     void EndPhonogram(const TDateTime& now);
     void GoCommand();
     void BackCommand();
-    // Plays from FPlayPosition and selects the journal entry before it; false when the
+    // Plays from FPlayPosition, taken back from the end of the track to the last entry before it
+    // (trackplayback::StartPosition), and selects the journal entry before it; false when the
     // phonogram file is missing.
     bool StartPlayback();
     void StopPlayback();

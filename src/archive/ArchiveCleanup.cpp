@@ -24,8 +24,7 @@ qint64 BytesOf(const QString& path) {
         return info.size();
     }
     qint64 bytes = 0;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         bytes += it.nextFileInfo().size();
     }
@@ -35,8 +34,7 @@ qint64 BytesOf(const QString& path) {
 // "12,4 Мб": megabytes with one decimal, as the user's sessions are counted on the disk.
 QString MegabytesText(qint64 bytes) {
     constexpr double kMegabyte = 1024.0 * 1024.0;
-    return QLocale(QLocale::Ukrainian).toString(bytes / kMegabyte, 'f', 1) +
-           QStringLiteral(" Мб");
+    return QLocale(QLocale::Ukrainian).toString(bytes / kMegabyte, 'f', 1) + QStringLiteral(" Мб");
 }
 
 }  // namespace

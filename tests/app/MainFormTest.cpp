@@ -224,11 +224,13 @@ TEST_F(MainForm, JournalColumnsDraggedWiderAreKeptForTheNextStart) {
     Settle(100);
     QHeaderView* header = Main().lvLog->horizontalHeader();
     const auto drag = [header](int column, int by) {
-        const int border = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const int border =
+            header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
         const int y = header->height() / 2;
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, y));
-        QMouseEvent move(QEvent::MouseMove, QPointF(border + by, y), header->viewport()->mapToGlobal(QPointF(border + by, y)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(border + by, y),
+                         header->viewport()->mapToGlobal(QPointF(border + by, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(header->viewport(), &move);
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border + by, y));
     };

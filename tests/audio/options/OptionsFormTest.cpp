@@ -208,7 +208,7 @@ TEST_F(OptionsFormTest, ANumberTypedIntoAFieldIsTakenWithinItsRange) {
         int Value;
     };
     const Case cases[] = {
-        {"udMinFreeSpace", "325", 325},  {"udMinFreeSpace", "5", 100},
+        {"udMinFreeSpace", "325", 325},   {"udMinFreeSpace", "5", 100},
         {"udMaxStoragePeriod", "30", 30}, {"udMaxStoragePeriod", "0", 1},
         {"udMaxDuration", "45", 45},      {"udMaxDuration", "0", 0},
     };

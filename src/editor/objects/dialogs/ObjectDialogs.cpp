@@ -399,9 +399,11 @@ void Register() {
     mvdate::AskQuestion = [](const QString& question) {
         TMessageBox* box = TMessageBox::Installed();
         // Enter keeps the field for another date: the date goes in only on a deliberate Yes.
-        return !box || box->Show({question, QApplication::applicationName(), TMsgIcon::Question,
-                                  {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) ==
-                           TMsgButton::Yes;
+        return !box || box->Show({question,
+                                  QApplication::applicationName(),
+                                  TMsgIcon::Question,
+                                  {TMsgButton::Yes, TMsgButton::No},
+                                  TMsgButton::No}) == TMsgButton::Yes;
     };
     mvinput::Beep = [] { QApplication::beep(); };
 }
