@@ -84,6 +84,7 @@ void TMvTextPrinter::SetPrinterName(const QString& name) {
         throw EError(QStringLiteral("!!!!"));
     }
     FPrinterName = name;
+    QueueOptions.clear();
 }
 
 void TMvTextPrinter::SetCopyMode(bool on) {
@@ -218,7 +219,7 @@ void TMvTextPrinter::PrintSheets(TMvLayout& layout, const std::vector<int>& page
         PlanSheets(pages, PageTypes, Copies, Collate, device.CanCopy(), device.CanCollate());
     const QString fileName = QFileInfo(FText->LoadedFileName).fileName();
     device.BeginJob({fileName.isEmpty() ? QStringLiteral("Tavrin") : fileName, plan.deviceCopies,
-                     plan.deviceCollate});
+                     plan.deviceCollate, QueueOptions});
     try {
         TMvPageDrawer drawer(layout);
         const TMvSection* previous = nullptr;
