@@ -33,7 +33,6 @@
 #include "app/AboutBox.h"
 #include "app/AppHelp.h"
 #include "app/AppIcons.h"
-#include "app/CommentMemo.h"
 #include "app/GeneralError.h"
 #include "app/IdleUpdater.h"
 #include "app/LastForm.h"
@@ -514,11 +513,10 @@ QWidget* TMainForm::CreatePlaybackPanel() {
     pRight = new QWidget(this);
     pRight->setObjectName(QStringLiteral("pRight"));
 
-    auto* memo = new TCommentMemo(pRight);
-    memo->OnPasteRefused = [this](int left) {
+    mComment = new TCommentMemo(pRight);
+    mComment->OnPasteRefused = [this](int left) {
         Guarded([this, left] { RefuseCommentPaste(left); });
     };
-    mComment = memo;
     mComment->setObjectName(QStringLiteral("mComment"));
     mComment->setTabChangesFocus(true);
     mComment->installEventFilter(this);
@@ -1272,8 +1270,7 @@ void TMainForm::ShowComment(const QString& comment) {
 }
 
 void TMainForm::ShowCommentLeft() {
-    lblCommentLeft->setText(QStringLiteral("Залишилось символів: %1")
-                                .arg(static_cast<const TCommentMemo&>(*mComment).Left()));
+    lblCommentLeft->setText(QStringLiteral("Залишилось символів: %1").arg(mComment->Left()));
 }
 
 void TMainForm::RefuseCommentPaste(int left) {

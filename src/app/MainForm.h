@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/CommentMemo.h"
 #include "app/JournalEditing.h"
 #include "app/MainRules.h"
 #include "audio/codecs/WaveFormat.h"
@@ -18,7 +19,6 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
 class QSplitter;
@@ -126,7 +126,7 @@ public:
     QListWidget* lbActors;
     QToolButton* sbActors;
     QTableWidget* lvLog;
-    QPlainTextEdit* mComment;
+    TCommentMemo* mComment;
     // How many characters the note still has room for.
     QLabel* lblCommentLeft;
     QSlider* tbPlay;
