@@ -203,6 +203,8 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
              std::initializer_list<QWidget*>{cbCourtTrialTypeList, lbAction, lbActors, mComment}) {
             control->setEnabled(false);
         }
+        // A note that cannot be typed has no room to count.
+        lblCommentLeft->hide();
     }
 
     FTemplates = std::make_unique<TTemplateList>(TUtil::ExeDir() + QStringLiteral("Templates"));

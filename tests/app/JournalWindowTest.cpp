@@ -354,6 +354,7 @@ TEST_F(JournalWindow, TheFullMemoRefusesMoreWithTheExclamation) {
 TEST_F(JournalWindow, TheMemoShowsTheCharactersLeftAsTheUserTypes) {
     LoadTwoRecordings();
     const auto left = [this] { return Main().lblCommentLeft->text(); };
+    EXPECT_TRUE(Main().lblCommentLeft->isVisible());
     EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 255"));
     ClickRow(3);  // "примітка"
     EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 247"));

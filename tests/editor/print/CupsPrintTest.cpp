@@ -20,6 +20,14 @@
 // Printing through the project's own print scheduler (scripts/cups-test-server.sh), whose
 // queues keep every job as a PDF file, read back with pdftotext.
 
+// Qt's print support keeps what libcups makes for a queue with a printer description when it
+// marks the queue's default options (cupsMarkOptions: the options cache and the option list),
+// and never frees it. That is neither this program's memory nor reachable from it; the leak
+// checker of the sanitizer build is told so. This program calls neither function itself.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_ppdCacheCreateWithPPD\nleak:cupsAddOption\n";
+}
+
 namespace {
 
 // Before anything asks the print system for its queues.
