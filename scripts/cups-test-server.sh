@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # cups-test-server.sh start|stop|env [DIR]
 #
-# A CUPS scheduler of the project's own for tests and checks, needing no printer: two queues,
-# "tavrin" (the default) and "tavrin-second", whose jobs are kept as files that a test can
-# read. Everything lives in DIR (default: build/cups-test beside this script's project, or
+# A CUPS scheduler of the project's own for tests and checks, needing no printer: three queues,
+# "tavrin" (the default), "tavrin-second" and "tavrin-duplex", whose jobs are kept as files that
+# a test can read. Everything lives in DIR (default: build/cups-test beside this script's project, or
 # $TAVRIN_CUPS_DIR), so several build folders can each run their own scheduler. Clients find it
 # through CUPS_SERVER, the path of its socket.
 #
@@ -13,9 +13,11 @@
 #   env    prints the environment a client needs, as shell export lines
 #
 # A job of queue Q ends up as DIR/jobs/Q/job-N.pdf (the document as sent; written whole under
-# another name first, then renamed) and DIR/jobs/Q/job-N.attrs (title=, copies=, options=). The
-# queues are raw: no filter touches the document, and the project's own backend ("tavrin-keep",
-# in the scheduler's private program folder) writes it out.
+# another name first, then renamed) and DIR/jobs/Q/job-N.attrs (title=, copies=, options=). No
+# filter touches the document, and the project's own backend ("tavrin-keep", in the scheduler's
+# private program folder) writes it out. "tavrin" and "tavrin-second" are raw queues and report
+# no options; "tavrin-duplex" has a printer description that offers two-sided printing, paper
+# sources and colour, which the scheduler reports as the queue's options and keeps with its jobs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/stop-daemon.sh
@@ -26,7 +28,9 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 socket=$dir/cups.sock
 pidfile=$dir/cupsd.pid
-queues=(tavrin tavrin-second)
+queues=(tavrin tavrin-second tavrin-duplex)
+# The queue that has a printer description of its own.
+described=tavrin-duplex
 
 # A unix socket path is limited to 107 bytes.
 if ((${#socket} > 100)); then
@@ -118,6 +122,72 @@ EOF
         kind=Printer
     done
     chmod 600 "$printers"
+    mkdir -p "$dir/conf/ppd"
+    write_description >"$dir/conf/ppd/$described.ppd"
+}
+
+# A printer that takes PDF as it is ("-": no filter), with A4 and A5 paper, two-sided printing,
+# three paper sources and colour or greyscale.
+write_description() {
+    cat <<'EOF'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TAVRINDX.PPD"
+*Manufacturer: "Tavrin"
+*Product: "(Tavrin test duplex printer)"
+*ModelName: "Tavrin test duplex printer"
+*ShortNickName: "Tavrin test duplex"
+*NickName: "Tavrin test duplex printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea A5/A5: "0 0 420 595"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension A5/A5: "420 595"
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 20 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+*OpenUI *InputSlot/Media Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Auto
+*InputSlot Auto/Automatic: ""
+*InputSlot Tray1/Tray 1: ""
+*InputSlot Manual/Manual Feed: ""
+*CloseUI: *InputSlot
+*OpenUI *ColorModel/Color Mode: PickOne
+*OrderDependency: 20 AnySetup *ColorModel
+*DefaultColorModel: RGB
+*ColorModel RGB/Color: ""
+*ColorModel Gray/Grayscale: ""
+*CloseUI: *ColorModel
+EOF
 }
 
 start_scheduler() {

@@ -225,6 +225,8 @@ TMainForm::TMainForm(TSetting& settings, TNewFrm& newForm, TLastFrm& lastForm,
              std::initializer_list<QWidget*>{cbCourtTrialTypeList, lbAction, lbActors, mComment}) {
             control->setEnabled(false);
         }
+        // A note that cannot be typed has no room to count.
+        lblCommentLeft->hide();
     }
 
     FTemplates = std::make_unique<TTemplateList>(TUtil::ExeDir() + QStringLiteral("Templates"));
@@ -535,7 +537,10 @@ QWidget* TMainForm::CreatePlaybackPanel() {
     pRight = new QWidget(this);
     pRight->setObjectName(QStringLiteral("pRight"));
 
-    mComment = new QPlainTextEdit(pRight);
+    mComment = new TCommentMemo(pRight);
+    mComment->OnPasteRefused = [this](int left) {
+        Guarded([this, left] { RefuseCommentPaste(left); });
+    };
     mComment->setObjectName(QStringLiteral("mComment"));
     mComment->setTabChangesFocus(true);
     mComment->installEventFilter(this);
@@ -616,8 +621,16 @@ QWidget* TMainForm::CreatePlaybackPanel() {
 
     auto* layout = new QVBoxLayout(pRight);
     layout->setContentsMargins(2, 2, 4, 4);
-    layout->addWidget(Caption(QStringLiteral("Примітка:"), pRight));
+    lblCommentLeft = new QLabel(pRight);
+    lblCommentLeft->setObjectName(QStringLiteral("lblCommentLeft"));
+    lblCommentLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* commentTop = new QHBoxLayout;
+    commentTop->addWidget(Caption(QStringLiteral("Примітка:"), pRight));
+    commentTop->addStretch();
+    commentTop->addWidget(lblCommentLeft);
+    layout->addLayout(commentTop);
     layout->addWidget(mComment, 1);
+    ShowCommentLeft();
     layout->addLayout(bottom);
     return pRight;
 }
@@ -1351,6 +1364,19 @@ void TMainForm::ShowComment(const QString& comment) {
     const QSignalBlocker blocker(mComment);
     mComment->setPlainText(TJournalEditing::MemoFromComment(comment));
     mComment->moveCursor(QTextCursor::End);
+    ShowCommentLeft();
+}
+
+void TMainForm::ShowCommentLeft() {
+    lblCommentLeft->setText(QStringLiteral("Залишилось символів: %1").arg(mComment->Left()));
+}
+
+void TMainForm::RefuseCommentPaste(int left) {
+    FExclamation();
+    TUtil::ShowWarning(QStringLiteral("Текст не вставлено: примітка вміщує не більше %1 символів, "
+                                      "вільних лишилося %2.")
+                           .arg(TJournalEditing::MaxCommentLength)
+                           .arg(left));
 }
 
 void TMainForm::FocusComment() {
@@ -1363,6 +1389,7 @@ void TMainForm::FocusComment() {
 
 void TMainForm::CommentChanged() {
     LimitComment();
+    ShowCommentLeft();
     const int row = SelectedRow();
     if (row < 0) {
         return;

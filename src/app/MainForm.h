@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/CommentMemo.h"
 #include "app/JournalEditing.h"
 #include "app/MainRules.h"
 #include "audio/codecs/WaveFormat.h"
@@ -20,7 +21,6 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
 class QSplitter;
@@ -102,6 +102,8 @@ public:
     const QString& ReadOnlyReason() const { return FReadOnlyReason; }
     // Enabling rules of every action, as on idle.
     void UpdateActions();
+    // Whether the player plays the session's sound.
+    bool Playing() const;
     // Shows the window maximized and modally; returns when it has closed.
     void ShowModal();
     // The autosave timer's tick, and the write after a journal change: a modified session's
@@ -141,7 +143,9 @@ public:
     QListWidget* lbActors;
     QToolButton* sbActors;
     QTableWidget* lvLog;
-    QPlainTextEdit* mComment;
+    TCommentMemo* mComment;
+    // How many characters the note still has room for.
+    QLabel* lblCommentLeft;
     QSlider* tbPlay;
     QLabel* lblStart;
     QLabel* lblEnd;
@@ -213,6 +217,8 @@ private:
     void LimitComment();
     bool CommentKeyPressed(const QKeyEvent& key);
     void ShowComment(const QString& comment);
+    void ShowCommentLeft();
+    void RefuseCommentPaste(int left);
     void FocusComment();
     void WriteRow(int row);
     void ClearJournalSelection();
@@ -232,7 +238,8 @@ private:
     void EndPhonogram();
     void GoCommand();
     void BackCommand();
-    // Plays from FPlayPosition and selects the journal entry before it; false when the
+    // Plays from FPlayPosition, taken back from the end of the track to the last entry before it
+    // (trackplayback::StartPosition), and selects the journal entry before it; false when the
     // phonogram file is missing.
     bool StartPlayback();
     void StopPlayback();

@@ -241,6 +241,10 @@ void TMainForm::CaptureClosed() {
     }
 }
 
+bool TMainForm::Playing() const {
+    return FPlayer->Playing();
+}
+
 TDateTime TMainForm::PlaybackTime() const {
     return datetime::FromQTime(dtpTime->time());
 }
@@ -264,6 +268,7 @@ void TMainForm::BackCommand() {
 }
 
 bool TMainForm::StartPlayback() {
+    FPlayPosition = trackplayback::StartPosition(*FMeeting, FPlayPosition);
     if (trackplayback::PlayAt(*FPlayer, *FMeeting, FPlayPosition) < 0) {
         return false;
     }

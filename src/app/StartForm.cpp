@@ -38,10 +38,11 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// Enter presses the button that has the focus, as Space does.
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -118,6 +119,9 @@ TStartForm::TStartForm(TFreeSpaceSource freeSpace, QWidget* parent)
     FClock.start();
 
     setFixedSize(QSize(273, 189).expandedTo(sizeHint()));
+    // The dialog is worked from the keyboard as much as with the mouse: the focused button
+    // shows its focus frame from the start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     btnNew->setFocus();
 }
 

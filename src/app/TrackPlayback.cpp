@@ -1,6 +1,7 @@
 #include "app/TrackPlayback.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "audio/playback/SimplePlayer.h"
 #include "core/Error.h"
@@ -53,11 +54,26 @@ qint32 TrackPosition(TSimplePlayer& player, const TMeeting& meeting) {
     for (int i = 0; i < meeting.PhonogramCount(); ++i) {
         const TPhonogram phonogram = meeting.Phonograms(i);
         if (phonogram.FileName == current) {
-            break;
+            const qint64 within = std::min<qint64>(player.PositionInMS(), phonogram.Duration);
+            return static_cast<qint32>(before + within);
         }
         before += phonogram.Duration;
     }
     return static_cast<qint32>(before + player.PositionInMS());
+}
+
+qint32 StartPosition(const TMeeting& meeting, qint32 position) {
+    const qint64 lastSound = meeting.TotalDuration() - kEndOfTrackMs;
+    if (position < lastSound) {
+        return position;
+    }
+    for (int i = meeting.LabelCount() - 1; i >= 0; --i) {
+        const qint32 entry = meeting.LabelPosition(i);
+        if (entry < lastSound) {
+            return std::max(entry, 0);
+        }
+    }
+    return 0;
 }
 
 bool IsNearPosition(qint32 p, qint32 q) {

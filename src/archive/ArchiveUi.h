@@ -15,6 +15,8 @@ public:
     virtual void ShowWarning(const QString& text) = 0;
     // A question: caption "Запит", question icon, OK / Cancel; true on OK.
     virtual bool Confirm(const QString& text) = 0;
+    // A question before something is deleted: as Confirm, but Cancel is the default answer.
+    virtual bool ConfirmDeletion(const QString& text) = 0;
     // Progress and overwrite questions of the file copies and deletes.
     virtual TFileOpObserver& FileProgress() = 0;
     // Progress of writing a disc.

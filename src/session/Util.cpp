@@ -360,8 +360,8 @@ bool TUtil::AskTakeOverLock(const QString& sessionName, const QString& holder) {
                {TMsgButton::Yes, TMsgButton::No}) == TMsgButton::Yes;
 }
 
-bool TUtil::Confirm(const QString& text) {
-    return Ask(text, {TMsgButton::Ok, TMsgButton::Cancel}) == TMsgButton::Ok;
+bool TUtil::Confirm(const QString& text, TMsgButton defaultButton) {
+    return Ask(text, {TMsgButton::Ok, TMsgButton::Cancel}, defaultButton) == TMsgButton::Ok;
 }
 
 void TUtil::ShowWarning(const QString& text) {

@@ -102,8 +102,8 @@ public:
     // Whether to take over the lock of a program that no longer runs: "Запит", Yes / No, saying
     // who held the session; true on Yes.
     static bool AskTakeOverLock(const QString& sessionName, const QString& holder);
-    // The text given, OK / Cancel: true on OK.
-    static bool Confirm(const QString& text);
+    // The text given, OK / Cancel: true on OK. Enter answers with defaultButton.
+    static bool Confirm(const QString& text, TMsgButton defaultButton = TMsgButton::Ok);
     // The text given, OK.
     static void ShowWarning(const QString& text);
     // When locked, shows the write-protection notice; returns locked, so that an edit stops.

@@ -34,6 +34,8 @@ public:
                                      : QStringLiteral("Відміна (без --yes)")));
         return FYes;
     }
+    // Without --yes the answer is Cancel already.
+    bool ConfirmDeletion(const QString& text) override { return Confirm(text); }
     TFileOpObserver& FileProgress() override { return *this; }
     TBurnObserver& BurnProgress() override { return *this; }
 

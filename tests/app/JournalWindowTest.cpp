@@ -2,6 +2,7 @@
 // acDelete, the time correction picker, the note memo and the trial type box, with the rows
 // shown always matching the session.
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -342,6 +343,81 @@ TEST_F(JournalWindow, TheFullMemoRefusesMoreWithTheExclamation) {
     // Too much at once keeps what fits.
     Main().mComment->insertPlainText(QStringLiteral("xyz"));
     EXPECT_EQ(Session().Labels(3).Comment, QString(251, u'а') + QStringLiteral("\r\nбx"));
+    EXPECT_TRUE(RowsMatchTheSession());
+}
+
+// The memo says how many characters the note has room for, counting as the session stores.
+TEST_F(JournalWindow, TheMemoShowsTheCharactersLeftAsTheUserTypes) {
+    LoadTwoRecordings();
+    const auto left = [this] { return Main().lblCommentLeft->text(); };
+    EXPECT_TRUE(Main().lblCommentLeft->isVisible());
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 255"));
+    ClickRow(3);  // "примітка"
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 247"));
+    testsupport::TypeText(*Main().mComment, QStringLiteral("аб"));
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 245"));
+    QTest::keyClick(Main().mComment, Qt::Key_Return);  // a line break counts two
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 243"));
+    Main().mComment->setPlainText(QString(255, u'я'));
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 0"));
+    ClickRow(0);
+    EXPECT_EQ(left(), QStringLiteral("Залишилось символів: 255"));
+}
+
+// A paste that would pass the limit is refused whole, with a warning that says why; one that
+// fits, also over a selection it replaces, goes in. Keys and the memo's menu paste alike.
+TEST_F(JournalWindow, APasteBeyondTheLimitIsRefusedWithAWarning) {
+    LoadTwoRecordings();
+    int exclamations = 0;
+    Main().SetExclamationSound([&] { ++exclamations; });
+    ClickRow(3);
+    const QString full = QString(250, u'а');
+    Main().mComment->setPlainText(full);
+    Main().mComment->moveCursor(QTextCursor::End);
+    struct Case {
+        const char* Name;
+        QString Clipboard;
+        bool ByKeys;
+        bool SelectLast;
+        QString Comment;  // after the paste; empty when it is refused
+    };
+    const Case cases[] = {
+        {"six by keys", QStringLiteral("бвгдеє"), true, false, QString()},
+        {"six from the menu", QStringLiteral("бвгдеє"), false, false, QString()},
+        {"three lines by keys", QStringLiteral("б\nв\nг"), true, false, QString()},
+        {"seven over one selected", QStringLiteral("бвгдеєж"), true, true, QString()},
+        {"six over one selected", QStringLiteral("бвгдеє"), true, true,
+         full.chopped(1) + QStringLiteral("бвгдеє")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QApplication::clipboard()->setText(c.Clipboard);
+        if (c.SelectLast) {
+            QTextCursor cursor = Main().mComment->textCursor();
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+            Main().mComment->setTextCursor(cursor);
+        }
+        const int before = exclamations;
+        testsupport::TMessageBoxAnswer answer(QMessageBox::Ok, 3000);
+        if (c.ByKeys) {
+            QTest::keySequence(Main().mComment, QKeySequence::Paste);
+        } else {
+            QMetaObject::invokeMethod(Main().mComment, "paste");
+        }
+        const QString expected = c.Comment.isEmpty() ? full : c.Comment;
+        EXPECT_EQ(Session().Labels(3).Comment, expected);
+        EXPECT_EQ(Main().mComment->toPlainText(), expected);
+        EXPECT_EQ(answer.Shown().Shown, c.Comment.isEmpty());
+        if (c.Comment.isEmpty()) {
+            EXPECT_EQ(answer.Shown().Text,
+                      QStringLiteral("Текст не вставлено: примітка вміщує не більше 255 "
+                                     "символів, вільних лишилося %1.")
+                          .arg(c.SelectLast ? 6 : 5));
+            EXPECT_EQ(answer.Shown().Caption, QStringLiteral("Попередження"));
+            EXPECT_EQ(exclamations, before + 1);
+        }
+        Main().mComment->moveCursor(QTextCursor::End);
+    }
     EXPECT_TRUE(RowsMatchTheSession());
 }
 

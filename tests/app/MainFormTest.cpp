@@ -213,6 +213,51 @@ TEST_F(MainForm, TheNotesColumnFillsTheRestOfTheJournal) {
     EXPECT_GT(header->sectionSize(3), 24);
 }
 
+// On a wide screen the user drags a column's right border to read its texts whole; the widths
+// dragged to are those of the next start.
+TEST_F(MainForm, JournalColumnsDraggedWiderAreKeptForTheNextStart) {
+    MakeWindows();
+    LoadSaved();
+    Main().resize(1920, 1000);
+    Main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+    Settle(100);
+    QHeaderView* header = Main().lvLog->horizontalHeader();
+    const auto drag = [header](int column, int by) {
+        const int border =
+            header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(border + by, y),
+                         header->viewport()->mapToGlobal(QPointF(border + by, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border + by, y));
+    };
+    const QString actor = QStringLiteral("Головуючий суддя: Коваль Олександр Петрович");
+    for (int row = 0; row < Main().Meeting()->LabelCount(); ++row) {
+        Main().Meeting()->Labels(row).Actor = actor;
+        Main().RefreshJournalItem(row);
+    }
+    EXPECT_EQ(Main().lvLog->item(0, 2)->toolTip(), actor);
+    const int before1 = header->sectionSize(1), before2 = header->sectionSize(2);
+    drag(2, 180);
+    drag(1, 120);
+    EXPECT_EQ(header->sectionSize(2), before2 + 180);
+    EXPECT_EQ(header->sectionSize(1), before1 + 120);
+    // Under a real display the window is also saved as a picture.
+    if (const QString shots = qEnvironmentVariable("TAVRIN_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        Settle(200);
+        Main().grab().save(shots + QStringLiteral("/journal-widened.png"));
+    }
+    EXPECT_TRUE(Main().close());
+    TSetting stored;
+    stored.Load(false);
+    EXPECT_EQ(stored.lvLog1(), before1 + 120);
+    EXPECT_EQ(stored.lvLog2(), before2 + 180);
+}
+
 TEST_F(MainForm, SaveWithoutChangesWritesNothing) {
     MakeWindows();
     const QString path = LoadSaved();

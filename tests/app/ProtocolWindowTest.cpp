@@ -375,4 +375,24 @@ TEST_F(ProtocolWindow, AFailureInTheEditorControlReachesTheMessageBox) {
     EXPECT_FALSE(leaveWithWrongValue().Shown);
 }
 
+// "Зберегти як текст" asks for an RTF document by its Ukrainian name.
+TEST_F(ProtocolWindow, SavingThePreviewAsTextAsksForAnRtfDocument) {
+    TPreviewForm form;
+    QStringList filters;
+    QString caption;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            filters = dialog->nameFilters();
+            caption = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    answer.start(20);
+    form.SaveAsText();
+    EXPECT_EQ(caption, QStringLiteral("Зберегти як текст"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Документи RTF (*.rtf)")});
+}
+
 }  // namespace

@@ -61,6 +61,7 @@ TEST_F(ReaderEdition, MainWindowHidesHelpAndDisablesTheEditingControls) {
     EXPECT_FALSE(Main().lbAction->isEnabled());
     EXPECT_FALSE(Main().lbActors->isEnabled());
     EXPECT_FALSE(Main().mComment->isEnabled());
+    EXPECT_FALSE(Main().lblCommentLeft->isVisible());
 }
 
 TEST_F(ReaderEdition, EditingActionsAreAlwaysDisabled) {

@@ -436,6 +436,74 @@ TEST_F(SoundControl, PlaybackSelectsTheEntriesAsTheSoundPassesThemAcrossThePause
     EXPECT_GT(Main().tbPlay->value(), 5000);  // B followed A
 }
 
+// Playback asked for in the last second of the track, where nothing is left to hear, starts from
+// the last journal entry before that second, or from the start of the track.
+TEST(TrackPlayback, PlayingFromTheEndStartsFromTheLastEntryBeforeIt) {
+    TMeeting two;  // rows at 0, 1500, 3000, 3000, 4000, 6000 (SoundSession.h)
+    two.FileName = QStringLiteral("/nowhere/two.tvr");
+    apptest::AddTwoRecordings(two);
+    TMeeting one;
+    one.AddPhonogram({QStringLiteral("A.wav"), 3000, apptest::ClockTime(10, 0, 3)});
+    one.AddLabel(std::make_unique<TTimeLabel>(
+        TTimeLabel::CreateStartLabel(QStringLiteral("A.wav"), 0, apptest::ClockTime(10, 0, 0))));
+    one.AddLabel(std::make_unique<TTimeLabel>(
+        TTimeLabel::CreateEndLabel(QStringLiteral("A.wav"), 3000, apptest::ClockTime(10, 0, 3))));
+    struct Case {
+        const TMeeting* Session;
+        qint32 Asked, Start;
+    };
+    const Case cases[] = {
+        {&two, 0, 0},       {&two, 3000, 3000}, {&two, 4999, 4999},
+        {&two, 5000, 4000}, {&two, 6000, 4000}, {&two, 6400, 4000},
+        {&one, 1999, 1999}, {&one, 2000, 0},    {&one, 3000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        EXPECT_EQ(trackplayback::StartPosition(*c.Session, c.Asked), c.Start);
+    }
+}
+
+// A phonogram file a little longer than its recorded duration: the track does not run past its
+// end, the picker shows the end's time, and Play then starts again from the last entry.
+TEST_F(SoundControl, PlayAtTheEndOfTheTrackStaysEnabledAndPlaysFromTheLastEntry) {
+    MakeWindows();
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("7");
+    meeting.HearingDate = apptest::Day(2005, 2, 1);
+    meeting.FileName = Docs + QStringLiteral("/two.tvr");
+    apptest::WriteTwoRecordings(meeting);
+    apptest::WriteTone(meeting.FolderPath() + QStringLiteral("B.wav"), 3600);
+    Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
+    Main().show();
+    Settle();
+
+    // Played from B's note to the end of the sound.
+    Main().SelectJournalItem(4, false);
+    emit Main().lvLog->cellDoubleClicked(4, 0);
+    ASSERT_TRUE(Main().tPlay.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Main().Playing(); }, 20'000));
+    // The follow-up's ticks after the end.
+    const int ticks = 2;
+    int seen = 0;
+    const QMetaObject::Connection spy =
+        QObject::connect(&Main().tPlay, &QTimer::timeout, [&seen] { ++seen; });
+    EXPECT_TRUE(QTest::qWaitFor([&seen] { return seen >= ticks; }, 10'000));
+    QObject::disconnect(spy);
+    EXPECT_LE(Main().tbPlay->value(), 6000);
+    EXPECT_GE(Main().tbPlay->value(), 5000);
+    EXPECT_GE(Main().dtpTime->time(), QTime(10, 5, 2));
+    EXPECT_LE(Main().dtpTime->time(), QTime(10, 5, 3));
+    Main().UpdateActions();
+    ASSERT_TRUE(Main().acGo->isEnabled());
+
+    // Play from the end's time starts at the note again.
+    Main().dtpTime->setTime(QTime(10, 5, 3));
+    Main().SelectJournalItem(0, false);
+    const std::vector<int> rows = RowsSelectedAfter(*Main().acGo, 5);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 4) << ::testing::PrintToString(rows);
+}
+
 TEST_F(SoundControl, StepBackStartsTheIntervalBeforeTheTrackBarAndNotBeforeTheStart) {
     LoadTwoRecordings();
     struct Case {

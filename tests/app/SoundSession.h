@@ -30,12 +30,12 @@ inline void WriteTone(const QString& path, int ms) {
     file.UpdateSizes(bytes.size());
 }
 
-// Two recordings of 3 s with a pause, their files in the session folder: A from 10:00:00 with a
-// note at 1.5 s, B from 10:05:00 with a note at 1 s. Journal rows: 0 start A, 1 note, 2 end A,
-// 3 start B, 4 note, 5 end B; track positions 0, 1500, 3000, 3000, 4000, 6000. When
-// `interrupted`, the program died while recording B: the session holds neither B's record nor
-// its end marker, and B's file is on disk.
-inline void WriteTwoRecordings(TMeeting& meeting, bool interrupted = false) {
+// Two recordings of 3 s with a pause, in the session: A from 10:00:00 with a note at 1.5 s, B
+// from 10:05:00 with a note at 1 s. Journal rows: 0 start A, 1 note, 2 end A, 3 start B, 4 note,
+// 5 end B; track positions 0, 1500, 3000, 3000, 4000, 6000. When `interrupted`, the program died
+// while recording B: the session holds neither B's record nor its end marker (and
+// WriteTwoRecordings still writes B's file).
+inline void AddTwoRecordings(TMeeting& meeting, bool interrupted = false) {
     const auto add = [&meeting](TTimeLabel label) {
         meeting.AddLabel(std::make_unique<TTimeLabel>(std::move(label)));
     };
@@ -51,6 +51,11 @@ inline void WriteTwoRecordings(TMeeting& meeting, bool interrupted = false) {
     if (!interrupted) {
         add(TTimeLabel::CreateEndLabel(QStringLiteral("B.wav"), 3000, ClockTime(10, 5, 3)));
     }
+}
+
+// As AddTwoRecordings, and the session file and the phonograms' files written.
+inline void WriteTwoRecordings(TMeeting& meeting, bool interrupted = false) {
+    AddTwoRecordings(meeting, interrupted);
     meeting.WriteTo(meeting.FileName);
     TWaveFile::CreateSegmentFolder(meeting.FolderPath());
     WriteTone(meeting.FolderPath() + QStringLiteral("A.wav"), 3000);

@@ -53,6 +53,38 @@ TEST_F(StartDialogs, StartDialogShowsItsButtonsAndTheFreeSpace) {
               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
+// The dialog is worked from the keyboard: the focused button shows its focus frame, Tab moves
+// it, and Enter presses the button that has it.
+TEST_F(StartDialogs, EnterPressesTheFocusedButtonWhichShowsItsFocusFrame) {
+    MakeWindows();
+    Start().show();
+    QApplication::setActiveWindow(&Start());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Start().btnNew->hasFocus(); }, 5000));
+    // The frame goes with the focus: the button looks otherwise once Tab has moved it on.
+    const QImage framed = Start().btnNew->grab().toImage();
+    QTest::keyClick(&Start(), Qt::Key_Tab);
+    ASSERT_TRUE(Start().btnLast->hasFocus());
+    EXPECT_NE(Start().btnNew->grab().toImage(), framed) << "the focused button shows no frame";
+
+    struct Case {
+        QPushButton* Button;
+        const char* Window;
+    };
+    for (const Case& c : {Case{Start().btnLast, "LastFrm"}, Case{Start().btnNew, "NewFrm"}}) {
+        SCOPED_TRACE(c.Window);
+        c.Button->setFocus(Qt::TabFocusReason);
+        testsupport::TModalAction cancel(QString::fromLatin1(c.Window),
+                                         [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+        QTest::keyClick(c.Button, Qt::Key_Return);
+        EXPECT_TRUE(cancel.Done());
+        EXPECT_TRUE(Start().isVisible());
+    }
+    QSignalSpy finished(&Start(), &QDialog::finished);
+    Start().btnExit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Start().btnExit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(finished.count(), 1);
+}
+
 // How long the start dialog's warnings may take to appear after it is shown.
 constexpr int kWarningWaitMs = 3000;
 
@@ -102,7 +134,10 @@ TEST_F(StartDialogs, ShowingOffersToRemoveArchivedSessionsPastTheStoragePeriod) 
     ASSERT_TRUE(keep.Shown().Shown);
     EXPECT_EQ(keep.Shown().Text,
               QStringLiteral("Ви дійсно хочете вилучити засідання записані на компакт-диск які "
-                             "зберігаються більше 5 днів?"));
+                             "зберігаються більше 5 днів?\nЗасідань: 1, загальний розмір: "
+                             "0,0 Мб."));
+    // Enter keeps the sessions.
+    EXPECT_EQ(keep.Shown().DefaultButton, QMessageBox::Cancel);
     EXPECT_TRUE(QFileInfo::exists(session));
     EXPECT_TRUE(QFileInfo::exists(marker));
 }

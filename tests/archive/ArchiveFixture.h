@@ -25,6 +25,7 @@ class TScriptedUi : public TArchiveUi, public TFileOpObserver, public TBurnObser
 public:
     QStringList Warnings;
     QStringList Questions;
+    QStringList DeletionQuestions;
     std::deque<bool> Answers;  // for Confirm; OK when the script runs out
     TOverwriteAnswer Overwrite = TOverwriteAnswer::YesToAll;
     QStringList OverwriteAsked;
@@ -40,6 +41,11 @@ public:
         const bool answer = Answers.front();
         Answers.pop_front();
         return answer;
+    }
+    // Kept among the questions, and also apart: Cancel is its default answer.
+    bool ConfirmDeletion(const QString& text) override {
+        DeletionQuestions << text;
+        return Confirm(text);
     }
     TFileOpObserver& FileProgress() override { return *this; }
     TBurnObserver& BurnProgress() override { return *this; }

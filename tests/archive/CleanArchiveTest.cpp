@@ -11,18 +11,24 @@ namespace {
 
 using namespace archivefixture;
 
-QString Question(int days) {
+// The question names the sessions that would go and their size on the disk.
+QString Question(int days, int sessions, const char* size) {
     return QStringLiteral(
                "Ви дійсно хочете вилучити засідання записані на компакт-диск які зберігаються "
-               "більше %1 днів?")
-        .arg(days);
+               "більше %1 днів?\nЗасідань: %2, загальний розмір: %3.")
+        .arg(days)
+        .arg(sessions)
+        .arg(QString::fromUtf8(size));
 }
+
+constexpr qint64 kMiB = 1024 * 1024;
 
 class CleanArchive : public ArchiveTest {
 protected:
     // A session of the main archive folder last changed `age` ago, with or without its marker.
-    QString Session(const QString& caseNumber, qint64 ageSecs, bool marked) {
-        const QString session = MakeSession(Documents(), caseNumber, true);
+    QString Session(const QString& caseNumber, qint64 ageSecs, bool marked,
+                    qint64 segmentBytes = 5000) {
+        const QString session = MakeSession(Documents(), caseNumber, true, segmentBytes);
         SetModified(session, QDateTime::currentDateTime().addSecs(-ageSecs));
         if (marked) {
             WriteFile(archivemarker::MarkerFile(session), QByteArray());
@@ -41,16 +47,19 @@ constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;
 
 TEST_F(CleanArchive, OffersMarkedSessionsOlderThanTheStoragePeriodAndDeletesThemWhole) {
-    const QString old = Session(QStringLiteral("old"), 5 * kDay + kMinute, true);
-    const QString young = Session(QStringLiteral("young"), 4 * kDay + 23 * kHour, true);
+    // 3 MiB and 2 MiB of sound; the session files, the protocols and the short second
+    // phonograms add less than a twentieth of a megabyte.
+    const QString old = Session(QStringLiteral("old"), 5 * kDay + kMinute, true, 3 * kMiB);
+    const QString young = Session(QStringLiteral("young"), 4 * kDay + 23 * kHour, true, kMiB);
     const QString unmarked = Session(QStringLiteral("unmarked"), 50 * kDay, false);
     WriteFile(Documents() + QStringLiteral("/stray.cd"), QByteArray());
-    const QString oldNoProtocol = Session(QStringLiteral("old2"), 6 * kDay, true);
+    const QString oldNoProtocol = Session(QStringLiteral("old2"), 6 * kDay, true, 2 * kMiB);
     QFile::remove(cdcopy::ChangeExt(oldNoProtocol, ".rtf"));
     TScriptedUi ui;
 
     EXPECT_TRUE(TCdArchive(ui).CleanArchive(Documents() + u'/', 5));
-    EXPECT_EQ(ui.Questions, QStringList{Question(5)});
+    EXPECT_EQ(ui.DeletionQuestions, QStringList{Question(5, 2, "5,0 Мб")});
+    EXPECT_EQ(ui.Questions, ui.DeletionQuestions);
     for (const QString& session : {old, oldNoProtocol}) {
         for (const QString& part : PartsOf(session)) {
             EXPECT_FALSE(QFileInfo::exists(part)) << part.toStdString();
@@ -72,7 +81,8 @@ TEST_F(CleanArchive, CancelKeepsEverythingAndTheQuestionComesAgain) {
 
     EXPECT_FALSE(TCdArchive(ui).CleanArchive(Documents(), 10));
     EXPECT_FALSE(TCdArchive(ui).CleanArchive(Documents(), 10));
-    EXPECT_EQ(ui.Questions, QStringList({Question(10), Question(10)}));
+    EXPECT_EQ(ui.DeletionQuestions,
+              QStringList({Question(10, 1, "0,0 Мб"), Question(10, 1, "0,0 Мб")}));
     for (const QString& part : PartsOf(old)) {
         EXPECT_TRUE(QFileInfo::exists(part)) << part.toStdString();
     }

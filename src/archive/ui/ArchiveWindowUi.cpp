@@ -11,6 +11,10 @@ bool TArchiveWindowUi::Confirm(const QString& text) {
     return TUtil::Confirm(text);
 }
 
+bool TArchiveWindowUi::ConfirmDeletion(const QString& text) {
+    return TUtil::Confirm(text, TMsgButton::Cancel);
+}
+
 TCdCopySettings CdCopySettingsOf(const TSetting& settings) {
     TCdCopySettings copy;
     copy.SystemCopyCd = settings.SystemCopyCd();

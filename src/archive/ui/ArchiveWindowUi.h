@@ -16,6 +16,7 @@ public:
 
     void ShowWarning(const QString& text) override;
     bool Confirm(const QString& text) override;
+    bool ConfirmDeletion(const QString& text) override;
     TFileOpObserver& FileProgress() override { return FFiles; }
     TBurnObserver& BurnProgress() override { return FBurn; }
 

@@ -2,8 +2,9 @@
 
 #include <QSpinBox>
 
-// A number field with up-down buttons whose text cannot be typed into: the value changes only
-// by the buttons, the arrow keys and the wheel, in steps, within the range.
+// A number field with up-down buttons: the buttons, the arrow keys and the wheel step the value
+// within the range, and a number may be typed. A typed number outside the range becomes the
+// nearest bound when the field is left or Enter is pressed.
 class TUpDownField : public QSpinBox {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QString>
+#include <map>
 
 // The paper a sheet is printed on (twips, as the page lies: a landscape page is wider than high).
 struct TMvSheetSetup {
@@ -19,6 +20,9 @@ public:
         QString name;
         int copies = 1;  // copies the device makes itself (1 when the view repeats the sheets)
         bool collate = false;
+        // The queue's options chosen for the job, by their print system names ("sides":
+        // "two-sided-long-edge"); a file ignores them.
+        std::map<QString, QString> options;
     };
 
     virtual ~IMvPrintDevice() = default;

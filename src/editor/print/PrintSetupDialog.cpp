@@ -20,6 +20,7 @@
 #include "core/Error.h"
 #include "editor/model/document/Position.h"
 #include "editor/print/PageNumDialog.h"
+#include "editor/print/PrinterPropertiesDialog.h"
 #include "editor/print/TextPrinter.h"
 
 namespace {
@@ -76,7 +77,13 @@ TMvPrintSetupDialog::TMvPrintSetupDialog(QWidget* parent) : QDialog(parent) {
     FState->setObjectName(QStringLiteral("state"));
     auto* nameLabel = new QLabel(QStringLiteral("&назва"), printerBox);
     nameLabel->setBuddy(FName);
-    printerForm->addRow(nameLabel, FName);
+    auto* properties = new QPushButton(QStringLiteral("&Властивості..."), printerBox);
+    properties->setObjectName(QStringLiteral("properties"));
+    connect(properties, &QPushButton::clicked, this, [this] { ShowProperties(); });
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(FName, 1);
+    nameRow->addWidget(properties);
+    printerForm->addRow(nameLabel, nameRow);
     printerForm->addRow(QStringLiteral("стан:"), FState);
     printerForm->addRow(QStringLiteral("тип:"), FType);
     printerForm->addRow(QStringLiteral("порт:"), FPort);
@@ -86,6 +93,8 @@ TMvPrintSetupDialog::TMvPrintSetupDialog(QWidget* parent) : QDialog(parent) {
     printerForm->addRow(QString(), FToFile);
     connect(FName, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (FPrinter && name != FPrinter->PrinterName()) {
+            // Options belong to their queue.
+            FQueueOptions.clear();
             ShowPrinter(name);
             FCancel->setText(QCoreApplication::translate("QPlatformTheme", "&Close"));
         }
@@ -211,6 +220,17 @@ void TMvPrintSetupDialog::ShowPrinter(const QString& name) {
     QGuiApplication::restoreOverrideCursor();
 }
 
+void TMvPrintSetupDialog::ShowProperties() {
+    const QString queue = FName->currentText();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<mvqueueoptions::TOption> options = mvqueueoptions::Options(queue);
+    QGuiApplication::restoreOverrideCursor();
+    TMvPrinterPropertiesDialog dialog(queue, options, FQueueOptions, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        FQueueOptions = dialog.Choices();
+    }
+}
+
 void TMvPrintSetupDialog::ShowCollation() {
     FCollatePicture->setPixmap(CollationPicture(FCollate->isChecked()));
 }
@@ -262,11 +282,13 @@ void TMvPrintSetupDialog::Fill(TMvTextPrinter& printer) {
     FCopyMode->setChecked(false);
     FPrinter = &printer;
     ShowPrinter(current);
+    FQueueOptions = printer.QueueOptions;
     FName->setFocus();
 }
 
 void TMvPrintSetupDialog::Store(TMvTextPrinter& printer) const {
     printer.SetPrinterName(FName->currentText());
+    printer.QueueOptions = FQueueOptions;
     printer.PrintToFile = FToFile->isChecked();
     printer.PrintRange = FRange->isChecked()       ? prRange
                          : FSelection->isChecked() ? prSelection

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "editor/print/QueueOptions.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,8 +14,9 @@ class TMvTextPrinter;
 
 // The print setup: the printer from the print system's list, the pages (all, the current one,
 // the selection, a range; all, even or odd), the copies and their collation, the page
-// numbering, copy mode and printing to a file. Its widgets are named after what they hold
-// ("printer", "range", "copies" ...).
+// numbering, copy mode and printing to a file, and the chosen printer's own options
+// ("&Властивості..."). Its widgets are named after what they hold ("printer", "range",
+// "copies", "properties" ...).
 class TMvPrintSetupDialog : public QDialog {
 public:
     explicit TMvPrintSetupDialog(QWidget* parent = nullptr);
@@ -31,6 +34,8 @@ public:
 private:
     void ShowPrinter(const QString& name);
     void ShowCollation();
+    // The chosen printer's own options, as the print system reports them for its queue.
+    void ShowProperties();
 
     TMvTextPrinter* FPrinter = nullptr;
     QComboBox* FName;
@@ -52,4 +57,6 @@ private:
     QCheckBox* FCopyMode;
     QCheckBox* FToFile;
     QPushButton* FCancel;
+    // The queue options chosen in the properties since the dialog was filled, for Store.
+    mvqueueoptions::TChoices FQueueOptions;
 };

@@ -1,9 +1,34 @@
 #include "editor/print/QtPrintDevice.h"
 
 #include <QPageLayout>
+#include <QPrintEngine>
 #include <QPrinterInfo>
+#include <optional>
 
 #include "core/Error.h"
+
+namespace {
+
+// Qt's CUPS print engine hands the print system further job options given under this key, as a
+// list of names and values in turn.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Two-sided printing goes through the printer's duplex setting, which the engine always states
+// as "sides" itself.
+std::optional<QPrinter::DuplexMode> DuplexOf(const QString& sides) {
+    if (sides == u"one-sided") {
+        return QPrinter::DuplexNone;
+    }
+    if (sides == u"two-sided-long-edge") {
+        return QPrinter::DuplexLongSide;
+    }
+    if (sides == u"two-sided-short-edge") {
+        return QPrinter::DuplexShortSide;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 TMvQtPrintDevice::TMvQtPrintDevice(const QString& printerName, const QString& pdfFile) {
     if (pdfFile.isEmpty()) {
@@ -36,6 +61,19 @@ void TMvQtPrintDevice::BeginJob(const Job& job) {
     FPrinter->setDocName(job.name);
     FPrinter->setCopyCount(job.copies);
     FPrinter->setCollateCopies(job.collate);
+    if (FPrinter->outputFormat() == QPrinter::NativeFormat) {
+        QStringList others;
+        for (const auto& [name, value] : job.options) {
+            if (name == u"sides") {
+                if (const auto duplex = DuplexOf(value)) {
+                    FPrinter->setDuplex(*duplex);
+                }
+            } else {
+                others << name << value;
+            }
+        }
+        FPrinter->printEngine()->setProperty(kCupsOptions, others);
+    }
     FSheetStarted = false;
 }
 

@@ -84,6 +84,7 @@ void TMvTextPrinter::SetPrinterName(const QString& name) {
         throw EError(QStringLiteral("!!!!"));
     }
     FPrinterName = name;
+    QueueOptions.clear();
 }
 
 void TMvTextPrinter::SetCopyMode(bool on) {
@@ -155,9 +156,9 @@ bool TMvTextPrinter::PrintPages(QWidget* parent, bool askForFile) {
             QFileDialog dialog(parent, QStringLiteral("Печатать в файл"));
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setNameFilters(
-                {QStringLiteral("Все файлы (*)"), QStringLiteral("Файлы PDF (*.pdf)")});
-            dialog.selectNameFilter(QStringLiteral("Файлы PDF (*.pdf)"));
+            const QString pdfFiles = QStringLiteral("Документи PDF (*.pdf)");
+            dialog.setNameFilters({QStringLiteral("Усі файли (*)"), pdfFiles});
+            dialog.selectNameFilter(pdfFiles);
             dialog.setDefaultSuffix(QStringLiteral("pdf"));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 return false;
@@ -220,7 +221,7 @@ void TMvTextPrinter::PrintSheets(TMvLayout& layout, const std::vector<int>& page
         PlanSheets(pages, PageTypes, Copies, Collate, device.CanCopy(), device.CanCollate());
     const QString fileName = QFileInfo(FText->LoadedFileName).fileName();
     device.BeginJob({fileName.isEmpty() ? QStringLiteral("Tavrin") : fileName, plan.deviceCopies,
-                     plan.deviceCollate});
+                     plan.deviceCollate, QueueOptions});
     try {
         TMvPageDrawer drawer(layout);
         const TMvSection* previous = nullptr;

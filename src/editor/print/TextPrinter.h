@@ -9,6 +9,7 @@
 #include "editor/model/document/TextView.h"
 #include "editor/print/PageNum.h"
 #include "editor/print/PrintDevice.h"
+#include "editor/print/QueueOptions.h"
 #include "editor/print/SheetPlan.h"
 
 class QWidget;
@@ -50,8 +51,11 @@ public:
 
     TPageNum& PageNum() { return FPageNum; }
     const QString& PrinterName() const { return FPrinterName; }
-    // "!!!!" while a job is being printed.
+    // "!!!!" while a job is being printed. Another printer drops the queue options chosen.
     void SetPrinterName(const QString& name);
+    // The printer's queue options chosen in its properties, for the jobs that follow; the
+    // queue's own defaults stand for the options not named.
+    mvqueueoptions::TChoices QueueOptions;
 
     // The editor's selection (its active end is the caret), for printing the current page or
     // the selection; none when the document has no editor with a caret.

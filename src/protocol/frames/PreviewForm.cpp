@@ -21,7 +21,7 @@ namespace {
 
 QString ChooseRtfFile(QWidget* parent, const QString& proposed) {
     QFileDialog dialog(parent, QStringLiteral("Зберегти як текст"), proposed,
-                       QStringLiteral("Rich Text Format (*.rtf)"));
+                       QStringLiteral("Документи RTF (*.rtf)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("rtf"));

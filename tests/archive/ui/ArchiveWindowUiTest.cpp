@@ -24,7 +24,8 @@ public:
 
 TEST(ArchiveWindowUi, AsksAndWarnsThroughTheStandardPrompts) {
     std::vector<TMessage> shown;
-    std::deque<TMsgButton> presses = {TMsgButton::Ok, TMsgButton::Cancel, TMsgButton::Ok};
+    std::deque<TMsgButton> presses = {TMsgButton::Ok, TMsgButton::Cancel, TMsgButton::Ok,
+                                      TMsgButton::Ok};
     auto box = std::make_unique<TRecordingBox>();
     box->Shown = &shown;
     box->Presses = &presses;
@@ -34,9 +35,15 @@ TEST(ArchiveWindowUi, AsksAndWarnsThroughTheStandardPrompts) {
     EXPECT_TRUE(ui.Confirm(QStringLiteral("Для продовження вставте новий диск. Готово?")));
     EXPECT_FALSE(ui.Confirm(QStringLiteral("Для продовження вставте новий диск. Готово?")));
     ui.ShowWarning(QStringLiteral("Диск відсутній. Вставте диск."));
+    EXPECT_TRUE(ui.ConfirmDeletion(QStringLiteral("Вилучити?")));
     TMessageBox::Install(nullptr);
 
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 4u);
+    // Enter answers OK to the questions, and Cancel to the one before a deletion.
+    EXPECT_EQ(shown[0].Default.value_or(TMsgButton::Ok), TMsgButton::Ok);
+    EXPECT_EQ(shown[3].Caption, QStringLiteral("Запит"));
+    EXPECT_EQ(shown[3].Buttons, (std::vector<TMsgButton>{TMsgButton::Ok, TMsgButton::Cancel}));
+    EXPECT_EQ(shown[3].Default, TMsgButton::Cancel);
     EXPECT_EQ(shown[0].Caption, QStringLiteral("Запит"));
     EXPECT_EQ(shown[0].Icon, TMsgIcon::Question);
     EXPECT_EQ(shown[0].Buttons, (std::vector<TMsgButton>{TMsgButton::Ok, TMsgButton::Cancel}));

@@ -197,10 +197,34 @@ TEST_F(OptionsFormTest, TheFreeSpaceFieldMovesInStepsOf50Within100To10000) {
     field->setValue(9990);
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(field->value(), 10000) << "not above 10000";
-    // The text cannot be typed into.
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, "5");
-    EXPECT_EQ(field->value(), 10000);
+}
+
+// A number is typed over the field's text and taken on Enter; one outside the range becomes the
+// nearest bound, and the confirmation takes what was typed.
+TEST_F(OptionsFormTest, ANumberTypedIntoAFieldIsTakenWithinItsRange) {
+    struct Case {
+        const char* Field;
+        const char* Typed;
+        int Value;
+    };
+    const Case cases[] = {
+        {"udMinFreeSpace", "325", 325},   {"udMinFreeSpace", "5", 100},
+        {"udMaxStoragePeriod", "30", 30}, {"udMaxStoragePeriod", "0", 1},
+        {"udMaxDuration", "45", 45},      {"udMaxDuration", "0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Typed);
+        QSpinBox* field = Control<QSpinBox>(c.Field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.Typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->value(), c.Value);
+    }
+    TSetting confirmed;
+    Form().CopyToSettings(confirmed);
+    EXPECT_EQ(confirmed.MinFreeSpace(), 100);
+    EXPECT_EQ(confirmed.MaxStoragePeriod(), 1);
 }
 
 TEST_F(OptionsFormTest, ConfirmingCopiesTheControlsIntoTheSettings) {

@@ -1,17 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 
+#include "editor/print/PrintSetupDialog.h"
 #include "editor/print/PrintSupport.h"
+#include "editor/print/PrinterPropertiesDialog.h"
+#include "editor/print/QueueOptions.h"
 #include "editor/print/TextPrinter.h"
 #include "support/PrintJobs.h"
 
 // Printing through the project's own print scheduler (scripts/cups-test-server.sh), whose
 // queues keep every job as a PDF file, read back with pdftotext.
+
+// Qt's print support keeps what libcups makes for a queue with a printer description when it
+// marks the queue's default options (cupsMarkOptions: the options cache and the option list),
+// and never frees it. That is neither this program's memory nor reachable from it; the leak
+// checker of the sanitizer build is told so. This program calls neither function itself.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_ppdCacheCreateWithPPD\nleak:cupsAddOption\n";
+}
 
 namespace {
 
@@ -121,6 +136,169 @@ TEST(CupsPrintJob, PrintToFileGivesTheSamePagesAsTheQueue) {
               QStringList({"Page two 2", "Page four 4"}));
     EXPECT_EQ(printtest::PdfPages(printer.OutputFileName), printtest::PdfPages(job));
     EXPECT_EQ(printtest::PdfPageSizes(printer.OutputFileName), printtest::PdfPageSizes(job));
+}
+
+// The options of a queue as the scheduler reports them: the queue with a printer description
+// offers two-sided printing, paper sources and colour; a raw queue offers nothing.
+TEST(CupsQueueOptions, AreThoseTheSchedulerReportsForTheQueue) {
+    using mvqueueoptions::TOption;
+    EXPECT_TRUE(mvqueueoptions::Options(QStringLiteral("tavrin")).empty());
+    EXPECT_TRUE(mvqueueoptions::Options(QStringLiteral("no-such-queue")).empty());
+    const std::vector<TOption> options = mvqueueoptions::Options(QStringLiteral("tavrin-duplex"));
+    ASSERT_EQ(options.size(), 3u);
+    const TOption expected[] = {
+        {"sides", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}, "one-sided"},
+        {"media-source", {"auto", "tray-1", "manual"}, "auto"},
+        {"print-color-mode", {"monochrome", "color"}, "color"},
+    };
+    for (size_t i = 0; i < options.size(); ++i) {
+        EXPECT_EQ(options[i].name, expected[i].name);
+        EXPECT_EQ(options[i].values, expected[i].values) << options[i].name.toStdString();
+        EXPECT_EQ(options[i].defaultValue, expected[i].defaultValue)
+            << options[i].name.toStdString();
+    }
+}
+
+// The job options a job of the queue carries, as the scheduler kept them with it.
+QString JobOptions(const QString& pdf) {
+    QFile attrs(pdf.chopped(4) + QStringLiteral(".attrs"));
+    if (!attrs.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    for (const QString& line : QString::fromUtf8(attrs.readAll()).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("options="))) {
+            return u' ' + line.mid(8) + u' ';
+        }
+    }
+    return QString();
+}
+
+// Answers the properties dialog once it is the active modal window: each list set to a value
+// (by its keyword), or none when the map is empty, then OK. What the lists offered is kept.
+class TPropertiesAnswer {
+public:
+    explicit TPropertiesAnswer(std::map<QString, QString> values) : FValues(std::move(values)) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
+        FTimer.start(20);
+    }
+    bool Done = false;
+    QStringList Offered;  // "option: caption of each value"
+    QString Caption;
+    QString None;
+
+private:
+    void Poll() {
+        auto* dialog = dynamic_cast<TMvPrinterPropertiesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        FTimer.stop();
+        Caption = dialog->windowTitle();
+        for (auto* list : dialog->findChildren<QComboBox*>()) {
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i) {
+                items << list->itemText(i);
+            }
+            Offered << list->objectName() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+            if (const auto value = FValues.find(list->objectName()); value != FValues.end()) {
+                list->setCurrentIndex(list->findData(value->second));
+            }
+        }
+        Offered.sort();
+        if (auto* none = dialog->findChild<QLabel*>(QStringLiteral("none"))) {
+            None = none->text();
+        }
+        // Under a real display (TAVRIN_SHOTS_DIR set) the dialog and its owner are also saved
+        // as pictures, one pair per showing.
+        if (const QString shots = qEnvironmentVariable("TAVRIN_SHOTS_DIR"); !shots.isEmpty()) {
+            static int showing = 0;
+            ++showing;
+            QDir().mkpath(shots);
+            dialog->grab().save(
+                QStringLiteral("%1/printer-properties-%2.png").arg(shots).arg(showing));
+            dialog->parentWidget()->grab().save(
+                QStringLiteral("%1/print-setup-%2.png").arg(shots).arg(showing));
+        }
+        Done = true;
+        dialog->accept();
+    }
+
+    std::map<QString, QString> FValues;
+    QTimer FTimer;
+};
+
+// "&Властивості..." of the print setup lists the queue's options; the values chosen there go to
+// the job, and the queue's defaults stand for the rest and for another printer.
+TEST(CupsPrintSetup, TheQueueOptionsChosenInThePropertiesReachTheJob) {
+    const QString title = UniqueTitle(QStringLiteral("options"));
+    auto document = printtest::LoadRtf(printtest::FivePages, title);
+    TMvTextPrinter printer;
+    printer.SetText(document.get());
+    printer.SetPrinterName(QStringLiteral("tavrin-duplex"));
+    TMvPrintSetupDialog setup;
+    setup.Fill(printer);
+    auto* properties = setup.findChild<QPushButton*>(QStringLiteral("properties"));
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->text(), QStringLiteral("&Властивості..."));
+    {
+        TPropertiesAnswer answer(
+            {{QStringLiteral("sides"), QStringLiteral("two-sided-long-edge")},
+             {QStringLiteral("print-color-mode"), QStringLiteral("monochrome")},
+             {QStringLiteral("media-source"), QStringLiteral("tray-1")}});
+        properties->click();
+        ASSERT_TRUE(answer.Done);
+        EXPECT_EQ(answer.Caption, QStringLiteral("Властивості: tavrin-duplex"));
+        EXPECT_EQ(answer.Offered,
+                  QStringList({"media-source: Автоматично, Лоток 1, Ручна подача",
+                               "print-color-mode: Чорно-білий, Кольоровий",
+                               "sides: Односторонній, Двосторонній, по довгому краю, "
+                               "Двосторонній, по короткому краю"}));
+    }
+    setup.Store(printer);
+    ASSERT_TRUE(printer.Print(false));
+    const QString chosen = JobFile(QStringLiteral("tavrin-duplex"), title);
+    ASSERT_FALSE(chosen.isEmpty()) << "no job arrived";
+    const QString options = JobOptions(chosen);
+    for (const char* option : {" sides=two-sided-long-edge ", " print-color-mode=monochrome ",
+                               " media-source=tray-1 "}) {
+        EXPECT_TRUE(options.contains(QString::fromUtf8(option))) << option << options.toStdString();
+    }
+
+    // Shown again, the properties show what was chosen; left as the queue's defaults, the next
+    // job is one-sided and in colour.
+    setup.Fill(printer);
+    {
+        TPropertiesAnswer answer({{QStringLiteral("sides"), QStringLiteral("one-sided")},
+                                  {QStringLiteral("print-color-mode"), QStringLiteral("color")},
+                                  {QStringLiteral("media-source"), QStringLiteral("auto")}});
+        properties->click();
+        ASSERT_TRUE(answer.Done);
+    }
+    setup.Store(printer);
+    EXPECT_TRUE(printer.QueueOptions.empty());
+    const QString secondTitle = UniqueTitle(QStringLiteral("defaults"));
+    document->LoadedFileName = secondTitle;
+    ASSERT_TRUE(printer.Print(false));
+    const QString defaults = JobOptions(JobFile(QStringLiteral("tavrin-duplex"), secondTitle));
+    EXPECT_TRUE(defaults.contains(QStringLiteral(" sides=one-sided "))) << defaults.toStdString();
+    EXPECT_FALSE(defaults.contains(QStringLiteral("monochrome"))) << defaults.toStdString();
+
+    // Another printer drops the options; a raw queue reports none.
+    {
+        TPropertiesAnswer answer(std::map<QString, QString>{
+            {QStringLiteral("sides"), QStringLiteral("two-sided-long-edge")}});
+        properties->click();
+        ASSERT_TRUE(answer.Done);
+    }
+    setup.findChild<QComboBox*>(QStringLiteral("printer"))
+        ->setCurrentText(QStringLiteral("tavrin"));
+    setup.Store(printer);
+    EXPECT_TRUE(printer.QueueOptions.empty());
+    TPropertiesAnswer raw(std::map<QString, QString>{});
+    properties->click();
+    ASSERT_TRUE(raw.Done);
+    EXPECT_TRUE(raw.Offered.isEmpty());
+    EXPECT_EQ(raw.None, QStringLiteral("Система друку не повідомляє параметрів цього принтера."));
 }
 
 // The tool, through the scheduler and with none.

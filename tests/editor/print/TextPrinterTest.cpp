@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -214,6 +215,33 @@ TMvParagraph* ParagraphWith(const TMvTextStorage& document, const QString& word)
         }
     }
     return nullptr;
+}
+
+// Printing to a file asks for the file after the setup dialog, offering PDF documents first;
+// cancelling that question prints nothing.
+TEST(TextPrinter, PrintingToAFileAsksForAPdfDocument) {
+    Printer p(printtest::FivePages);
+    p.printer.PrintToFile = true;
+    QStringList filters;
+    QString selected;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* setup = dynamic_cast<TMvPrintSetupDialog*>(modal)) {
+            setup->accept();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            answer.stop();
+            filters = files->nameFilters();
+            selected = files->selectedNameFilter();
+            files->reject();
+        }
+    });
+    answer.start(20);
+    EXPECT_FALSE(p.printer.Print(true));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("Усі файли (*)"),
+                                    QStringLiteral("Документи PDF (*.pdf)")}));
+    EXPECT_EQ(selected, QStringLiteral("Документи PDF (*.pdf)"));
+    EXPECT_EQ(p.devicesMade, 0);
 }
 
 // The current page and the selection, printed into a PDF file: the caret's page alone, and the

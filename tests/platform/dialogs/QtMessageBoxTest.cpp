@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <optional>
+
 #include "support/MessageBoxAnswer.h"
 #include "support/TestApplication.h"
 
@@ -79,13 +84,42 @@ TEST_F(QtMessageBoxTest, ShowsExactlyTheCaptionIconAndButtonsAndReturnsThePresse
     }
 }
 
-TEST_F(QtMessageBoxTest, FirstButtonIsTheDefault) {
-    TMessageBoxAnswer answer(QMessageBox::Cancel);
-    FBox.Show({QStringLiteral("?"),
-               QStringLiteral("Запит"),
-               TMsgIcon::Question,
-               {TMsgButton::Ok, TMsgButton::Cancel}});
-    EXPECT_EQ(answer.Shown().DefaultButton, QMessageBox::Ok);
+// Enter presses the default button: the first one, or the one the message names.
+TEST_F(QtMessageBoxTest, EnterAnswersWithTheFirstButtonOrTheNamedDefault) {
+    using B = TMsgButton;
+    const struct {
+        std::vector<TMsgButton> buttons;
+        std::optional<TMsgButton> named;
+        QMessageBox::StandardButton shownDefault;
+        TMsgButton result;
+    } cases[] = {
+        {{B::Ok, B::Cancel}, std::nullopt, QMessageBox::Ok, B::Ok},
+        {{B::Ok, B::Cancel}, B::Cancel, QMessageBox::Cancel, B::Cancel},
+        {{B::Yes, B::No}, B::No, QMessageBox::No, B::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shownDefault));
+        // Enter goes to the box once it is the active modal window.
+        QTimer enter;
+        QObject::connect(&enter, &QTimer::timeout, [&enter] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                enter.stop();
+                QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(box, &enterKey);
+            }
+        });
+        enter.start(20);
+        const TMsgButton result = FBox.Show(
+            {QStringLiteral("?"), QStringLiteral("Запит"), TMsgIcon::Question, c.buttons, c.named});
+        EXPECT_EQ(result, c.result);
+    }
+    // What the box showed as its default, read before any key.
+    for (const auto& c : cases) {
+        TMessageBoxAnswer answer(QMessageBox::NoButton);
+        FBox.Show(
+            {QStringLiteral("?"), QStringLiteral("Запит"), TMsgIcon::Question, c.buttons, c.named});
+        EXPECT_EQ(answer.Shown().DefaultButton, c.shownDefault);
+    }
 }
 
 // Esc or the title bar's close: Cancel when there is one, else No, else the only button.

@@ -398,8 +398,12 @@ void Register() {
                                   [] { return std::make_unique<TReproductProperties>(); });
     mvdate::AskQuestion = [](const QString& question) {
         TMessageBox* box = TMessageBox::Installed();
-        return !box || box->Show({question, QApplication::applicationName(), TMsgIcon::Question,
-                                  {TMsgButton::Yes, TMsgButton::No}}) == TMsgButton::Yes;
+        // Enter keeps the field for another date: the date goes in only on a deliberate Yes.
+        return !box || box->Show({question,
+                                  QApplication::applicationName(),
+                                  TMsgIcon::Question,
+                                  {TMsgButton::Yes, TMsgButton::No},
+                                  TMsgButton::No}) == TMsgButton::Yes;
     };
     mvinput::Beep = [] { QApplication::beep(); };
 }

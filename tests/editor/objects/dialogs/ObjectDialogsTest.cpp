@@ -268,3 +268,39 @@ TEST(ObjectDialogs, DateListAndRegionDialogsTransferTheirOwnProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the message the date question shows and answers it.
+class TRecordingBox : public TMessageBox {
+public:
+    explicit TRecordingBox(TMsgButton answer) : FAnswer(answer) {}
+    TMsgButton Show(const TMessage& message) override {
+        shown.push_back(message);
+        return FAnswer;
+    }
+    std::vector<TMessage> shown;
+
+private:
+    TMsgButton FAnswer;
+};
+
+}  // namespace
+
+// The question about a date outside the current year: Yes and No, and Enter answers No.
+TEST(ObjectDialogs, TheDateQuestionHasNoAsItsDefaultAndOnlyYesAcceptsTheDate) {
+    App();
+    mvobjectdialogs::Register();
+    for (const TMsgButton answer : {TMsgButton::Yes, TMsgButton::No}) {
+        auto box = std::make_unique<TRecordingBox>(answer);
+        TRecordingBox* seen = box.get();
+        TMessageBox::Install(std::move(box));
+        EXPECT_EQ(mvdate::AskQuestion(QStringLiteral("Продовжити?")), answer == TMsgButton::Yes);
+        ASSERT_EQ(seen->shown.size(), 1u);
+        const TMessage& message = seen->shown.front();
+        EXPECT_EQ(message.Icon, TMsgIcon::Question);
+        EXPECT_EQ(message.Buttons, (std::vector<TMsgButton>{TMsgButton::Yes, TMsgButton::No}));
+        EXPECT_EQ(message.Default, TMsgButton::No);
+    }
+    TMessageBox::Install(nullptr);
+}
