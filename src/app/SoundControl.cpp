@@ -206,6 +206,7 @@ void TMainForm::Rollover() {
         RethrowRecordingFailure(FMeeting->FolderPath(), FSegmentName);
     }
     FMeeting->AddPhonogram(ended);
+    FMeeting->CarryEntriesOver(ended, FSegmentName);
     FMeeting->SetModified(true);
     TempCopyAtOnce();
 }

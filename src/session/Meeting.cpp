@@ -58,6 +58,15 @@ int TMeeting::AddPhonogram(const TPhonogram& phonogram) {
     return PhonogramCount() - 1;
 }
 
+void TMeeting::CarryEntriesOver(const TPhonogram& ended, const QString& next) {
+    for (const std::unique_ptr<TTimeLabel>& label : FLabels) {
+        if (label->PhonogramFile == ended.FileName && label->Offset > ended.Duration) {
+            label->PhonogramFile = next;
+            label->Offset -= ended.Duration;
+        }
+    }
+}
+
 qint64 TMeeting::TotalDuration() const {
     qint64 total = 0;
     for (const TPhonogram& phonogram : FPhonograms) {

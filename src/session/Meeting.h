@@ -56,6 +56,10 @@ public:
 
     // Phonograms.
     int AddPhonogram(const TPhonogram& phonogram);
+    // Entries placed in `ended` beyond its sound move into `next` at the same moment: an entry
+    // made just before a rollover counts the sound still on its way, which the next phonogram
+    // receives.
+    void CarryEntriesOver(const TPhonogram& ended, const QString& next);
     int PhonogramCount() const { return static_cast<int>(FPhonograms.size()); }
     TPhonogram Phonograms(int i) const { return FPhonograms.at(static_cast<size_t>(i)); }
 

@@ -217,6 +217,29 @@ TEST(TimeModelClock, ARecordingsOwnTimesFromTheClockHaveTheirPositions) {
     }
 }
 
+// An entry made just before a rollover is placed past the sound its phonogram ends with: it
+// moves into the next phonogram at the same moment, and the others stay.
+TEST(TimeModelRollover, EntriesPastAPhonogramsEndMoveIntoTheNext) {
+    TMeeting meeting;
+    const auto entry = [&](const char* file, qint32 offset) {
+        auto label = std::make_unique<TTimeLabel>();
+        label->PhonogramFile = QString::fromLatin1(file);
+        label->Offset = offset;
+        meeting.AddLabel(std::move(label));
+    };
+    entry("A.wav", 0);
+    entry("A.wav", 1'500);  // at the end: stays
+    entry("A.wav", 1'900);  // past it: moves 400 ms into B
+    entry("Z.wav", 1'900);  // another phonogram's: stays
+    meeting.CarryEntriesOver({QStringLiteral("A.wav"), 1'500, 0.0}, QStringLiteral("B.wav"));
+    const std::pair<const char*, qint32> expected[] = {
+        {"A.wav", 0}, {"A.wav", 1'500}, {"B.wav", 400}, {"Z.wav", 1'900}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(meeting.Labels(i).PhonogramFile, QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_EQ(meeting.Labels(i).Offset, expected[i].second) << i;
+    }
+}
+
 TEST(TimeModelEmpty, EveryTimeHasNoPosition) {
     TMeeting meeting;
     for (const TDateTime t : {0.0, At(10, 0, 0), At(23, 59, 59, 999)}) {
