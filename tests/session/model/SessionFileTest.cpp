@@ -1,17 +1,16 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "SessionFixture.h"
 #include "core/Error.h"
 #include "session/Meeting.h"
 #include "session/SessionFile.h"
+#include "support/TestFiles.h"
 
 using fixture::At;
 
@@ -177,22 +176,6 @@ TEST_F(SessionFile, RefusesToWriteAListLongerThanTheFileCanCount) {
     EXPECT_EQ(LoadFrom(path)->CaseNumber, QStringLiteral("old"));
 }
 
-// Limits the size of files this process may write, as a full disk would, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FSaved);
-        rlimit limit = FSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FSaved); }
-
-private:
-    rlimit FSaved{};
-};
-
 TEST_F(SessionFile, FailedWriteKeepsTheOldFileAndReportsTheReason) {
     const QString path = PathOf(QStringLiteral("S.tvr"));
     TMeeting old;
@@ -203,7 +186,7 @@ TEST_F(SessionFile, FailedWriteKeepsTheOldFileAndReportsTheReason) {
     meeting.CaseNumber = QStringLiteral("new");
     fixture::TwoRecordings(meeting);  // about 5 KB
     {
-        const FileSizeLimit limit(2048);
+        const testfiles::FileSizeLimit limit(2048);
         try {
             meeting.WriteTo(path);
             ADD_FAILURE() << "a write beyond the size limit reported success";

@@ -5,37 +5,27 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "StorageFixture.h"
 #include "session/Util.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
 using storage::Day;
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVRIN_SHORT_DATE_FORMAT"), QStringLiteral("dd.MM.yyyy"));
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(TAVRIN_TOOL), args);
-    EXPECT_TRUE(tool.waitForFinished(30'000));
-    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+// The tool with the dates as the expected texts write them.
+ToolRun RunWithDates(const QStringList& args) {
+    return RunTool(args, EnvironmentWith(QStringLiteral("TAVRIN_SHORT_DATE_FORMAT"),
+                                         QStringLiteral("dd.MM.yyyy")));
 }
 
 class SessionListCommand : public storage::StorageTest {
 protected:
-    QStringList CaseNumbers(const QByteArray& json) {
+    QStringList CaseNumbers(const QString& json) {
         QStringList numbers;
         for (const QJsonValue& row :
-             QJsonDocument::fromJson(json).object().value(u"sessions").toArray()) {
+             QJsonDocument::fromJson(json.toUtf8()).object().value(u"sessions").toArray()) {
             numbers.append(row.toObject().value(u"caseNumber").toString());
         }
         return numbers;
@@ -50,15 +40,16 @@ TEST_F(SessionListCommand, ListsNewestHearingFirst) {
     }
     storage::WriteSession(Path(QStringLiteral(".hidden.tvr")), QStringLiteral("hidden"),
                           Day(2005, 3, 9));
-    const ToolRun json = RunTool(
+    const ToolRun json = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     EXPECT_EQ(CaseNumbers(json.out),
               (QStringList{QStringLiteral("3/2005"), QStringLiteral("2/2005"),
                            QStringLiteral("1/2005")}));
-    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    const ToolRun text =
+        RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(QString::fromUtf8(text.out).startsWith(QStringLiteral(
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral(
         "3/2005\t03.03.2005\tопис другий рядок\tСправа №3_2005 вiд 03-03-2005.tvr\n")))
         << text.out.toStdString();
 }
@@ -74,21 +65,22 @@ TEST_F(SessionListCommand, AHearingThereOnlyAsItsTemporaryCopyIsListedAsUnsaved)
     ASSERT_TRUE(QDir().mkpath(unsaved.FolderPath()));
     unsaved.SaveTemp();
 
-    const ToolRun json = RunTool(
+    const ToolRun json = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(json.out).object().value(u"sessions").toArray();
+    const QJsonArray rows = json.Json().object().value(u"sessions").toArray();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toObject().value(u"caseNumber").toString(), QStringLiteral("2"));
     EXPECT_TRUE(rows[0].toObject().value(u"unsaved").toBool());
     EXPECT_FALSE(rows[1].toObject().value(u"unsaved").toBool());
-    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    const ToolRun text =
+        RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(text.out.split('\n').first().endsWith("\tunsaved")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.split(u'\n').first().endsWith(u"\tunsaved")) << text.out.toStdString();
 }
 
 TEST_F(SessionListCommand, EmptyFolderListsNothingAndAnUnreadableFileIsAnError) {
-    const ToolRun empty = RunTool(
+    const ToolRun empty = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(empty.exitCode, 0);
     EXPECT_TRUE(CaseNumbers(empty.out).isEmpty());
@@ -98,9 +90,9 @@ TEST_F(SessionListCommand, EmptyFolderListsNothingAndAnUnreadableFileIsAnError) 
     bad.write("garbage");
     bad.close();
     const ToolRun broken =
-        RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+        RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(broken.err).contains(u"Невідомий формат файла протоколу"));
+    EXPECT_TRUE(broken.err.contains(u"Невідомий формат файла протоколу"));
 }
 
 TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {
@@ -117,13 +109,13 @@ TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {
     };
     for (const auto& c : cases) {
         const ToolRun run =
-            RunTool(QStringList{QStringLiteral("session"), QStringLiteral("name")} + c.args);
+            RunWithDates(QStringList{QStringLiteral("session"), QStringLiteral("name")} + c.args);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(QString::fromUtf8(run.out), QString::fromUtf8(c.out));
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
     }
     const ToolRun bad =
-        RunTool({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
-                 QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
+        RunWithDates({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
+                      QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
     EXPECT_EQ(bad.exitCode, 2);
 }
 
