@@ -112,8 +112,8 @@ TMvPropertyList::TMvPropertyList(const TMvPropertyList* base, std::vector<TMvPro
         FAll = FBase->FAll;
         FByLoweredName = FBase->FByLoweredName;
     }
-    // An own property named as a base's redeclares it (with its own default, as a class whose
-    // constructor sets another value needs): it takes the base's place in the writing order.
+    // An own property named as a base's redeclares it, with the default of a class whose
+    // constructor sets another value: it takes the base's place in the writing order.
     const qsizetype inherited = static_cast<qsizetype>(FAll.size());
     for (const TMvProperty& p : FOwn) {
         const auto base =
