@@ -24,6 +24,18 @@ runs_of() {
     esac
 }
 
+# The same seed makes the same runs only when nothing else varies: no hash table may depend on
+# Qt's random seed or on where memory lies (a table takes other paths for other seeds and
+# addresses, the fuzzer counts each path, and its search goes elsewhere from there), and the
+# fuzzer must not read its corpus folder again on a clock (-reload=0).
+export QT_HASH_SEED=0
+fixed=()
+if setarch -R true 2>/dev/null; then
+    fixed=(setarch -R)
+else
+    echo "note: addresses cannot be fixed here (setarch -R refused); runs may vary"
+fi
+
 failed=()
 for target in $(fuzz_targets); do
     name=$(basename "$target")
@@ -37,8 +49,8 @@ for target in $(fuzz_targets); do
     log=$(mktemp)
     cp -r "$corpus/." "$work/"
     if ! fuzz_run "$name" "$log" "$target" "$corpus"/* ||
-        ! fuzz_run "$name" "$log" "$target" -seed=1 -runs="$(runs_of "$name")" \
-            "${fuzz_search_options[@]}" "$work"; then
+        ! fuzz_run "$name" "$log" "${fixed[@]}" "$target" -seed=1 -reload=0 \
+            -runs="$(runs_of "$name")" "${fuzz_search_options[@]}" "$work"; then
         failed+=("$name")
     fi
     rm -rf "$work" "$log"

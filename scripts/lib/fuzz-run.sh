@@ -1,9 +1,10 @@
 # Sourced by the fuzzing scripts (the test command's scripts/fuzz.sh, scripts/fuzz-campaign.sh).
 # fuzz_targets: the fuzz targets of build/fuzz, one path a line, in name order.
 # fuzz_run NAME LOG COMMAND...: runs one libFuzzer command with its output kept in LOG. A crash
-# file goes to build/fuzz/findings/NAME/. Prints the count of runs it made, or, when it failed,
-# the report (the message and its stack) and the input it failed on; returns its status.
-# Given files instead of a corpus folder, libFuzzer reads each of them once.
+# file goes to build/fuzz/findings/NAME/. Prints the count of runs it made and the coverage they
+# reached (edges and features), or, when it failed, the report (the message and its stack) and
+# the input it failed on; returns its status. Given files instead of a corpus folder, libFuzzer
+# reads each of them once.
 
 fuzz_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -27,7 +28,9 @@ fuzz_run() {
     "$@" -artifact_prefix="$fuzz_top/build/fuzz/findings/$name/" >"$log" 2>&1 || status=$?
     if [ "$status" -eq 0 ]; then
         if grep -q -E '^Done [0-9]+ runs' "$log"; then
-            grep -E '^Done [0-9]+ runs' "$log" | tail -n 1 | sed "s/^Done/$name: made/"
+            # The runs, and what they reached: the same figures for the same runs.
+            echo "$(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1 | sed "s/^Done/$name: made/");" \
+                "$(grep -E '^#[0-9]+' "$log" | tail -n 1 | grep -o -E 'cov: [0-9]+ ft: [0-9]+')"
         else
             echo "$name: read $(grep -c '^Executed ' "$log") inputs"
         fi
