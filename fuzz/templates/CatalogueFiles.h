@@ -13,6 +13,9 @@ namespace fuzzfiles {
 
 inline const QString& Folder() {
     static const QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::abort();  // the machine, not the input: the target cannot go on
+    }
     static const QString path = dir.path() + u'/';
     return path;
 }
