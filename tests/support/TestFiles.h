@@ -1,13 +1,10 @@
 #pragma once
 
-// Small file helpers for tests: whole files written and read, a file's identity, so that a
-// test can tell whether something rewrote a file, and a limit on the size of files written.
+// Small file helpers for tests: whole files written and read, and a file's identity, so that a
+// test can tell whether something rewrote a file.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -46,24 +43,5 @@ inline FileStamp StampOf(const QString& path) {
     }
     return {st.st_ino, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
-
-// Limits the size of files this process may write while it lives, as a full disk would, also
-// for root: a write beyond it fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &FSaved), 0);
-        rlimit limit = FSaved;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &FSaved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit FSaved{};
-};
 
 }  // namespace testfiles

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <cerrno>
@@ -249,7 +250,7 @@ TEST_F(Registry, AFailedWriteKeepsTheOldFile) {
     // A file size limit makes the write of the new file fail half way, also for root.
     QString message;
     try {
-        const testfiles::FileSizeLimit limit(200);
+        const testsupport::FileSizeLimit limit(200);
         reg.WriteString(QStringLiteral("big"), QString(1000, u'x'));
     } catch (const EError& e) {
         message = e.Message();

@@ -10,7 +10,7 @@
 #include "core/Error.h"
 #include "session/Meeting.h"
 #include "session/SessionFile.h"
-#include "support/TestFiles.h"
+#include "support/FileSizeLimit.h"
 
 using fixture::At;
 
@@ -186,7 +186,7 @@ TEST_F(SessionFile, FailedWriteKeepsTheOldFileAndReportsTheReason) {
     meeting.CaseNumber = QStringLiteral("new");
     fixture::TwoRecordings(meeting);  // about 5 KB
     {
-        const testfiles::FileSizeLimit limit(2048);
+        const testsupport::FileSizeLimit limit(2048);
         try {
             meeting.WriteTo(path);
             ADD_FAILURE() << "a write beyond the size limit reported success";
