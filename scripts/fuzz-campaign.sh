@@ -9,8 +9,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/lib/fuzz-run.sh"
 seconds=${1:?usage: fuzz-campaign.sh SECONDS}
 
+targets=$(fuzz_targets) || exit 1
 failed=()
-for target in $(fuzz_targets); do
+for target in $targets; do
     name=$(basename "$target")
     work=$(mktemp -d)
     log=$(mktemp)

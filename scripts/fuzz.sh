@@ -36,8 +36,9 @@ else
     echo "note: addresses cannot be fixed here (setarch -R refused); runs may vary"
 fi
 
+targets=$(fuzz_targets) || exit 1
 failed=()
-for target in $(fuzz_targets); do
+for target in $targets; do
     name=$(basename "$target")
     corpus=$top/fuzz/corpus/$name
     if [ ! -d "$corpus" ]; then

@@ -16,9 +16,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # them.
 fuzz_search_options=(-entropic_feature_frequency_threshold=16 -print_final_stats=0)
 
+# A build without any is an error: nothing would be searched.
 fuzz_targets() {
-    find "$fuzz_top/build/fuzz/fuzz" -type f -executable -name 'fuzz_*' -printf '%f %p\n' |
-        sort | cut -d' ' -f2
+    local targets
+    targets=$(find "$fuzz_top/build/fuzz/fuzz" -type f -executable -name 'fuzz_*' \
+        -printf '%f %p\n' | sort | cut -d' ' -f2)
+    if [ -z "$targets" ]; then
+        echo "no fuzz targets in build/fuzz: run scripts/build.sh fuzz" >&2
+        return 1
+    fi
+    echo "$targets"
 }
 
 fuzz_run() {
