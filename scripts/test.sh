@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the services the tests need and runs every test:
-# the suite in the optimised build and again under the sanitizers, then each fuzz target for a
-# while. Exits non-zero when anything fails.
+# the suite in the optimised build and again under the sanitizers, then each fuzz target on its
+# inputs and for a fixed number of runs. Exits non-zero when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 
-fuzz_seconds=${TAVRIN_FUZZ_SECONDS:-30}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
@@ -17,5 +16,5 @@ for kind in release sanitize; do
 done
 
 "$top/scripts/build.sh" fuzz
-"$top/scripts/fuzz.sh" "$fuzz_seconds"
+"$top/scripts/fuzz.sh"
 echo "all tests passed"

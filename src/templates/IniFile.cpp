@@ -46,6 +46,28 @@ std::optional<QString> HeaderName(const QString& line) {
     return (end < 0 ? trimmed.mid(1) : trimmed.mid(1, end - 1)).trimmed();
 }
 
+// The lines of the text without their ends. CR LF, LF and a lone CR each end a line, as the
+// writer takes a CR for a line break: a CR inside a line read as part of a value would come
+// back from the writer as a blank. A line end after the last line adds no empty line.
+QStringList Lines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        lines.append(text.mid(start));
+    }
+    return lines;
+}
+
 }  // namespace
 
 TIniFile TIniFile::ReadFile(const QString& path) {
@@ -62,14 +84,7 @@ TIniFile TIniFile::ReadFile(const QString& path) {
 TIniFile TIniFile::Parse(const QByteArray& bytes) {
     TIniFile ini;
     ini.FSections.push_back({});
-    QStringList lines = codepage::FromAnsi(bytes).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();  // the line end of the last line
-    }
-    for (QString& text : lines) {
-        if (text.endsWith(u'\r')) {
-            text.chop(1);
-        }
+    for (const QString& text : Lines(codepage::FromAnsi(bytes))) {
         if (const auto name = HeaderName(text)) {
             ini.FSections.push_back({text, *name, {}});
             continue;

@@ -13,7 +13,8 @@
 // a name-to-value map it keeps the file as written: the order of sections and keys, comments,
 // blank lines and every section it is not asked to change come out as they went in.
 //
-// The file is 8-bit text in Windows-1251; it is written with CR LF line ends.
+// The file is 8-bit text in Windows-1251; it is read with CR LF, LF or CR line ends and written
+// with CR LF.
 class TIniFile {
 public:
     TIniFile() = default;

@@ -6,10 +6,10 @@
 #include <QProcess>
 
 #include "../platform/disc/DiscImage.h"
-#include "../tool/ToolRunner.h"
 #include "ArchiveFixture.h"
 #include "archive/ArchiveMarker.h"
 #include "archive/CdCopyRules.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

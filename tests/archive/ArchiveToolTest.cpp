@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "../platform/disc/DiscImage.h"
-#include "../tool/ToolRunner.h"
 #include "ArchiveFixture.h"
 #include "archive/ArchiveMarker.h"
 #include "archive/CdCopyRules.h"
 #include "session/Meeting.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "editor/model/Printers.h"
-#include "tool/ToolRunner.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QXmlStreamReader>
 #include <map>
 
 #include "platform/text/CodePage.h"
+#include "support/ToolRunner.h"
 #include "templates/ListFile.h"
 #include "templates/TemplateList.h"
 
@@ -93,20 +93,11 @@ TEST(DefaultCatalogue, LinkTableLabelsEveryProtocolField) {
     EXPECT_EQ(labels[QStringLiteral("STRING_CAUSENUMBER")], QStringLiteral("Номер справи"));
 }
 
-QByteArray RunTool(const QStringList& args, int* exitCode) {
-    QProcess tool;
-    tool.start(QStringLiteral(TAVRIN_TOOL), args);
-    EXPECT_TRUE(tool.waitForFinished(30'000));
-    *exitCode = tool.exitCode();
-    return tool.readAllStandardOutput();
-}
-
 TEST(TemplatesListCommand, ListsTheCatalogueBesideTheProgramInOrder) {
-    int exitCode = -1;
-    const QByteArray out = RunTool(
-        {QStringLiteral("templates"), QStringLiteral("list"), QStringLiteral("--json")}, &exitCode);
-    ASSERT_EQ(exitCode, 0);
-    const QJsonArray types = QJsonDocument::fromJson(out).object().value(u"types").toArray();
+    const ToolRun run =
+        RunTool({QStringLiteral("templates"), QStringLiteral("list"), QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray types = run.Json().object().value(u"types").toArray();
     TTemplateList source(kDefaultFolder);
     source.Load();
     ASSERT_EQ(types.size(), source.Count());
@@ -121,12 +112,11 @@ TEST(TemplatesListCommand, ListsTheCatalogueBesideTheProgramInOrder) {
 }
 
 TEST(TemplatesListCommand, TextListingOfAnotherFolder) {
-    int exitCode = -1;
-    const QString out = QString::fromUtf8(
+    const ToolRun run =
         RunTool({QStringLiteral("templates"), QStringLiteral("list"), QStringLiteral("--dir"),
-                 QStringLiteral(TAVRIN_TEST_DATA "/templates/keys125")},
-                &exitCode));
-    ASSERT_EQ(exitCode, 0);
+                 QStringLiteral(TAVRIN_TEST_DATA "/templates/keys125")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString& out = run.out;
     EXPECT_TRUE(out.contains(QStringLiteral("types: 3\n")));
     EXPECT_TRUE(
         out.contains(QStringLiteral("  5. Справа про адміністративне правопорушення\n"

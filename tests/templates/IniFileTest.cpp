@@ -57,6 +57,29 @@ TEST(IniFile, WritesBackExactlyWhatItRead) {
     EXPECT_EQ(TIniFile::Parse("[A]\nx=1\n").ToBytes(), QByteArray("[A]\r\nx=1\r\n"));
 }
 
+TEST(IniFile, ALoneCarriageReturnEndsALine) {
+    // Found by fuzzing: "1=actions.1\r; x" read as one value, which the writer, taking the CR
+    // for a line break, wrote back as "actions.1 ; x": the catalogue named another file.
+    struct Case {
+        QByteArray text;
+        QStringList keys;  // of section A
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"[A]\r1=actions.1\r; x\r\n", {"1"}, "[A]\r\n1=actions.1\r\n; x\r\n"},
+        {"[A]\r\r\n2=b\r", {"2"}, "[A]\r\n\r\n2=b\r\n"},
+        {"[A]\n1=a\r\r[B]\n", {"1"}, "[A]\r\n1=a\r\n\r\n[B]\r\n"},
+    };
+    for (const Case& c : cases) {
+        const TIniFile ini = TIniFile::Parse(c.text);
+        EXPECT_EQ(ini.ReadSection(QStringLiteral("A")), c.keys) << c.text.toStdString();
+        EXPECT_EQ(ini.ToBytes(), c.written) << c.text.toStdString();
+    }
+    EXPECT_EQ(TIniFile::Parse("[A]\r1=actions.1\r; x").ReadString(QStringLiteral("A"),
+                                                                  QStringLiteral("1")),
+              QStringLiteral("actions.1"));
+}
+
 TEST(IniFile, WriteStringKeepsPlacesAndAddsAfterTheLastKey) {
     TIniFile ini = TIniFile::Parse(Ansi(kIndex));
     ini.WriteString(QStringLiteral("courttrialtype"), QStringLiteral("1"),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ToolRunner.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ToolRunner.h"
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
 #include "session/Meeting.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

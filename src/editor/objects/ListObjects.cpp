@@ -65,6 +65,8 @@ const TMvPropertyList& TMvDBGridObject::Properties() const {
     static const TMvPropertyList list =
         TMvPropertyList::Of<TMvDBGridObject>(&TMvEditObject::Properties(), [](auto& p) {
             using O = TMvDBGridObject;
+            // The field is made with its drop button: only one without it writes the property.
+            p.Boolean("IsDirectory", &O::IsDirectory, &O::SetIsDirectory, true);
             p.Boolean("ListCheck", &O::ListCheck, &O::SetListCheck, false);
             p.String("ListField", &O::ListField, &O::SetListField, QString());
             p.String("KeyFields", &O::KeyFields, &O::SetKeyFields, QString());

@@ -78,6 +78,12 @@ bool Unquote(const QString& line, qsizetype start, QString* text, qsizetype* end
     return false;
 }
 
+// "[name]". A name beginning with "-" would read as a key deletion, which a hive does not hold:
+// it is written after a "\", an empty first part that reading drops as it drops every one.
+QString KeyLine(const QString& name) {
+    return (name.startsWith(u'-') ? QStringLiteral("[\\") : QStringLiteral("[")) + name + u']';
+}
+
 // "41,00,42,00" -> bytes; false when a part is not one or two hexadecimal digits.
 bool ParseHexBytes(const QString& list, QByteArray* bytes) {
     bytes->clear();
@@ -330,7 +336,7 @@ TRegFile TRegFile::Parse(const QByteArray& bytes, const QString& fileName) {
 QByteArray TRegFile::ToText() const {
     QString text = Header + QStringLiteral("\n\n");
     for (const TRegKey& key : FKeys) {
-        text += u'[' + key.Name + QStringLiteral("]\n");
+        text += KeyLine(key.Name) + u'\n';
         for (const TRegValue& value : key.Values) {
             text += ValueLine(value) + u'\n';
         }

@@ -15,10 +15,10 @@
 #include <QtEndian>
 #include <random>
 
-#include "../../tool/ToolRunner.h"
 #include "audio/capture/Recorder.h"
 #include "audio/codecs/AudioCodec.h"
 #include "audio/codecs/WaveFormat.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

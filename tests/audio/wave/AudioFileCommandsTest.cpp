@@ -4,9 +4,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "../../tool/ToolRunner.h"
 #include "audio/codecs/Codecs.h"
 #include "audio/wave/WaveFile.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -211,6 +211,51 @@ TEST_F(PropertyStreaming, NamesAreFoundInAnyLetterCaseAlongTheirPath) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// A class whose constructor sets another width than its base's default redeclares the default.
+class TWideSample : public TSample {
+    TMV_CLASS(TWideSample)
+public:
+    TWideSample() { SetWidth(100); }
+
+    const TMvPropertyList& Properties() const override {
+        static const TMvPropertyList list = TMvPropertyList::Of<TWideSample>(
+            &TSample::Properties(),
+            [](auto& p) { p.Integer("Width", &TWideSample::Width, &TWideSample::SetWidth, 100); });
+        return list;
+    }
+};
+
+TEST_F(PropertyStreaming, ARedeclaredDefaultIsWrittenInTheBasePlaceAndReadsBackAsWritten) {
+    // Found by fuzzing: a value equal to the base's default was not written, and the
+    // constructor's value came back on reading, so the next writing differed.
+    struct Case {
+        int width;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {100, QByteArray("\x07Visible\x08")},
+        {0, QByteArray("\x05Width\x02\x00\x07Visible\x08", 17)},
+        {7, QByteArray("\x05Width\x02\x07\x07Visible\x08", 17)},
+    };
+    for (const Case& c : cases) {
+        TWideSample sample;
+        sample.SetWidth(c.width);
+        sample.SetVisible(false);
+        TMvWriter writer;
+        mvstream::WriteProperties(writer, sample);
+        EXPECT_EQ(writer.Data().toHex(' '), c.written.toHex(' ')) << c.width;
+
+        writer.WriteListEnd();
+        TWideSample read;
+        TMvReader reader(writer.Data());
+        mvstream::ReadProperties(reader, read);
+        EXPECT_EQ(read.Width(), c.width);
+        TMvWriter again;
+        mvstream::WriteProperties(again, read);
+        EXPECT_EQ(again.Data().toHex(' '), c.written.toHex(' ')) << c.width;
+    }
+}
+
 struct BadProperty {
     const char* what;
     QByteArray bytes;

@@ -81,6 +81,30 @@ TEST(FieldFormats, ATemplateWithEveryClassReadsBackEqualFromTheNativeFormat) {
     EXPECT_EQ(region->RowCount(), 3);
 }
 
+TEST(FieldFormats, TheDropButtonOfAListFieldReadsBackAsSaved) {
+    // Found by fuzzing: a reference-list field without its button was saved without
+    // "IsDirectory", read back with the button it is made with, and saved with it.
+    struct Case {
+        bool listButton;
+        bool refButton;
+    };
+    const Case cases[] = {{false, false}, {true, true}, {false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Template t = MakeTemplate();
+        t.decision->SetIsDirectory(c.listButton);
+        t.ref->SetIsDirectory(c.refButton);
+        const QByteArray saved = mvnative::Save(*t.document);
+        TMvTextStorage loaded;
+        mvnative::Load(loaded, saved);
+        auto* list = dynamic_cast<TMvComboBoxObject*>(loaded.Objects(t.decision->Index()));
+        auto* ref = dynamic_cast<TMvDBGridObject*>(loaded.Objects(t.ref->Index()));
+        ASSERT_TRUE(list && ref);
+        EXPECT_EQ(list->IsDirectory(), c.listButton);
+        EXPECT_EQ(ref->IsDirectory(), c.refButton);
+        EXPECT_EQ(mvnative::Save(loaded), saved) << c.listButton << c.refButton;
+    }
+}
+
 TEST(FieldFormats, TheRtfFixtureGivesEmptyFieldsWithTheirPropertiesAndARegionAroundItsText) {
     TMvTextStorage d;
     mvobjects::RegisterClasses();

@@ -16,6 +16,7 @@
 #include "editor/print/QueueOptions.h"
 #include "editor/print/TextPrinter.h"
 #include "support/PrintJobs.h"
+#include "support/ToolRunner.h"
 
 // Printing through the project's own print scheduler (scripts/cups-test-server.sh), whose
 // queues keep every job as a PDF file, read back with pdftotext.
@@ -302,25 +303,6 @@ TEST(CupsPrintSetup, TheQueueOptionsChosenInThePropertiesReachTheJob) {
 }
 
 // The tool, through the scheduler and with none.
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments, const QString& cupsServer = QString()) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!cupsServer.isEmpty()) {
-        env.insert(QStringLiteral("CUPS_SERVER"), cupsServer);
-    }
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAVRIN_TOOL), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 TEST(DocPrintCommand, PrintsThroughTheSchedulerAndRefusesWithoutAPrinter) {
     QTemporaryDir dir;
     const QString title = UniqueTitle(QStringLiteral("tool"));
@@ -346,8 +328,10 @@ TEST(DocPrintCommand, PrintsThroughTheSchedulerAndRefusesWithoutAPrinter) {
     const QString refusedTitle = UniqueTitle(QStringLiteral("refused"));
     const QString refusedPath = dir.filePath(refusedTitle);
     ASSERT_TRUE(QFile::copy(path, refusedPath));
-    const ToolRun refused = RunTool({QStringLiteral("doc"), QStringLiteral("print"), refusedPath},
-                                    dir.filePath(QStringLiteral("no-scheduler.sock")));
+    const ToolRun refused =
+        RunTool({QStringLiteral("doc"), QStringLiteral("print"), refusedPath},
+                EnvironmentWith(QStringLiteral("CUPS_SERVER"),
+                                dir.filePath(QStringLiteral("no-scheduler.sock"))));
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(
         refused.err.contains(QStringLiteral("Відсутній або некоректно встановлений принтер.")))

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "../../tool/ToolRunner.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

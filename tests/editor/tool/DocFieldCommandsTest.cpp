@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "../../tool/ToolRunner.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "../../tool/ToolRunner.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

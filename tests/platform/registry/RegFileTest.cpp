@@ -237,6 +237,31 @@ TEST(RegFile, ContinuedBinaryDataReadsBackAsWritten) {
     }
 }
 
+TEST(RegFile, EveryKeyNameReadsBackAsWritten) {
+    // Found by fuzzing: the key "[\-]" was written as "[-]", a key deletion its reader refuses.
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[\\-]", "-", "[\\-]"},      {"[\\-A\\B]", "-A\\B", "[\\-A\\B]"},
+        {"[A\\-]", "A\\-", "[A\\-]"}, {"[A]]", "A]", "[A]]"},
+        {"[[A]", "[A", "[[A]"},       {"[ A ]", " A ", "[ A ]"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text =
+            QByteArray("Windows Registry Editor Version 5.00\n\n") + c.line + "\n\"x\"=dword:1\n";
+        const QByteArray written = Parse(text).ToText();
+        const TRegFile back = Parse(written);
+        ASSERT_EQ(back.Keys().size(), 1u) << c.line;
+        EXPECT_EQ(back.Keys().front().Name, QString::fromUtf8(c.name)) << c.line;
+        EXPECT_TRUE(written.contains(QByteArray("\n") + c.written + "\n"))
+            << c.line << " -> " << written.constData();
+        EXPECT_EQ(back.ToText(), written) << c.line;
+    }
+}
+
 TEST(RegPath, Normalizes) {
     EXPECT_EQ(regpath::Normalize(QStringLiteral("\\Software\\\\Dravex\\")),
               QStringLiteral("Software\\Dravex"));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -244,19 +245,13 @@ TEST_F(Registry, AFailedWriteKeepsTheOldFile) {
     const QByteArray before = ReadAll(FUserHive);
 
     // A file size limit makes the write of the new file fail half way, also for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 200;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
     try {
+        const testsupport::FileSizeLimit limit(200);
         reg.WriteString(QStringLiteral("big"), QString(1000, u'x'));
     } catch (const EError& e) {
         message = e.Message();
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_TRUE(message.startsWith(
         QStringLiteral("Не вдалося записати файл реєстру \"%1\": ").arg(FUserHive)))

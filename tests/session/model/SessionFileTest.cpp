@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include "SessionFixture.h"
 #include "core/Error.h"
 #include "session/Meeting.h"

@@ -16,24 +16,7 @@ TEST_F(SettingsReaderEdition, LoadGivesTheDefaultsEvenWhenTheStoreHoldsValues) {
     WriteMachineHive(kStoredMachine);
     TSetting s;
     s.Load(true);
-    EXPECT_EQ(s.pGeneral(), 489);
-    EXPECT_EQ(s.pLeft(), 139);
-    EXPECT_EQ(s.pRight(), 139);
-    EXPECT_EQ(s.lvLog0(), 50);
-    EXPECT_EQ(s.lvLog1(), 227);
-    EXPECT_EQ(s.lvLog2(), 100);
-    EXPECT_EQ(s.DocumentsDir(), FExeDir + QStringLiteral("/Documents"));
-    EXPECT_TRUE(s.AutoSaveDocuments());
-    EXPECT_EQ(s.AutoSaveDocumentsDuration(), 25);
-    EXPECT_EQ(s.CdDir(), QString());
-    EXPECT_TRUE(s.SystemCopyCd());
-    EXPECT_EQ(s.MinFreeSpace(), 150);
-    EXPECT_EQ(s.MaxStoragePeriod(), 5);
-    EXPECT_EQ(s.CourtTrialType(), 0);
-    EXPECT_EQ(s.RoomNo(), QString());
-    for (const TSetting::TValue& v : s.Values()) {
-        EXPECT_EQ(v.Origin, TSettingOrigin::Default) << v.Name.toStdString();
-    }
+    ExpectTheDefaults(s, FExeDir + QStringLiteral("/Documents"), true);
 }
 
 TEST_F(SettingsReaderEdition, OnAnArchiveDiscTheProgramFolderIsTheDocumentsFolder) {

@@ -22,22 +22,7 @@ TEST_F(Settings, EmptyHivesGiveTheDefaults) {
     ASSERT_TRUE(TUtil::IsFullEdition);
     TSetting s;
     s.Load(false);
-    EXPECT_EQ(s.pGeneral(), 489);
-    EXPECT_EQ(s.pLeft(), 139);
-    EXPECT_EQ(s.pRight(), 139);
-    EXPECT_EQ(s.lvLog0(), 50);
-    EXPECT_EQ(s.lvLog1(), 227);
-    EXPECT_EQ(s.lvLog2(), 100);
-    EXPECT_EQ(s.DocumentsDir(), FExeDir + QStringLiteral("/Documents"));
-    EXPECT_TRUE(s.AutoSaveDocuments());
-    EXPECT_EQ(s.AutoSaveDocumentsDuration(), 25);
-    EXPECT_EQ(s.CdDir(), QString());  // no CD drive in the mount table
-    EXPECT_FALSE(s.SystemCopyCd());
-    EXPECT_EQ(s.MinFreeSpace(), 150);
-    EXPECT_EQ(s.MaxStoragePeriod(), 5);
-    EXPECT_EQ(s.CourtTrialType(), 0);
-    EXPECT_EQ(s.RoomNo(), QString());
-    ExpectAllOrigins(s, TSettingOrigin::Default);
+    ExpectTheDefaults(s, FExeDir + QStringLiteral("/Documents"), false);
     // Loading writes nothing, not even the per-user key it opens with creation.
     EXPECT_FALSE(QFile::exists(FUserHive));
     EXPECT_FALSE(QFile::exists(FMachineHive));

@@ -62,6 +62,29 @@ protected:
     QString FMountTable;
 };
 
+// Every setting at its default, none of them read from a hive. The archive folder's default
+// depends on the machine, the disc copy's on the flag given to Load.
+inline void ExpectTheDefaults(const TSetting& s, const QString& documentsDir, bool systemCopyCd) {
+    EXPECT_EQ(s.pGeneral(), 489);
+    EXPECT_EQ(s.pLeft(), 139);
+    EXPECT_EQ(s.pRight(), 139);
+    EXPECT_EQ(s.lvLog0(), 50);
+    EXPECT_EQ(s.lvLog1(), 227);
+    EXPECT_EQ(s.lvLog2(), 100);
+    EXPECT_EQ(s.DocumentsDir(), documentsDir);
+    EXPECT_TRUE(s.AutoSaveDocuments());
+    EXPECT_EQ(s.AutoSaveDocumentsDuration(), 25);
+    EXPECT_EQ(s.CdDir(), QString());  // no CD drive in the mount table
+    EXPECT_EQ(s.SystemCopyCd(), systemCopyCd);
+    EXPECT_EQ(s.MinFreeSpace(), 150);
+    EXPECT_EQ(s.MaxStoragePeriod(), 5);
+    EXPECT_EQ(s.CourtTrialType(), 0);
+    EXPECT_EQ(s.RoomNo(), QString());
+    for (const TSetting::TValue& v : s.Values()) {
+        EXPECT_EQ(v.Origin, TSettingOrigin::Default) << v.Name.toStdString();
+    }
+}
+
 // Every value stored, none equal to its default.
 inline const QByteArray kStoredUser =
     "\"pGeneral\"=dword:00000190\n"

@@ -7,38 +7,28 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
 
 #include "StorageFixture.h"
 #include "session/SessionLock.h"
 #include "session/Util.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
 using storage::Day;
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun RunTool(const QStringList& args) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVRIN_SHORT_DATE_FORMAT"), QStringLiteral("dd.MM.yyyy"));
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(TAVRIN_TOOL), args);
-    EXPECT_TRUE(tool.waitForFinished(30'000));
-    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+// The tool with the dates as the expected texts write them.
+ToolRun RunWithDates(const QStringList& args) {
+    return RunTool(args, EnvironmentWith(QStringLiteral("TAVRIN_SHORT_DATE_FORMAT"),
+                                         QStringLiteral("dd.MM.yyyy")));
 }
 
 class SessionListCommand : public storage::StorageTest {
 protected:
-    QStringList CaseNumbers(const QByteArray& json) {
+    QStringList CaseNumbers(const QString& json) {
         QStringList numbers;
         for (const QJsonValue& row :
-             QJsonDocument::fromJson(json).object().value(u"sessions").toArray()) {
+             QJsonDocument::fromJson(json.toUtf8()).object().value(u"sessions").toArray()) {
             numbers.append(row.toObject().value(u"caseNumber").toString());
         }
         return numbers;
@@ -53,15 +43,16 @@ TEST_F(SessionListCommand, ListsNewestHearingFirst) {
     }
     storage::WriteSession(Path(QStringLiteral(".hidden.tvr")), QStringLiteral("hidden"),
                           Day(2005, 3, 9));
-    const ToolRun json = RunTool(
+    const ToolRun json = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     EXPECT_EQ(CaseNumbers(json.out),
               (QStringList{QStringLiteral("3/2005"), QStringLiteral("2/2005"),
                            QStringLiteral("1/2005")}));
-    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    const ToolRun text =
+        RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(QString::fromUtf8(text.out).startsWith(QStringLiteral(
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral(
         "3/2005\t03.03.2005\tопис другий рядок\tСправа №3_2005 вiд 03-03-2005.tvr\n")))
         << text.out.toStdString();
 }
@@ -77,30 +68,31 @@ TEST_F(SessionListCommand, AHearingThereOnlyAsItsTemporaryCopyIsListedAsUnsaved)
     ASSERT_TRUE(QDir().mkpath(unsaved.FolderPath()));
     unsaved.SaveTemp();
 
-    const ToolRun json = RunTool(
+    const ToolRun json = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(json.out).object().value(u"sessions").toArray();
+    const QJsonArray rows = json.Json().object().value(u"sessions").toArray();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toObject().value(u"caseNumber").toString(), QStringLiteral("2"));
     EXPECT_TRUE(rows[0].toObject().value(u"unsaved").toBool());
     EXPECT_FALSE(rows[1].toObject().value(u"unsaved").toBool());
-    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    const ToolRun text =
+        RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(text.out.split('\n').first().endsWith("\tunsaved")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.split(u'\n').first().endsWith(u"\tunsaved")) << text.out.toStdString();
 }
 
 TEST_F(SessionListCommand, AnEmptyFolderListsNothingAndAMissingOneIsNamed) {
-    const ToolRun empty = RunTool(
+    const ToolRun empty = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     ASSERT_EQ(empty.exitCode, 0);
     EXPECT_TRUE(CaseNumbers(empty.out).isEmpty());
-    EXPECT_TRUE(QJsonDocument::fromJson(empty.out).object().value(u"damaged").toArray().isEmpty());
+    EXPECT_TRUE(empty.Json().object().value(u"damaged").toArray().isEmpty());
 
     const QString missing = Path(QStringLiteral("missing"));
-    const ToolRun run = RunTool({QStringLiteral("session"), QStringLiteral("list"), missing});
+    const ToolRun run = RunWithDates({QStringLiteral("session"), QStringLiteral("list"), missing});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(run.err).trimmed(),
+    EXPECT_EQ(run.err.trimmed(),
               QStringLiteral("tavrin-tool: Не вдалося відкрити теку «%1»: немає такого файла або "
                              "теки")
                   .arg(missing));
@@ -136,20 +128,20 @@ TEST_F(SessionListCommand, ListsEveryGoodSessionAndReportsEachDamagedFile) {
     }
     storage::WriteSession(Path(QStringLiteral("b.tvr")), QStringLiteral("2"), Day(2005, 3, 2));
 
-    const ToolRun json = RunTool(
+    const ToolRun json = RunWithDates(
         {QStringLiteral("session"), QStringLiteral("list"), FDir.path(), QStringLiteral("--json")});
     EXPECT_EQ(json.exitCode, 1);
     EXPECT_EQ(CaseNumbers(json.out), (QStringList{"3", "2", "1"}));
     QMap<QString, QString> reported;
     for (const QJsonValue& row :
-         QJsonDocument::fromJson(json.out).object().value(u"damaged").toArray()) {
+         json.Json().object().value(u"damaged").toArray()) {
         reported.insert(row[u"file"].toString(), row[u"message"].toString());
     }
     EXPECT_EQ(reported, expected);
 
-    const ToolRun text = RunTool({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
+    const ToolRun text = RunWithDates({QStringLiteral("session"), QStringLiteral("list"), FDir.path()});
     EXPECT_EQ(text.exitCode, 1);
-    QStringList lines = QString::fromUtf8(text.out).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6) << text.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("3\t03.03.2005\t"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1\t01.03.2005\t"))) << lines[2].toStdString();
@@ -178,13 +170,13 @@ TEST(SessionNameCommand, PrintsTheNameOrThePathInAFolder) {
     };
     for (const auto& c : cases) {
         const ToolRun run =
-            RunTool(QStringList{QStringLiteral("session"), QStringLiteral("name")} + c.args);
+            RunWithDates(QStringList{QStringLiteral("session"), QStringLiteral("name")} + c.args);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(QString::fromUtf8(run.out), QString::fromUtf8(c.out));
+        EXPECT_EQ(run.out, c.out);
     }
     const ToolRun bad =
-        RunTool({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
-                 QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
+        RunWithDates({QStringLiteral("session"), QStringLiteral("name"), QStringLiteral("--case"),
+                      QStringLiteral("1"), QStringLiteral("--date"), QStringLiteral("14.03.2005")});
     EXPECT_EQ(bad.exitCode, 2);
 }
 
@@ -196,17 +188,17 @@ TEST_F(SessionListCommand, NamesTheNextFreeHearingAndTellsWhoHoldsASession) {
                            QStringLiteral("--date"),  QStringLiteral("2005-03-05"),
                            QStringLiteral("--folder"), FDir.path(),
                            QStringLiteral("--free")};
-    EXPECT_EQ(QString::fromUtf8(RunTool(name).out).trimmed(), own);
+    EXPECT_EQ(RunWithDates(name).out.trimmed(), own);
     const QStringList lock{QStringLiteral("session"), QStringLiteral("lock"), own};
-    EXPECT_EQ(RunTool(lock).out, QByteArray("free\n"));
+    EXPECT_EQ(RunWithDates(lock).out, QStringLiteral("free\n"));
 
     const TSessionLock::TAttempt held = TSessionLock::Take(own);
     ASSERT_TRUE(held.Lock);
-    EXPECT_EQ(QString::fromUtf8(RunTool(name).out).trimmed(),
+    EXPECT_EQ(RunWithDates(name).out.trimmed(),
               own.chopped(4) + QStringLiteral("_2.tvr"));
-    const ToolRun state = RunTool(lock);
+    const ToolRun state = RunWithDates(lock);
     EXPECT_EQ(state.exitCode, 0);
-    EXPECT_EQ(QString::fromUtf8(state.out).trimmed(),
+    EXPECT_EQ(state.out.trimmed(),
               QStringLiteral("held\t") + TSessionLock::HolderOf(own)->Describe());
 }
 

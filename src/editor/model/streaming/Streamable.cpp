@@ -112,8 +112,19 @@ TMvPropertyList::TMvPropertyList(const TMvPropertyList* base, std::vector<TMvPro
         FAll = FBase->FAll;
         FByLoweredName = FBase->FByLoweredName;
     }
+    // An own property named as a base's redeclares it, with the default of a class whose
+    // constructor sets another value: it takes the base's place in the writing order.
+    const qsizetype inherited = static_cast<qsizetype>(FAll.size());
     for (const TMvProperty& p : FOwn) {
-        FAll.push_back(&p);
+        const auto base =
+            std::find_if(FAll.begin(), FAll.begin() + inherited, [&p](const TMvProperty* b) {
+                return b->name.compare(p.name, Qt::CaseInsensitive) == 0;
+            });
+        if (base != FAll.begin() + inherited) {
+            *base = &p;
+        } else {
+            FAll.push_back(&p);
+        }
     }
     // The first of the class's own properties of a name wins, as a search from the front would
     // find it, and it hides the base's.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -49,7 +50,8 @@ struct TMvProperty {
 };
 
 // The published properties of a class: those of its base first, then its own, in declaration
-// order, which is the order they are written in.
+// order, which is the order they are written in. An own property named as a base's redeclares
+// it in the base's place, with its own default.
 // Both are made once, with the list: every object read or written asks for them.
 class TMvPropertyList {
 public:
@@ -98,12 +100,14 @@ private:
 };
 
 // Declaring a class's properties: one call per property, with the getter and setter as member
-// functions; the value conversions follow from their types.
+// functions (of the class or of a base, for a redeclared property); the value conversions
+// follow from their types.
 template <class T>
 class TMvPropertyDeclarer {
 public:
-    template <class R, class A>
-    TMvPropertyDeclarer& Integer(const char* name, R (T::*get)() const, void (T::*set)(A),
+    template <class C, class R, class A>
+    requires std::is_base_of_v<C, T>
+    TMvPropertyDeclarer& Integer(const char* name, R (C::*get)() const, void (C::*set)(A),
                                  std::optional<qint64> defaultValue = std::nullopt) {
         return Add({name,
                     TMvPropKind::Integer,
@@ -114,8 +118,9 @@ public:
                     {},
                     {}});
     }
-    template <class A>
-    TMvPropertyDeclarer& Boolean(const char* name, bool (T::*get)() const, void (T::*set)(A),
+    template <class C, class A>
+    requires std::is_base_of_v<C, T>
+    TMvPropertyDeclarer& Boolean(const char* name, bool (C::*get)() const, void (C::*set)(A),
                                  std::optional<bool> defaultValue = std::nullopt) {
         return Add({name,
                     TMvPropKind::Boolean,
@@ -126,9 +131,10 @@ public:
                     {},
                     {}});
     }
-    template <class R, class A>
-    TMvPropertyDeclarer& Enum(const char* name, const TMvEnumInfo& type, R (T::*get)() const,
-                              void (T::*set)(A),
+    template <class C, class R, class A>
+    requires std::is_base_of_v<C, T>
+    TMvPropertyDeclarer& Enum(const char* name, const TMvEnumInfo& type, R (C::*get)() const,
+                              void (C::*set)(A),
                               std::optional<std::type_identity_t<R>> defaultValue = std::nullopt) {
         std::optional<TMvPropValue> def;
         if (defaultValue) {
@@ -143,8 +149,9 @@ public:
                     {},
                     {}});
     }
-    template <class A>
-    TMvPropertyDeclarer& String(const char* name, QString (T::*get)() const, void (T::*set)(A),
+    template <class C, class A>
+    requires std::is_base_of_v<C, T>
+    TMvPropertyDeclarer& String(const char* name, QString (C::*get)() const, void (C::*set)(A),
                                 std::optional<QString> defaultValue = std::nullopt) {
         return Add({name,
                     TMvPropKind::String,
@@ -174,14 +181,14 @@ public:
     std::vector<TMvProperty> Take() { return std::move(FList); }
 
 private:
-    template <class V, class R>
-    static auto Getter(R (T::*get)() const) {
+    template <class V, class C, class R>
+    static auto Getter(R (C::*get)() const) {
         return [get](const TMvStreamable& o) -> TMvPropValue {
             return static_cast<V>((static_cast<const T&>(o).*get)());
         };
     }
-    template <class V, class A>
-    static auto Setter(void (T::*set)(A)) {
+    template <class V, class C, class A>
+    static auto Setter(void (C::*set)(A)) {
         using Arg = std::remove_cvref_t<A>;
         return [set](TMvStreamable& o, const TMvPropValue& v) {
             (static_cast<T&>(o).*set)(static_cast<Arg>(std::get<V>(v)));
