@@ -60,6 +60,13 @@ QString Reason(const QFileDevice& file) {
     return code != 0 ? Reason(code) : file.errorString();
 }
 
+void ThrowWriteFailure(const QIODevice& device) {
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
+        throw EFileError(WriteLead, *file);
+    }
+    throw EError(QStringLiteral("Не вдалося записати дані"));
+}
+
 }  // namespace fileerror
 
 EFileError::EFileError(const QString& lead, const QString& path, int code)

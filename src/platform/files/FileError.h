@@ -5,6 +5,7 @@
 #include "core/Error.h"
 
 class QFileDevice;
+class QIODevice;
 
 // A file the program could not open, read or write. Every file error the user sees is worded
 // here: "<what failed> «path»: <reason>", the reason in Ukrainian for the common system errors
@@ -51,5 +52,8 @@ int CodeOfText(const QString& systemText);
 int Code(const QFileDevice& file);
 // The reason of a QFile's failure: Ukrainian for the common errors, Qt's text otherwise.
 QString Reason(const QFileDevice& file);
+// A write to `device` that did not take all its bytes: the file's EFileError for a file, and for
+// a device without a name (a buffer in memory) a message that says only that.
+[[noreturn]] void ThrowWriteFailure(const QIODevice& device);
 
 }  // namespace fileerror

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "editor/model/document/TextStorage.h"
+#include "platform/files/FileError.h"
 
 int TMvNativeFilter::Priority() {
     return std::numeric_limits<int>::max();
@@ -67,7 +68,7 @@ qsizetype CommonSuffix(QByteArrayView a, QByteArrayView b, qsizetype limit) {
 void TMvNativeFilter::SaveToStream(QIODevice& stream) {
     const QByteArray bytes = NativeBytes(Text());
     if (stream.write(bytes) != bytes.size()) {
-        throw EError(stream.errorString());
+        fileerror::ThrowWriteFailure(stream);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/Copying.h"
+#include "platform/files/FileError.h"
 
 namespace mvdocio {
 
@@ -53,7 +54,7 @@ void LoadFromStream(TMvTextStorage& document, QIODevice& stream, const TMvFilter
 void LoadFromFile(TMvTextStorage& document, const QString& fileName, const TMvFilterClass* filter) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(file.errorString());
+        throw EFileError(fileerror::OpenLead, file);
     }
     LoadFromStream(document, file, filter);
     document.LoadedFileName = fileName;
@@ -154,11 +155,11 @@ void SaveToFile(TMvTextStorage& document, const QString& fileName, const TMvFilt
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw EError(file.errorString());
+        throw EFileError(fileerror::CreateLead, file);
     }
     SaveToStream(document, file, filter, mode);
     if (!file.commit()) {
-        throw EError(file.errorString());
+        throw EFileError(fileerror::WriteLead, file);
     }
     document.SavedFileName = fileName;
 }
