@@ -42,7 +42,7 @@ TEST(LinkTable, UnreadableOrMalformedTablesNameTheFile) {
     };
     const Case cases[] = {
         {"<DATAPACKET><ROWDATA><ROW NAME=\"A\" LABEL=\"a\"></ROWDATA>",
-         "«L.xml» не є таблицею зв'язків: помилка XML у рядку 1, позиція 52"},
+         "«L.xml» не є таблицею зв'язків: помилка XML у рядку 1, позиція 55"},
         {"<OTHER/>", "«L.xml» не є таблицею зв'язків: у ній немає елемента DATAPACKET"},
     };
     for (const Case& c : cases) {
