@@ -239,9 +239,7 @@ void TMvRTFWriter::Flush() {
     if (FOut.isEmpty()) {
         return;
     }
-    if (FStream.write(FOut) != FOut.size()) {
-        fileerror::ThrowWriteFailure(FStream);
-    }
+    fileerror::WriteAll(FStream, FOut);
     FOut.clear();
 }
 

@@ -60,11 +60,17 @@ QString Reason(const QFileDevice& file) {
     return code != 0 ? Reason(code) : file.errorString();
 }
 
-void ThrowWriteFailure(const QIODevice& device) {
-    if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
-        throw EFileError(WriteLead, *file);
+void WriteAll(QIODevice& device, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qint64 written = device.write(bytes.data(), bytes.size());
+        if (written <= 0) {
+            if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
+                throw EFileError(WriteLead, *file);
+            }
+            throw EError(QStringLiteral("Не вдалося записати дані"));
+        }
+        bytes = bytes.sliced(written);
     }
-    throw EError(QStringLiteral("Не вдалося записати дані"));
 }
 
 }  // namespace fileerror

@@ -52,8 +52,10 @@ int CodeOfText(const QString& systemText);
 int Code(const QFileDevice& file);
 // The reason of a QFile's failure: Ukrainian for the common errors, Qt's text otherwise.
 QString Reason(const QFileDevice& file);
-// A write to `device` that did not take all its bytes: the file's EFileError for a file, and for
-// a device without a name (a buffer in memory) a message that says only that.
-[[noreturn]] void ThrowWriteFailure(const QIODevice& device);
+// Writes all of bytes to device. A short write is tried again for the rest, as the system only
+// says why at the next try (a full disk, a file at its largest size). A failure is the file's
+// EFileError for a file, and for a device without a name (a buffer in memory) a message that
+// says only that the data was not written.
+void WriteAll(QIODevice& device, QByteArrayView bytes);
 
 }  // namespace fileerror

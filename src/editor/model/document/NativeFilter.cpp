@@ -66,10 +66,7 @@ qsizetype CommonSuffix(QByteArrayView a, QByteArrayView b, qsizetype limit) {
 }  // namespace
 
 void TMvNativeFilter::SaveToStream(QIODevice& stream) {
-    const QByteArray bytes = NativeBytes(Text());
-    if (stream.write(bytes) != bytes.size()) {
-        fileerror::ThrowWriteFailure(stream);
-    }
+    fileerror::WriteAll(stream, NativeBytes(Text()));
 }
 
 void TMvNativeFilter::LoadFromStream(QIODevice& stream) {

@@ -154,7 +154,9 @@ void SaveToFile(TMvTextStorage& document, const QString& fileName, const TMvFilt
         filter = mvfilters::FilterForExtension(QFileInfo(fileName).suffix());
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the file's own buffer takes a short write (the disk full, the file at its
+    // largest size) as done and drops the rest; written directly, the writer sees it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw EFileError(fileerror::CreateLead, file);
     }
     SaveToStream(document, file, filter, mode);
