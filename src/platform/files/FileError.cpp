@@ -67,7 +67,9 @@ void WriteAll(QIODevice& device, QByteArrayView bytes) {
             if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
                 throw EFileError(WriteLead, *file);
             }
-            throw EError(QStringLiteral("Не вдалося записати дані"));
+            const int code = CodeOfText(device.errorString());
+            const QString lead = QStringLiteral("Не вдалося записати дані");
+            throw EError(code != 0 ? QStringLiteral("%1: %2").arg(lead, Reason(code)) : lead);
         }
         bytes = bytes.sliced(written);
     }

@@ -54,8 +54,8 @@ int Code(const QFileDevice& file);
 QString Reason(const QFileDevice& file);
 // Writes all of bytes to device. A short write is tried again for the rest, as the system only
 // says why at the next try (a full disk, a file at its largest size). A failure is the file's
-// EFileError for a file, and for a device without a name (a buffer in memory) a message that
-// says only that the data was not written.
+// EFileError for a file; for a device without a name (a buffer in memory) a message that the
+// data was not written, with the reason when the device's text is one of the common errors.
 void WriteAll(QIODevice& device, QByteArrayView bytes);
 
 }  // namespace fileerror
