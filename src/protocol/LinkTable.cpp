@@ -38,10 +38,11 @@ TLinkTable TLinkTable::LoadFromData(const QByteArray& data, const QString& sourc
     }
     // The XML reader's own text is English: the place of the fault is what the user can use.
     if (xml.hasError()) {
-        throw EError(QStringLiteral("«%1» не є таблицею зв'язків: помилка XML у рядку %2, позиція %3")
-                         .arg(source)
-                         .arg(xml.lineNumber())
-                         .arg(xml.columnNumber()));
+        throw EError(
+            QStringLiteral("«%1» не є таблицею зв'язків: помилка XML у рядку %2, позиція %3")
+                .arg(source)
+                .arg(xml.lineNumber())
+                .arg(xml.columnNumber()));
     }
     if (!packet) {
         throw EError(QStringLiteral("«%1» не є таблицею зв'язків: у ній немає елемента DATAPACKET")

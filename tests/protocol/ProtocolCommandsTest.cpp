@@ -100,9 +100,10 @@ TEST(ProtocolCommand, WithoutItsDocumentTheTrialTypesTemplateIsUsed) {
     const ToolRun missing =
         RunTool({"protocol", sample.session, "--text", "--templates", sample.dir.filePath("none")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Не вдалося відкрити документ протоколу «%1»: немає такого "
-                                                        "файла або теки")
-                                         .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("Не вдалося відкрити документ протоколу «%1»: немає такого "
+                       "файла або теки")
+            .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
         << missing.err.toStdString();
 }
 
@@ -164,9 +165,9 @@ TEST(ToolFileErrors, AFileThatCannotBeOpenedIsNamedInUkrainian) {
         QString path;
         const char* reason;
     };
-    std::vector<File> files = {{dir.filePath(QStringLiteral("missing.rtf")),
-                                "немає такого файла або теки"},
-                               {folder, "це тека, а не файл"}};
+    std::vector<File> files = {
+        {dir.filePath(QStringLiteral("missing.rtf")), "немає такого файла або теки"},
+        {folder, "це тека, а не файл"}};
     // An administrator reads any file.
     if (::geteuid() != 0) {
         files.push_back({unreadable, "доступ заборонено"});
@@ -193,8 +194,8 @@ TEST(ToolFileErrors, AFileThatCannotBeOpenedIsNamedInUkrainian) {
             const QString expected = QStringLiteral("tavrin-tool: %1 «%2»: %3\n")
                                          .arg(lead, p, QString::fromUtf8(file.reason));
             EXPECT_EQ(run.exitCode, 1) << args.join(u' ').toStdString();
-            EXPECT_TRUE(run.err.contains(expected))
-                << args.join(u' ').toStdString() << "\n" << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(expected)) << args.join(u' ').toStdString() << "\n"
+                                                    << run.err.toStdString();
             EXPECT_TRUE(run.out.isEmpty()) << args.join(u' ').toStdString();
         }
     }

@@ -85,7 +85,8 @@ TEST(DocDump, RefusesWhatIsNotASoundDocument) {
         {text,
          QStringLiteral("«") + text + QStringLiteral("» не є документом Mervik Text Document")},
         {dir.filePath(QStringLiteral("missing.mvd")),
-         QStringLiteral("Не вдалося відкрити файл «") + dir.filePath(QStringLiteral("missing.mvd")) +
+         QStringLiteral("Не вдалося відкрити файл «") +
+             dir.filePath(QStringLiteral("missing.mvd")) +
              QStringLiteral("»: немає такого файла або теки")},
     };
     for (const Case& c : cases) {
