@@ -4,11 +4,12 @@
 #include <QXmlStreamReader>
 
 #include "core/Error.h"
+#include "platform/files/FileError.h"
 
 TLinkTable TLinkTable::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString()));
+        throw EFileError(fileerror::OpenLead, file);
     }
     return LoadFromData(file.readAll(), fileName);
 }
@@ -35,13 +36,17 @@ TLinkTable TLinkTable::LoadFromData(const QByteArray& data, const QString& sourc
             inRows = false;
         }
     }
+    // The XML reader's own text is English: the place of the fault is what the user can use.
     if (xml.hasError()) {
-        throw EError(QStringLiteral("%1 is not a link table: %2 (line %3)")
-                         .arg(source, xml.errorString())
-                         .arg(xml.lineNumber()));
+        throw EError(
+            QStringLiteral("«%1» не є таблицею зв'язків: помилка XML у рядку %2, позиція %3")
+                .arg(source)
+                .arg(xml.lineNumber())
+                .arg(xml.columnNumber()));
     }
     if (!packet) {
-        throw EError(QStringLiteral("%1 is not a link table: no DATAPACKET").arg(source));
+        throw EError(QStringLiteral("«%1» не є таблицею зв'язків: у ній немає елемента DATAPACKET")
+                         .arg(source));
     }
     return TLinkTable(std::move(records));
 }

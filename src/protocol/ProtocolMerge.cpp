@@ -15,6 +15,7 @@
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
 #include "editor/objects/ReproductingObject.h"
+#include "platform/files/FileError.h"
 #include "protocol/FieldNames.h"
 #include "protocol/TavrinEditObject.h"
 
@@ -59,12 +60,13 @@ std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
     protocolclasses::RegisterClasses();
     mvrtf::Register();
     const QString shown = QDir::toNativeSeparators(fileName);
-    if (!QFileInfo::exists(fileName)) {
-        throw EError(QStringLiteral("Документ протоколу «%1» не існує.").arg(shown));
-    }
     auto document = std::make_unique<TMvTextStorage>();
     try {
         mvdocio::LoadFromFile(*document, fileName, &TMvRTFFilter::Class());
+    } catch (const EFileError& e) {
+        // A file error worded as every other, its lead saying which file this is.
+        throw EFileError(QStringLiteral("Не вдалося відкрити документ протоколу"), shown, e.Code(),
+                         e.Reason());
     } catch (const EError& e) {
         throw EError(QStringLiteral("Не вдається прочитати документ протоколу «%1»: %2")
                          .arg(shown, e.Message()));

@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
-#include <cstring>
 
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
+#include "platform/files/FileError.h"
 #include "session/Util.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool CannotWriteHere(int error) {
 
 [[noreturn]] void Fail(const QString& sessionFile, int error) {
     throw EError(QStringLiteral("Не вдалося заблокувати засідання «%1» для запису: %2")
-                     .arg(SessionName(sessionFile), QString::fromLocal8Bit(std::strerror(error))));
+                     .arg(SessionName(sessionFile), fileerror::Reason(error)));
 }
 
 bool WriteAllTo(int fd, const QByteArray& bytes) {

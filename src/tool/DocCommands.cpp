@@ -3,24 +3,21 @@
 // attributes, objects with their ranges.
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 
 #include "editor/model/document/DocumentDump.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/objects/ObjectClasses.h"
+#include "platform/files/FileError.h"
 #include "tool/Command.h"
 
 namespace {
 
 std::unique_ptr<TMvTextStorage> LoadDocument(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        throw EError(QStringLiteral("Файл «%1» не існує.").arg(path));
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(QStringLiteral("Не вдається відкрити «%1»: %2").arg(path, file.errorString()));
+        throw EFileError(fileerror::OpenLead, file);
     }
     const QByteArray bytes = file.readAll();
     mvnative::Register();

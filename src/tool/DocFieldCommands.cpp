@@ -11,7 +11,6 @@
 
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/DocumentIo.h"
 #include "editor/objects/InputObject.h"
 #include "editor/objects/ObjectClasses.h"
 #include "editor/objects/ReproductingObject.h"
@@ -199,11 +198,7 @@ int DocFill(ToolArgs& args) {
                                   in));
         }
     }
-    try {
-        mvdocio::SaveToFile(*document, *out, &TMvNativeFilter::Class());
-    } catch (const EError& e) {
-        throw EError(QStringLiteral("Не вдається записати «%1»: %2").arg(*out, e.Message()));
-    }
+    tooldoc::WriteDocument(*document, *out, TMvNativeFilter::Class());
     return tooldoc::ExitStatus();
 }
 

@@ -10,7 +10,6 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
-#include "editor/model/operations/DocumentIo.h"
 #include "editor/objects/ObjectClasses.h"
 #include "tool/Command.h"
 #include "tool/DocumentFile.h"
@@ -85,11 +84,7 @@ int DocConvert(ToolArgs& args) {
     const QStringList paths = args.Positional(2);
     const TMvFilterClass& filter = OutputFilter(paths[1]);
     const std::unique_ptr<TMvTextStorage> document = tooldoc::ReadDocument(paths[0]);
-    try {
-        mvdocio::SaveToFile(*document, paths[1], &filter);
-    } catch (const EError& e) {
-        throw EError(QStringLiteral("Не вдається записати «%1»: %2").arg(paths[1], e.Message()));
-    }
+    tooldoc::WriteDocument(*document, paths[1], filter);
     return tooldoc::ExitStatus();
 }
 

@@ -15,6 +15,7 @@
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
+#include "platform/files/FileError.h"
 #include "tool/Command.h"
 #include "tool/DocumentFile.h"
 
@@ -76,14 +77,12 @@ void WritePngs(TMvLayout& layout, int first, int last, double zoom, const QStrin
             QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1))));
         if (!file->open(QIODevice::WriteOnly) ||
             !mvdraw::RenderPage(layout, i, zoom).save(file.get(), "PNG")) {
-            throw EError(QStringLiteral("Не вдається записати «%1»: %2")
-                             .arg(file->fileName(), file->errorString()));
+            throw EFileError(fileerror::WriteLead, *file);
         }
     }
     for (const auto& file : files) {
         if (!file->commit()) {
-            throw EError(QStringLiteral("Не вдається записати «%1»: %2")
-                             .arg(file->fileName(), file->errorString()));
+            throw EFileError(fileerror::WriteLead, *file);
         }
         PrintLine(file->fileName());
     }

@@ -1,7 +1,6 @@
 #include "tool/DocumentFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/objects/ObjectClasses.h"
+#include "platform/files/FileError.h"
 
 namespace tooldoc {
 
@@ -23,12 +23,11 @@ std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
     mvobjects::RegisterClasses();
     mvrtf::Register();
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
-        throw EError(QStringLiteral("Файл «%1» не існує.").arg(shown));
-    }
     auto document = std::make_unique<TMvTextStorage>();
     try {
         mvdocio::LoadFromFile(*document, path);
+    } catch (const EFileError&) {
+        throw;
     } catch (const EError& e) {
         // No registered filter claims the file: say what it is not.
         const QString reason =
@@ -39,6 +38,17 @@ std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
     }
     WarnIfDamaged(*document, path);
     return document;
+}
+
+void WriteDocument(TMvTextStorage& document, const QString& path, const TMvFilterClass& filter) {
+    try {
+        mvdocio::SaveToFile(document, path, &filter);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const EError& e) {
+        throw EError(QStringLiteral("Не вдається записати «%1»: %2")
+                         .arg(QDir::toNativeSeparators(path), e.Message()));
+    }
 }
 
 void WarnIfDamaged(const TMvTextStorage& document, const QString& path) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 class TMvTextStorage;
+struct TMvFilterClass;
 
 namespace tooldoc {
 
@@ -11,6 +12,10 @@ namespace tooldoc {
 // fields and regions it holds. An unreadable file is an EError naming it and the reason. A
 // damaged RTF file is read as far as it goes, and its warning goes to standard error.
 std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path);
+
+// Writes the document to path in filter's format. A file that cannot be written is an
+// EFileError; a document the format refuses is an EError naming the file.
+void WriteDocument(TMvTextStorage& document, const QString& path, const TMvFilterClass& filter);
 
 // Writes the warning for a document whose load found it damaged, naming the file.
 void WarnIfDamaged(const TMvTextStorage& document, const QString& path);

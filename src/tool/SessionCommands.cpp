@@ -254,16 +254,22 @@ int Write(ToolArgs& args) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
     if (!document.isObject()) {
-        throw EError(QStringLiteral("%1 is not a JSON object: %2")
-                         .arg(files.at(0), error.errorString()));
+        // The JSON reader's own text is English: the place of the fault is what helps.
+        throw EError(error.error != QJsonParseError::NoError
+                         ? QStringLiteral("«%1» не є документом JSON: помилка в позиції %2")
+                               .arg(files.at(0))
+                               .arg(error.offset + 1)
+                         : QStringLiteral("«%1» не є об'єктом JSON").arg(files.at(0)));
     }
     TMeeting meeting;
     FillSession(document.object(), meeting);
     // A session a program works on is its own: it would overwrite this at its next save.
     const TSessionLock::TAttempt lock = TSessionLock::Take(files.at(1));
     if (lock.Holder) {
-        throw EError(QStringLiteral("%1 is locked (%2): %3")
-                         .arg(files.at(1), lock.Holder->IsStale() ? "stale" : "held",
+        throw EError(QStringLiteral("Засідання «%1» заблоковано для запису (%2): %3")
+                         .arg(files.at(1),
+                              lock.Holder->IsStale() ? QStringLiteral("програма вже не працює")
+                                                     : QStringLiteral("програма працює"),
                               lock.Holder->Describe()));
     }
     meeting.WriteTo(files.at(1));

@@ -288,7 +288,9 @@ TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
     Settle(1100);
     EXPECT_TRUE(error.Shown().Shown);
     EXPECT_EQ(error.Shown().Text,
-              QStringLiteral("Документ протоколу «%1» не існує.").arg(Main().ProtocolPath()));
+              QStringLiteral("Не вдалося відкрити документ протоколу «%1»: немає такого файла або "
+                             "теки")
+                  .arg(Main().ProtocolPath()));
     EXPECT_FALSE(none.Done());
 }
 

@@ -1,9 +1,12 @@
 // tavrin-tool protocol: a session written from its JSON form and its protocol document beside
 // it give the filled protocol as text, RTF and PDF; a session without a protocol document takes
 // its trial type's template; a damaged document is read with a warning; a wrong use says so.
+// A file the tool's document commands or protocol cannot open is named in a Ukrainian message.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -97,8 +100,10 @@ TEST(ProtocolCommand, WithoutItsDocumentTheTrialTypesTemplateIsUsed) {
     const ToolRun missing =
         RunTool({"protocol", sample.session, "--text", "--templates", sample.dir.filePath("none")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Документ протоколу «%1» не існує.")
-                                         .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("Не вдалося відкрити документ протоколу «%1»: немає такого "
+                       "файла або теки")
+            .arg(sample.dir.filePath(QStringLiteral("S.rtf")))))
         << missing.err.toStdString();
 }
 
@@ -143,6 +148,59 @@ TEST(ProtocolCommand, OneOutputMustBeGiven) {
         const ToolRun run = RunTool(QStringList{"protocol", sample.session} + options);
         EXPECT_EQ(run.exitCode, 2) << options.join(u' ').toStdString();
     }
+}
+
+// Every command that reads a document, and protocol for its session and its template, on a file
+// that is not there, a folder and a file without read permission: the tool's one message line
+// is the Ukrainian wording of the file error with the file's name, and nothing is written.
+TEST(ToolFileErrors, AFileThatCannotBeOpenedIsNamedInUkrainian) {
+    SampleSession sample(false);
+    const QDir dir(sample.dir.path());
+    const QString folder = dir.filePath(QStringLiteral("folder.rtf"));
+    const QString unreadable = dir.filePath(QStringLiteral("unreadable.rtf"));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("folder.rtf")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRIN_TEMPLATES_DIR "/shablon1.rtf"), unreadable));
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFile::WriteOwner));
+    struct File {
+        QString path;
+        const char* reason;
+    };
+    std::vector<File> files = {
+        {dir.filePath(QStringLiteral("missing.rtf")), "немає такого файла або теки"},
+        {folder, "це тека, а не файл"}};
+    // An administrator reads any file.
+    if (::geteuid() != 0) {
+        files.push_back({unreadable, "доступ заборонено"});
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString document = QStringLiteral("Не вдалося відкрити файл");
+    const QString protocol = QStringLiteral("Не вдалося відкрити документ протоколу");
+    for (const File& file : files) {
+        const QString& p = file.path;
+        const std::pair<QStringList, QString> commands[] = {
+            {{"doc", "dump", p}, document},
+            {{"doc", "text", p}, document},
+            {{"doc", "fields", p}, document},
+            {{"doc", "pages", p}, document},
+            {{"doc", "convert", p, out + ".mvd"}, document},
+            {{"doc", "fill", p, "--set", "A=1", "--out", out + ".mvd"}, document},
+            {{"doc", "render", p, "--pdf", out + ".pdf"}, document},
+            {{"doc", "print", p, "--to-pdf", out + ".pdf"}, document},
+            {{"protocol", p, "--text"}, document},
+            {{"protocol", sample.session, "--text", "--template", p}, protocol},
+        };
+        for (const auto& [args, lead] : commands) {
+            const ToolRun run = RunTool(args);
+            const QString expected = QStringLiteral("tavrin-tool: %1 «%2»: %3\n")
+                                         .arg(lead, p, QString::fromUtf8(file.reason));
+            EXPECT_EQ(run.exitCode, 1) << args.join(u' ').toStdString();
+            EXPECT_TRUE(run.err.contains(expected)) << args.join(u' ').toStdString() << "\n"
+                                                    << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << args.join(u' ').toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(out + ".mvd"));
+    EXPECT_FALSE(QFile::exists(out + ".pdf"));
 }
 
 }  // namespace

@@ -302,7 +302,10 @@ TEST(ProtocolMerge, MissingProtocolDocumentFailsNamingIt) {
         LoadProtocol(path);
         FAIL() << "a missing document was read";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Документ протоколу «%1» не існує.").arg(path));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral(
+                      "Не вдалося відкрити документ протоколу «%1»: немає такого файла або теки")
+                      .arg(path));
     }
 }
 

@@ -38,23 +38,28 @@ TEST(LinkTable, ShippedTableListsEveryFieldNameOnce) {
 TEST(LinkTable, UnreadableOrMalformedTablesNameTheFile) {
     struct Case {
         QByteArray data;
-        const char* contains;
+        const char* message;
     };
     const Case cases[] = {
-        {"<DATAPACKET><ROWDATA><ROW NAME=\"A\" LABEL=\"a\"></ROWDATA>", "not a link table"},
-        {"<OTHER/>", "no DATAPACKET"},
+        {"<DATAPACKET><ROWDATA><ROW NAME=\"A\" LABEL=\"a\"></ROWDATA>",
+         "«L.xml» не є таблицею зв'язків: помилка XML у рядку 1, позиція 55"},
+        {"<OTHER/>", "«L.xml» не є таблицею зв'язків: у ній немає елемента DATAPACKET"},
     };
     for (const Case& c : cases) {
         try {
             TLinkTable::LoadFromData(c.data, QStringLiteral("L.xml"));
             ADD_FAILURE() << c.data.constData();
         } catch (const EError& e) {
-            EXPECT_TRUE(e.Message().startsWith("L.xml")) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(QLatin1String(c.contains)))
-                << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
         }
     }
-    EXPECT_THROW(TLinkTable::LoadFromFile(QStringLiteral("/nonexistent/LINKS.xml")), EError);
+    try {
+        TLinkTable::LoadFromFile(QStringLiteral("/nonexistent/LINKS.xml"));
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const EError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Не вдалося відкрити файл «/nonexistent/LINKS.xml»: "
+                                              "немає такого файла або теки"));
+    }
 }
 
 TEST(TemplateCheck, RowFieldOutsideARegionFailsWithItsLabel) {

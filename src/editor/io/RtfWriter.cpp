@@ -6,6 +6,7 @@
 #include "editor/io/RtfObjectWriter.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/StyleAttributes.h"
+#include "platform/files/FileError.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -238,9 +239,7 @@ void TMvRTFWriter::Flush() {
     if (FOut.isEmpty()) {
         return;
     }
-    if (FStream.write(FOut) != FOut.size()) {
-        throw EError(FStream.errorString());
-    }
+    fileerror::WriteAll(FStream, FOut);
     FOut.clear();
 }
 

@@ -60,6 +60,21 @@ QString Reason(const QFileDevice& file) {
     return code != 0 ? Reason(code) : file.errorString();
 }
 
+void WriteAll(QIODevice& device, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qint64 written = device.write(bytes.data(), bytes.size());
+        if (written <= 0) {
+            if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
+                throw EFileError(WriteLead, *file);
+            }
+            const int code = CodeOfText(device.errorString());
+            const QString lead = QStringLiteral("Не вдалося записати дані");
+            throw EError(code != 0 ? QStringLiteral("%1: %2").arg(lead, Reason(code)) : lead);
+        }
+        bytes = bytes.sliced(written);
+    }
+}
+
 }  // namespace fileerror
 
 EFileError::EFileError(const QString& lead, const QString& path, int code)

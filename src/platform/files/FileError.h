@@ -5,6 +5,7 @@
 #include "core/Error.h"
 
 class QFileDevice;
+class QIODevice;
 
 // A file the program could not open, read or write. Every file error the user sees is worded
 // here: "<what failed> «path»: <reason>", the reason in Ukrainian for the common system errors
@@ -51,5 +52,10 @@ int CodeOfText(const QString& systemText);
 int Code(const QFileDevice& file);
 // The reason of a QFile's failure: Ukrainian for the common errors, Qt's text otherwise.
 QString Reason(const QFileDevice& file);
+// Writes all of bytes to device. A short write is tried again for the rest, as the system only
+// says why at the next try (a full disk, a file at its largest size). A failure is the file's
+// EFileError for a file; for a device without a name (a buffer in memory) a message that the
+// data was not written, with the reason when the device's text is one of the common errors.
+void WriteAll(QIODevice& device, QByteArrayView bytes);
 
 }  // namespace fileerror

@@ -252,7 +252,8 @@ TEST(RtfWriterStream, AFailingStreamRaisesItsError) {
         filter.SaveToStream(disk);
         FAIL() << "no error";
     } catch (const EError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No space left on device"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Не вдалося записати дані: на диску немає вільного місця"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "editor/model/operations/Copying.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -181,7 +183,46 @@ TEST(DocumentLoading, FileRoundTripAndModifiedState) {
     mvdocio::LoadFromFile(loaded, path);
     EXPECT_TRUE(loaded.IsModified());
     EXPECT_EQ(AllText(loaded), AllText(document));
-    EXPECT_FALSE(Message([&] { mvdocio::LoadFromFile(loaded, dir.filePath("missing")); }).empty());
+    EXPECT_EQ(Message([&] { mvdocio::LoadFromFile(loaded, dir.filePath("missing")); }),
+              QStringLiteral("Не вдалося відкрити файл «%1»: немає такого файла або теки")
+                  .arg(dir.filePath("missing"))
+                  .toStdString());
+}
+
+// Both formats' writers: a file past what may be written and a folder in the file's place are
+// named with the reason; a stream without a name says only that the data was not written.
+TEST(DocumentSaving, AFailedWriteNamesTheFile) {
+    mvnative::Register();
+    mvrtf::Register();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mvd")));
+    TMvTextStorage document;
+    Fill(document, QString(20000, u'ж'));
+    // Less than the file's write buffer: it fails when the file is completed, not while written.
+    TMvTextStorage small;
+    Fill(small, QString(10000, u'ж'));
+    const QString large = dir.filePath(QStringLiteral("large"));
+    const QString folder = dir.filePath(QStringLiteral("folder.mvd"));
+    for (const TMvFilterClass* filter : {&TMvNativeFilter::Class(), &TMvRTFFilter::Class()}) {
+        for (TMvTextStorage* written : {&document, &small}) {
+            const testsupport::FileSizeLimit limit(4096);
+            EXPECT_EQ(Message([&] { mvdocio::SaveToFile(*written, large, filter); }),
+                      QStringLiteral("Не вдалося записати файл «%1»: файл досяг найбільшого "
+                                     "дозволеного розміру")
+                          .arg(large)
+                          .toStdString());
+        }
+        EXPECT_EQ(Message([&] { mvdocio::SaveToFile(document, folder, filter); }),
+                  QStringLiteral("Не вдалося створити файл «%1»: це тека, а не файл")
+                      .arg(folder)
+                      .toStdString());
+        QByteArray bytes;
+        QBuffer readOnly(&bytes);
+        readOnly.open(QIODevice::ReadOnly);
+        EXPECT_EQ(Message([&] { mvdocio::SaveToStream(document, readOnly, filter); }),
+                  "Не вдалося записати дані");
+    }
+    EXPECT_FALSE(QFile::exists(large));
 }
 
 TEST(DocumentLoading, SavingFailureStillResetsTheCounters) {

@@ -85,8 +85,9 @@ TEST(DocDump, RefusesWhatIsNotASoundDocument) {
         {text,
          QStringLiteral("«") + text + QStringLiteral("» не є документом Mervik Text Document")},
         {dir.filePath(QStringLiteral("missing.mvd")),
-         QStringLiteral("Файл «") + dir.filePath(QStringLiteral("missing.mvd")) +
-             QStringLiteral("» не існує.")},
+         QStringLiteral("Не вдалося відкрити файл «") +
+             dir.filePath(QStringLiteral("missing.mvd")) +
+             QStringLiteral("»: немає такого файла або теки")},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), c.path});

@@ -135,7 +135,7 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "не існує"},
+        {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "немає такого файла"},
         {"not a document", {notADocument, QStringLiteral("--pdf"), pdf}, 1, "не файл RTF"},
         {"reversed range",
          {rtf, QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("3-1")},

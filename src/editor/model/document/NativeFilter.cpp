@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "editor/model/document/TextStorage.h"
+#include "platform/files/FileError.h"
 
 int TMvNativeFilter::Priority() {
     return std::numeric_limits<int>::max();
@@ -65,10 +66,7 @@ qsizetype CommonSuffix(QByteArrayView a, QByteArrayView b, qsizetype limit) {
 }  // namespace
 
 void TMvNativeFilter::SaveToStream(QIODevice& stream) {
-    const QByteArray bytes = NativeBytes(Text());
-    if (stream.write(bytes) != bytes.size()) {
-        throw EError(stream.errorString());
-    }
+    fileerror::WriteAll(stream, NativeBytes(Text()));
 }
 
 void TMvNativeFilter::LoadFromStream(QIODevice& stream) {

@@ -8,6 +8,7 @@
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/Copying.h"
+#include "platform/files/FileError.h"
 
 namespace mvdocio {
 
@@ -53,7 +54,7 @@ void LoadFromStream(TMvTextStorage& document, QIODevice& stream, const TMvFilter
 void LoadFromFile(TMvTextStorage& document, const QString& fileName, const TMvFilterClass* filter) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EError(file.errorString());
+        throw EFileError(fileerror::OpenLead, file);
     }
     LoadFromStream(document, file, filter);
     document.LoadedFileName = fileName;
@@ -153,12 +154,14 @@ void SaveToFile(TMvTextStorage& document, const QString& fileName, const TMvFilt
         filter = mvfilters::FilterForExtension(QFileInfo(fileName).suffix());
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw EError(file.errorString());
+    // Unbuffered: the file's own buffer takes a short write (the disk full, the file at its
+    // largest size) as done and drops the rest; written directly, the writer sees it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        throw EFileError(fileerror::CreateLead, file);
     }
     SaveToStream(document, file, filter, mode);
     if (!file.commit()) {
-        throw EError(file.errorString());
+        throw EFileError(fileerror::WriteLead, file);
     }
     document.SavedFileName = fileName;
 }
