@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "audio/wave/SegmentClock.h"
 #include "audio/wave/WaveFile.h"
 #include "core/DateTime.h"
+#include "platform/files/FileError.h"
 #include "session/Phonogram.h"
 #include "tool/Command.h"
 
@@ -222,7 +224,7 @@ int Play(ToolArgs& args) {
     const double seconds = NumberOption(args, QStringLiteral("--seconds"), -1, 0);
     const QString file = args.Positional(1).first();
     if (!QFileInfo(file).isFile()) {
-        throw EError(QStringLiteral("no such file: %1").arg(file));
+        throw EFileError(fileerror::OpenLead, file, QFileInfo(file).isDir() ? EISDIR : ENOENT);
     }
     TSimplePlayer player;
     player.SetFileName(QFileInfo(file).absoluteFilePath());
