@@ -471,12 +471,13 @@ int TMvLayout::PageOf(const TMvPosition& position) const {
     if (!p || p->LineCount() == 0) {
         return -1;
     }
-    if (p->IsTable()) {
-        return p->Line(0).Page;
-    }
     if (p != position.Paragraph()) {
+        // In a cell: the page of the row's slice that shows it.
         Point point;
         return PointOfPosition(position, point) ? point.page : p->Line(0).Page;
+    }
+    if (p->IsTable()) {
+        return p->Line(0).Page;
     }
     for (int i = 0; i < p->LineCount(); ++i) {
         const auto& line = static_cast<const TMvTextLineFormat&>(p->Line(i));

@@ -151,7 +151,7 @@ TEST_P(TallRows, ARowTallerThanAPageIsCutAtEachPageBottom) {
     const TallRowCase& c = GetParam();
     TestDocument t(4000, 2000);
     t.Fill(QStringLiteral("before|after"));
-    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 1, 1000, 2);
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 1);
     FillCell(t.document, *table->CellAt(0, 0), c.left);
     FillCell(t.document, *table->CellAt(0, 1), c.right);
     t.layout->Rebuild();
