@@ -167,8 +167,8 @@ TMvTableLineFormat& RowSlice(const std::unique_ptr<TMvLineFormat>& line) {
 // The height a row's lines from `from` on take in each cell, with the cells' bands; a row's
 // first slice is at least the row's defined height.
 int RestHeight(const TMvTableParagraph& table, int row, const std::vector<TMvCellBox>& boxes,
-               const std::vector<std::vector<int>>& heights,
-               const std::vector<TMvSliceLines>& from, bool firstSlice) {
+               const std::vector<std::vector<int>>& heights, const std::vector<TMvSliceLines>& from,
+               bool firstSlice) {
     int height = firstSlice ? std::abs(table.Row(row).defined) : 0;
     for (size_t b = 0; b < boxes.size(); ++b) {
         if (!boxes[b].cell) {
@@ -252,7 +252,8 @@ void TMvLayout::FitRow(TMvTableParagraph& table, int line, int left, int room, b
         record.Height = whole;
     } else if (complete) {
         record.Cells = cut;
-        record.Height = std::max(height, std::min(std::abs(table.Row(row).defined) - earlier, left));
+        record.Height =
+            std::max(height, std::min(std::abs(table.Row(row).defined) - earlier, left));
     } else if (!advanced) {
         record.Cells = from;  // nothing fits here: the rest goes on to the next page
         record.Height = whole;
@@ -272,8 +273,8 @@ void TMvLayout::FitRow(TMvTableParagraph& table, int line, int left, int room, b
         for (size_t b = 0; b < cut.size(); ++b) {
             rest->Cells.push_back({cut[b].End, from[b].End});
         }
-        rest->Height = RestHeight(table, row, mvlayout::SliceCells(table, *rest), heights,
-                                  rest->Cells, false);
+        rest->Height =
+            RestHeight(table, row, mvlayout::SliceCells(table, *rest), heights, rest->Cells, false);
         lines.insert(lines.begin() + line + 1, std::move(rest));
         ++shift;
     }
@@ -569,7 +570,8 @@ CellLine CellLineAt(const TMvTableCell& cell, const TMvSliceLines& lines, int y)
 }
 
 CellLine FindCellLine(const TMvTableCell& cell, const TMvParagraph& paragraph, int line) {
-    return WalkCell(cell, [&](const CellLine& at) { return at.paragraph == &paragraph && at.line == line; });
+    return WalkCell(
+        cell, [&](const CellLine& at) { return at.paragraph == &paragraph && at.line == line; });
 }
 
 // The record of a table showing a cell's line: the slice of its row whose lines of the cell in
@@ -623,10 +625,9 @@ bool TMvLayout::PointOfPosition(const TMvPosition& position, Point& point) const
                 return false;
             }
             const auto& slice = static_cast<const TMvTableLineFormat&>(table->Line(rowLine));
+            const int firstOfSlice = mvlayout::SliceLinesOf(slice, b, *cell).First;
             const CellLine first =
-                WalkCell(*cell, [&](const CellLine& c) {
-                    return c.index == mvlayout::SliceLinesOf(slice, b, *cell).First;
-                });
+                WalkCell(*cell, [&](const CellLine& c) { return c.index == firstOfSlice; });
             dx = slice.XOffset + boxes[b].x + boxes[b].left;
             dy = mvlayout::SliceCells(*table, slice)[b].top +
                  mvlayout::CellContentOffset(boxes[b], slice) + at.top - first.top;

@@ -66,7 +66,8 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
     return boxes;
 }
 
-std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table, const TMvTableLineFormat& slice) {
+std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table,
+                                   const TMvTableLineFormat& slice) {
     std::vector<TMvCellBox> boxes = RowCells(table, slice.Row);
     if (slice.Slice > 0) {
         for (TMvCellBox& box : boxes) {

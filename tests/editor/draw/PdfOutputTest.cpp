@@ -84,8 +84,8 @@ TEST(PdfOutput, ARowTallerThanAPageIsPrintedWholeOverItsPages) {
         return lines.join(QStringLiteral("\\par ")).toLatin1();
     };
     const QByteArray border = "\\brdrs\\brdrw10";
-    const QByteArray sides = "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border +
-                             "\\clbrdrr" + border;
+    const QByteArray sides =
+        "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
     const QByteArray rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
         "\\margl1134\\margr1134\\margt1134\\margb1134\n"
@@ -107,9 +107,9 @@ TEST(PdfOutput, ARowTallerThanAPageIsPrintedWholeOverItsPages) {
     QStringList right;
     QString lastPage;
     for (int n = 1; n <= layout.PageCount(); ++n) {
-        lastPage = Output(pdftotext, {QStringLiteral("-f"), QString::number(n),
-                                      QStringLiteral("-l"), QString::number(n), pdf,
-                                      QStringLiteral("-")});
+        lastPage =
+            Output(pdftotext, {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                               QString::number(n), pdf, QStringLiteral("-")});
         static const QRegularExpression word(QStringLiteral("\\b(left|right)(\\d+)\\b"));
         for (const QRegularExpressionMatch& m : word.globalMatch(lastPage)) {
             (m.captured(1) == QStringLiteral("left") ? left : right) << m.captured(2);

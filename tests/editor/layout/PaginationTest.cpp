@@ -174,7 +174,8 @@ TEST_P(TallRows, ARowTallerThanAPageIsCutAtEachPageBottom) {
                 int content = 0;
                 int index = 0;
                 const TMvTableCell& cell = *boxes[b].cell;
-                for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+                for (TMvParagraph* p = cell.First(); p;
+                     p = p == cell.Last() ? nullptr : p->Next()) {
                     for (int i = 0; i < p->LineCount(); ++i, ++index) {
                         if (index >= lines.First && index < lines.End) {
                             shown[b].push_back(p);
@@ -225,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, TallRows,
     testing::Values(
         // 120 lines of 230 after "before": 7 on the first page, 8 on each page after.
-        TallRowCase{"OneTallCell", 120, 1, 16},
-        TallRowCase{"CellsOfDifferentHeights", 40, 12, 6},
+        TallRowCase{"OneTallCell", 120, 1, 16}, TallRowCase{"CellsOfDifferentHeights", 40, 12, 6},
         TallRowCase{"ARowThatFitsStaysWhole", 3, 1, 1}),
     [](const testing::TestParamInfo<TallRowCase>& info) { return info.param.name; });
 
