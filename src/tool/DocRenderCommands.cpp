@@ -128,6 +128,9 @@ QJsonObject LineJson(const TMvPage& page, const TMvPlacedLine& placed) {
                      {QStringLiteral("height"), format.Height}};
     if (const auto* row = dynamic_cast<const TMvTableLineFormat*>(&format)) {
         line.insert(QStringLiteral("row"), row->Row);
+        if (!row->IsWholeRow()) {
+            line.insert(QStringLiteral("slice"), row->Slice);  // a row cut by pages
+        }
     } else {
         line.insert(QStringLiteral("text"), LineText(*placed.paragraph, placed.line));
     }

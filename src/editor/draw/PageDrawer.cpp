@@ -588,11 +588,15 @@ void TMvPageDrawer::DrawBorderSide(QPainter& painter, const TMvCellBorderValues&
     }
 }
 
-void TMvPageDrawer::DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top,
-                                    int width) {
+void TMvPageDrawer::DrawCellContent(QPainter& painter, TMvTableCell& cell,
+                                    const TMvSliceLines& lines, int left, int top, int width) {
     int y = top;
+    int index = 0;  // over the cell's lines
     for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
-        for (int i = 0; i < p->LineCount(); ++i) {
+        for (int i = 0; i < p->LineCount(); ++i, ++index) {
+            if (index < lines.First || index >= lines.End) {
+                continue;
+            }
             if (p->IsTable()) {
                 DrawTableRow(painter, static_cast<TMvTableParagraph&>(*p), i, left, y, false);
             } else {
@@ -611,7 +615,9 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
     if (back != clNone) {
         painter.fillRect(QRectF(left, top, row.XOffset, row.Height), ToColor(back, Qt::white));
     }
-    for (const TMvCellBox& box : mvlayout::RowCells(table, row.Row)) {
+    const std::vector<TMvCellBox> boxes = mvlayout::SliceCells(table, row);
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        const TMvCellBox& box = boxes[index];
         if (!box.cell) {
             continue;
         }
@@ -623,10 +629,10 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         if (shade != clNone) {
             painter.fillRect(inner, ToColor(shade, Qt::white));
         }
-        DrawCellContent(
-            painter, cell, static_cast<int>(inner.left()),
-            static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row.Height),
-            static_cast<int>(inner.width()));
+        DrawCellContent(painter, cell, mvlayout::SliceLinesOf(row, index, cell),
+                        static_cast<int>(inner.left()),
+                        static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row),
+                        static_cast<int>(inner.width()));
         using S = TMvTableCell;
         // The left side only in the first column, the top on the first row and on the first
         // row of a page the table continues on (there over the row's top edge: layout keeps

@@ -33,7 +33,9 @@ private:
     // blockStart: the row is the first of its table on the page.
     void DrawTableRow(QPainter& painter, TMvTableParagraph& table, int lineIndex, int left, int top,
                       bool blockStart);
-    void DrawCellContent(QPainter& painter, TMvTableCell& cell, int left, int top, int width);
+    // The cell's lines that a slice of its row shows, from top down.
+    void DrawCellContent(QPainter& painter, TMvTableCell& cell, const TMvSliceLines& lines,
+                         int left, int top, int width);
     // One character drawn with its own effects (the rare cases: marks in another font, small
     // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).
     void DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar glyph, bool isSpace,

@@ -158,6 +158,130 @@ void TMvLayout::LayoutTable(TMvTableParagraph& table, int width) {
     table.SetLines(std::move(rows));
 }
 
+namespace {
+
+TMvTableLineFormat& RowSlice(const std::unique_ptr<TMvLineFormat>& line) {
+    return static_cast<TMvTableLineFormat&>(*line);
+}
+
+// The height a row's lines from `from` on take in each cell, with the cells' bands; a row's
+// first slice is at least the row's defined height.
+int RestHeight(const TMvTableParagraph& table, int row, const std::vector<TMvCellBox>& boxes,
+               const std::vector<std::vector<int>>& heights, const std::vector<TMvSliceLines>& from,
+               bool firstSlice) {
+    int height = firstSlice ? std::abs(table.Row(row).defined) : 0;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (!boxes[b].cell) {
+            continue;
+        }
+        int content = 0;
+        for (int k = from[b].First; k < from[b].End; ++k) {
+            content += heights[b][static_cast<size_t>(k)];
+        }
+        height = std::max(height, content + boxes[b].top + boxes[b].bottom);
+    }
+    return height;
+}
+
+}  // namespace
+
+void TMvLayout::FitRow(TMvTableParagraph& table, int line, int left, int room, bool pageEmpty) {
+    auto& slice = static_cast<TMvTableLineFormat&>(table.Line(line));
+    if (slice.IsWholeRow() && slice.Height <= room) {
+        return;  // a row that fits a page moves to the next page whole
+    }
+    const int row = slice.Row;
+    const bool firstSlice = slice.Slice == 0;
+    const std::vector<TMvCellBox> boxes = mvlayout::SliceCells(table, slice);
+    std::vector<std::vector<int>> heights;
+    std::vector<TMvSliceLines> from;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        heights.push_back(boxes[b].cell ? mvlayout::CellLineHeights(*boxes[b].cell)
+                                        : std::vector<int>{});
+        const int first = slice.IsWholeRow() ? 0 : slice.Cells[b].First;
+        from.push_back({first, static_cast<int>(heights[b].size())});
+    }
+    int earlier = 0;  // the height of the row's slices on pages before
+    for (int k = line - 1; k >= 0 && static_cast<TMvTableLineFormat&>(table.Line(k)).Row == row;
+         --k) {
+        earlier += table.Line(k).Height;
+    }
+    // The row's later slices are laid out again from this one.
+    std::vector<std::unique_ptr<TMvLineFormat>> lines = table.TakeLines();
+    const auto next = lines.begin() + line + 1;
+    auto end = next;
+    while (end != lines.end() && RowSlice(*end).Row == row) {
+        ++end;
+    }
+    int shift = -static_cast<int>(end - next);
+    lines.erase(next, end);
+
+    // The lines of each cell that fit what is left of the page.
+    std::vector<TMvSliceLines> cut = from;
+    int height = 0;
+    bool complete = true;
+    bool advanced = false;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (!boxes[b].cell) {
+            continue;
+        }
+        const int band = boxes[b].top + boxes[b].bottom;
+        int k = from[b].First;
+        int content = 0;
+        while (k < from[b].End && band + content + heights[b][static_cast<size_t>(k)] <= left) {
+            content += heights[b][static_cast<size_t>(k++)];
+        }
+        if (pageEmpty && k == from[b].First && k < from[b].End) {
+            content += heights[b][static_cast<size_t>(k++)];  // the page must make progress
+        }
+        cut[b].End = k;
+        advanced = advanced || k > from[b].First;
+        complete = complete && k == from[b].End;
+        height = std::max(height, band + content);
+    }
+    const TMvLineEnd rowEnd = row + 1 == table.RowCount() ? leParagraphEnd : leSoftWrap;
+    auto& record = RowSlice(lines[static_cast<size_t>(line)]);
+    record.FormatPass = FContext.pass;
+    record.ChangeFlags |= TMvLineFormat::lcRepaint | TMvLineFormat::lcHeight;
+    record.ResetDrawnMask();
+    record.RowComplete = true;
+    record.EndKind = rowEnd;
+    const int whole = RestHeight(table, row, boxes, heights, from, firstSlice);
+    if (firstSlice && whole <= room) {
+        record.Cells.clear();  // the row fits a page after all
+        record.Height = whole;
+    } else if (complete) {
+        record.Cells = cut;
+        record.Height =
+            std::max(height, std::min(std::abs(table.Row(row).defined) - earlier, left));
+    } else if (!advanced) {
+        record.Cells = from;  // nothing fits here: the rest goes on to the next page
+        record.Height = whole;
+    } else {
+        record.Cells = cut;
+        record.Height = height;
+        record.RowComplete = false;
+        record.EndKind = leSoftWrap;
+        auto rest = std::make_unique<TMvTableLineFormat>();
+        rest->Row = row;
+        rest->Slice = record.Slice + 1;
+        rest->XOffset = record.XOffset;
+        rest->TextWidth = record.TextWidth;
+        rest->FormatPass = FContext.pass;
+        rest->ChangeFlags = TMvLineFormat::lcRepaint | TMvLineFormat::lcHeight;
+        rest->EndKind = rowEnd;
+        for (size_t b = 0; b < cut.size(); ++b) {
+            rest->Cells.push_back({cut[b].End, from[b].End});
+        }
+        rest->Height =
+            RestHeight(table, row, mvlayout::SliceCells(table, *rest), heights, rest->Cells, false);
+        lines.insert(lines.begin() + line + 1, std::move(rest));
+        ++shift;
+    }
+    table.SetLines(std::move(lines));
+    FSlicesShifted = FSlicesShifted || shift != 0;
+}
+
 TMvLayout::Cursor TMvLayout::NextLine(Cursor cursor) const {
     if (cursor.line + 1 < cursor.paragraph->LineCount()) {
         return {cursor.paragraph, cursor.line + 1};
@@ -203,6 +327,10 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
         if (cursor.line == 0 && !page.Lines.empty() && style.GetFlag(spPageBreakBefore)) {
             break;
         }
+        if (p.IsTable()) {
+            FitRow(static_cast<TMvTableParagraph&>(p), cursor.line, room - used, room,
+                   page.Lines.empty());
+        }
         TMvLineFormat& line = p.Line(cursor.line);
         if (!page.Lines.empty() && used + line.Height > room) {
             overflow = true;
@@ -216,7 +344,10 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
             keep = page.Lines.size();
         }
         cursor = NextLine(cursor);
-        if (line.EndKind == lePageBreak) {
+        const bool rowGoesOn =
+            p.IsTable() && !static_cast<const TMvTableLineFormat&>(line).RowComplete;
+        if (line.EndKind == lePageBreak || rowGoesOn) {
+            // A page break, or a row cut by the page's bottom: the page ends after it.
             keep = page.Lines.size();
             overflow = true;
             break;
@@ -250,6 +381,7 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
 void TMvLayout::Reformat() {
     ++FContext.pass;
     FPagesFormatted = 0;
+    FSlicesShifted = false;
     const int flags = FDocument.DisplayFlags();
     if (flags != FContext.displayFlags) {
         FContext.displayFlags = flags;
@@ -306,7 +438,9 @@ void TMvLayout::Reformat() {
         ++FPagesFormatted;
         ++index;
         // The next page starts where it did, after everything that changed: the rest stands.
-        if (cursor.paragraph && index < PageCount() && cursor.paragraph->Index() > lastDirty &&
+        // Records of a row cut anew move the later rows' lines: nothing stands then.
+        if (cursor.paragraph && index < PageCount() && !FSlicesShifted &&
+            cursor.paragraph->Index() > lastDirty &&
             cursor.paragraph->Line(cursor.line).FormatPass != FContext.pass) {
             const TMvPlacedLine& old = FPages[static_cast<size_t>(index)]->Lines.front();
             if (old.paragraph == cursor.paragraph && old.line == cursor.line) {
@@ -338,7 +472,12 @@ int TMvLayout::PageOf(const TMvPosition& position) const {
     if (!p || p->LineCount() == 0) {
         return -1;
     }
-    if (p->IsTable() || p != position.Paragraph()) {
+    if (p != position.Paragraph()) {
+        // In a cell: the page of the row's slice that shows it.
+        Point point;
+        return PointOfPosition(position, point) ? point.page : p->Line(0).Page;
+    }
+    if (p->IsTable()) {
         return p->Line(0).Page;
     }
     for (int i = 0; i < p->LineCount(); ++i) {
@@ -384,39 +523,74 @@ int OffsetInLine(const TMvTextParagraph& p, const TMvTextLineFormat& line, int x
     return line.Last;
 }
 
-// The top of a cell's line from the cell's inner top, and the line under y in a cell.
+// A line of a table cell: its paragraph, its line there, its index over the cell's lines and
+// its top below the cell's first line.
 struct CellLine {
     TMvParagraph* paragraph = nullptr;
     int line = 0;
+    int index = 0;
     int top = 0;
 };
 
-CellLine CellLineAt(const TMvTableCell& cell, int y) {
-    CellLine found;
-    int top = 0;
+// The cell's lines in order, until `stop` returns true for one.
+template <typename Stop>
+CellLine WalkCell(const TMvTableCell& cell, Stop stop) {
+    CellLine at;
     for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
         for (int i = 0; i < p->LineCount(); ++i) {
-            found = {p, i, top};
-            if (y < top + p->Line(i).Height) {
-                return found;
+            at.paragraph = p;
+            at.line = i;
+            if (stop(at)) {
+                return at;
             }
-            top += p->Line(i).Height;
+            at.top += p->Line(i).Height;
+            ++at.index;
         }
     }
+    return at;
+}
+
+// The line of a slice's cell under y (from the top of the slice's first line of the cell): the
+// nearest of the slice's lines.
+CellLine CellLineAt(const TMvTableCell& cell, const TMvSliceLines& lines, int y) {
+    int firstTop = 0;
+    CellLine found;
+    WalkCell(cell, [&](const CellLine& at) {
+        if (at.index == lines.First) {
+            firstTop = at.top;
+        }
+        if (at.index >= lines.First && at.index < lines.End) {
+            found = at;
+            return y < at.top - firstTop + at.paragraph->Line(at.line).Height;
+        }
+        return at.index >= lines.End;
+    });
+    found.top -= firstTop;
     return found;
 }
 
-int CellLineTop(const TMvTableCell& cell, const TMvParagraph& paragraph, int line) {
-    int top = 0;
-    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
-        for (int i = 0; i < p->LineCount(); ++i) {
-            if (p == &paragraph && i == line) {
-                return top;
-            }
-            top += p->Line(i).Height;
+CellLine FindCellLine(const TMvTableCell& cell, const TMvParagraph& paragraph, int line) {
+    return WalkCell(
+        cell, [&](const CellLine& at) { return at.paragraph == &paragraph && at.line == line; });
+}
+
+// The record of a table showing a cell's line: the slice of its row whose lines of the cell in
+// box `index` hold it (-1 when the row has no record).
+int SliceShowing(const TMvTableParagraph& table, int row, size_t index, const TMvTableCell& cell,
+                 int cellLine) {
+    int last = -1;
+    for (int k = 0; k < table.LineCount(); ++k) {
+        const auto& slice = static_cast<const TMvTableLineFormat&>(table.Line(k));
+        if (slice.Row != row) {
+            continue;
+        }
+        last = k;
+        const TMvSliceLines lines = mvlayout::SliceLinesOf(slice, index, cell);
+        if (cellLine < lines.End) {
+            return k;
         }
     }
-    return top;
+    return last;
 }
 
 }  // namespace
@@ -430,7 +604,7 @@ bool TMvLayout::PointOfPosition(const TMvPosition& position, Point& point) const
     const auto& text = static_cast<const TMvTextParagraph&>(*p);
     const int lineIndex = LineOfOffset(*p, position.Offset());
     const auto& line = static_cast<const TMvTextLineFormat&>(p->Line(lineIndex));
-    int rowLine = lineIndex;  // the placed line: the text line, or the row of the cell
+    int rowLine = lineIndex;  // the placed line: the text line, or the slice of the cell's row
     int dx = 0;
     int dy = 0;
     if (top != p) {
@@ -439,13 +613,24 @@ bool TMvLayout::PointOfPosition(const TMvPosition& position, Point& point) const
         if (table != top) {
             return false;  // a cell of a table inside a cell
         }
-        rowLine = cell->StartPosition() / (table->ColumnCount() + 1);
-        for (const TMvCellBox& box : mvlayout::RowCells(*table, rowLine)) {
-            if (box.cell == cell) {
-                dx = table->Line(rowLine).XOffset + box.x + box.left;
-                dy = box.top + mvlayout::CellContentOffset(box, table->Line(rowLine).Height) +
-                     CellLineTop(*cell, *p, lineIndex);
+        const int row = cell->StartPosition() / (table->ColumnCount() + 1);
+        const std::vector<TMvCellBox> boxes = mvlayout::RowCells(*table, row);
+        for (size_t b = 0; b < boxes.size(); ++b) {
+            if (boxes[b].cell != cell) {
+                continue;
             }
+            const CellLine at = FindCellLine(*cell, *p, lineIndex);
+            rowLine = SliceShowing(*table, row, b, *cell, at.index);
+            if (rowLine < 0) {
+                return false;
+            }
+            const auto& slice = static_cast<const TMvTableLineFormat&>(table->Line(rowLine));
+            const int firstOfSlice = mvlayout::SliceLinesOf(slice, b, *cell).First;
+            const CellLine first =
+                WalkCell(*cell, [&](const CellLine& c) { return c.index == firstOfSlice; });
+            dx = slice.XOffset + boxes[b].x + boxes[b].left;
+            dy = mvlayout::SliceCells(*table, slice)[b].top +
+                 mvlayout::CellContentOffset(boxes[b], slice) + at.top - first.top;
         }
     }
     const int page = top->Line(rowLine).Page;
@@ -484,18 +669,21 @@ TMvPosition TMvLayout::PositionFromPoint(int page, int x, int y) const {
     }
     auto& table = static_cast<TMvTableParagraph&>(*hit->paragraph);
     const auto& row = static_cast<const TMvTableLineFormat&>(table.Line(hit->line));
-    const std::vector<TMvCellBox> boxes = mvlayout::RowCells(table, row.Row);
+    const std::vector<TMvCellBox> boxes = mvlayout::SliceCells(table, row);
     const TMvCellBox* under = nullptr;
-    for (const TMvCellBox& box : boxes) {
-        if (box.cell && (!under || x >= row.XOffset + box.x)) {
-            under = &box;
+    size_t index = 0;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (boxes[b].cell && (!under || x >= row.XOffset + boxes[b].x)) {
+            under = &boxes[b];
+            index = b;
         }
     }
     if (!under) {
         return {hit->paragraph, table.OffsetOf(row.Row, 0)};
     }
-    const CellLine found = CellLineAt(
-        *under->cell, y - hit->y - under->top - mvlayout::CellContentOffset(*under, row.Height));
+    const CellLine found =
+        CellLineAt(*under->cell, mvlayout::SliceLinesOf(row, index, *under->cell),
+                   y - hit->y - under->top - mvlayout::CellContentOffset(*under, row));
     if (!found.paragraph || found.paragraph->IsTable()) {
         return {hit->paragraph, under->cell->StartPosition()};
     }

@@ -86,6 +86,12 @@ private:
     TMvDirtyRange DirtyOf(TMvParagraph* paragraph) const;
     void LayoutParagraph(TMvParagraph& paragraph, int width);
     void LayoutTable(TMvTableParagraph& table, int width);
+    // Fits the rest of a table row, from its record `line` on, into `left` of a page whose
+    // text area is `room` high: the row's later slices are merged into the record, and a row
+    // taller than a page is cut at the last cell lines that fit, the remainder a new record
+    // after it. A row that fits a page stays whole; on an empty page at least one line of
+    // each unfinished cell is taken.
+    void FitRow(TMvTableParagraph& table, int line, int left, int room, bool pageEmpty);
     Cursor NextLine(Cursor cursor) const;
     Cursor StartOfPage(int index) const;
     // Lays out page `index` from the cursor and returns where the next page starts.
@@ -99,6 +105,7 @@ private:
     std::unordered_map<TMvParagraph*, TMvDirtyRange> FDirty;
     bool FWholeText = true;
     bool FKeepLines = false;  // the whole text was rebuilt with valid lines kept
+    bool FSlicesShifted = false;  // this pass changed how many records a table row has
     int FListenerKey = 0;
     int FPagesFormatted = 0;
 };

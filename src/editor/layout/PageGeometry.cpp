@@ -66,18 +66,49 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
     return boxes;
 }
 
-int CellContentOffset(const TMvCellBox& box, int rowHeight) {
-    if (!box.cell) {
+std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table,
+                                   const TMvTableLineFormat& slice) {
+    std::vector<TMvCellBox> boxes = RowCells(table, slice.Row);
+    if (slice.Slice > 0) {
+        for (TMvCellBox& box : boxes) {
+            box.top = 0;
+        }
+    }
+    return boxes;
+}
+
+std::vector<int> CellLineHeights(const TMvTableCell& cell) {
+    std::vector<int> heights;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        for (int i = 0; i < p->LineCount(); ++i) {
+            heights.push_back(p->Line(i).Height);
+        }
+    }
+    return heights;
+}
+
+TMvSliceLines SliceLinesOf(const TMvTableLineFormat& slice, size_t index,
+                           const TMvTableCell& cell) {
+    if (!slice.IsWholeRow()) {
+        return slice.Cells.at(index);
+    }
+    int count = 0;
+    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+        count += p->LineCount();
+    }
+    return {0, count};
+}
+
+int CellContentOffset(const TMvCellBox& box, const TMvTableLineFormat& slice) {
+    if (!box.cell || !slice.IsWholeRow()) {
         return 0;
     }
     int content = 0;
-    const TMvTableCell& cell = *box.cell;
-    for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
-        for (int i = 0; i < p->LineCount(); ++i) {
-            content += p->Line(i).Height;
-        }
+    for (const int height : CellLineHeights(*box.cell)) {
+        content += height;
     }
-    const int room = std::max(rowHeight - box.top - box.bottom - content, 0);
+    const TMvTableCell& cell = *box.cell;
+    const int room = std::max(slice.Height - box.top - box.bottom - content, 0);
     switch (cell.VerticalAlignment()) {
         case vaCenter:
             return room / 2;

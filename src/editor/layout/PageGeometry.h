@@ -37,9 +37,15 @@ int BorderThickness(const TMvCellBorderValues& border);
 int BorderBand(const TMvCellBorderValues& border);
 // The cells of a row, left to right, each spanning cell once.
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
-// How far a cell's content starts below its inner top in a row of a height: by the cell's
-// vertical alignment, the room its lines leave.
-int CellContentOffset(const TMvCellBox& box, int rowHeight);
+// The cells of a row's slice: a slice after the row's first has no top band.
+std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table, const TMvTableLineFormat& slice);
+// The heights of a cell's lines, over its paragraphs in order.
+std::vector<int> CellLineHeights(const TMvTableCell& cell);
+// The lines of the cell in box `index` of a slice that the slice shows.
+TMvSliceLines SliceLinesOf(const TMvTableLineFormat& slice, size_t index, const TMvTableCell& cell);
+// How far a cell's content starts below its inner top in a slice: in a whole row by the cell's
+// vertical alignment, the room its lines leave; a row cut by pages keeps its text at the top.
+int CellContentOffset(const TMvCellBox& box, const TMvTableLineFormat& slice);
 // The x offset of the table's rows in an area of a width.
 int RowOffset(const TMvTableParagraph& table, int areaWidth);
 

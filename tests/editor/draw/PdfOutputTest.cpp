@@ -69,4 +69,62 @@ TEST(PdfOutput, PagesReadBackWithTheirWordsInOrder) {
         << info.toStdString();
 }
 
+// A bordered row on A4 whose cells hold 120 and 30 paragraphs: every line of both cells is in
+// the PDF once, in order, on the pages the layout cut the row into, and the text after the
+// table follows on the last one.
+TEST(PdfOutput, ARowTallerThanAPageIsPrintedWholeOverItsPages) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (pdftotext) is not installed";
+    layouttest::GuiApplication();
+    auto cell = [](const char* word, int count) {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i) {
+            lines << QStringLiteral("%1%2").arg(QLatin1String(word)).arg(i);
+        }
+        return lines.join(QStringLiteral("\\par ")).toLatin1();
+    };
+    const QByteArray border = "\\brdrs\\brdrw10";
+    const QByteArray sides =
+        "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
+        "\\margl1134\\margr1134\\margt1134\\margb1134\n"
+        "\\pard\\plain\\f0\\fs24 Before\\par\n\\trowd\\trgaph108" +
+        sides + "\\cellx4800" + sides + "\\cellx9600\n\\pard\\plain\\intbl\\f0\\fs24 " +
+        cell("left", 120) + "\\cell\\pard\\plain\\intbl\\f0\\fs24 " + cell("right", 30) +
+        "\\cell\\row\n\\pard\\plain\\f0\\fs24 After\\par\n}";
+    TMvTextStorage document;
+    mvrtf::Load(document, rtf);
+    TMvQtFontDevice device;
+    TMvLayout layout(document, device);
+    layout.Rebuild();
+    ASSERT_GE(layout.PageCount(), 3);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tall.pdf"));
+    ASSERT_TRUE(mvdraw::RenderPdf(layout, pdf));
+    QStringList left;
+    QStringList right;
+    QString lastPage;
+    for (int n = 1; n <= layout.PageCount(); ++n) {
+        lastPage =
+            Output(pdftotext, {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                               QString::number(n), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(QStringLiteral("\\b(left|right)(\\d+)\\b"));
+        for (const QRegularExpressionMatch& m : word.globalMatch(lastPage)) {
+            (m.captured(1) == QStringLiteral("left") ? left : right) << m.captured(2);
+        }
+    }
+    auto numbers = [](int count) {
+        QStringList all;
+        for (int i = 1; i <= count; ++i) {
+            all << QString::number(i);
+        }
+        return all;
+    };
+    EXPECT_EQ(left, numbers(120));
+    EXPECT_EQ(right, numbers(30));
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("After"))) << lastPage.toStdString();
+}
+
 }  // namespace

@@ -126,6 +126,141 @@ TEST(Pagination, TableRowsAreAsHighAsTheirTallestCellWithBorders) {
     EXPECT_EQ(t.layout->Pages(0).Lines[2].y, 230 + table->Line(0).Height);
 }
 
+// A one-row table between two paragraphs whose two cells hold `left` and `right` short
+// paragraphs, in an area 2000 high (eight lines of 230).
+struct TallRowCase {
+    const char* name;
+    int left;
+    int right;
+    int slices;  // records of the row
+};
+
+class TallRows : public testing::TestWithParam<TallRowCase> {};
+
+void FillCell(TMvTextStorage& document, TMvTableCell& cell, int paragraphs) {
+    QStringList lines;
+    for (int i = 0; i < paragraphs; ++i) {
+        lines << QStringLiteral("c%1").arg(i);
+    }
+    document.InsertText(TMvPosition(cell.First(), 0), lines.join(QStringLiteral("\r\n")));
+}
+
+// Every line of every cell is on a page, in order, inside the text area, and the text after
+// the table follows its last slice.
+TEST_P(TallRows, ARowTallerThanAPageIsCutAtEachPageBottom) {
+    const TallRowCase& c = GetParam();
+    TestDocument t(4000, 2000);
+    t.Fill(QStringLiteral("before|after"));
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 1);
+    FillCell(t.document, *table->CellAt(0, 0), c.left);
+    FillCell(t.document, *table->CellAt(0, 1), c.right);
+    t.layout->Rebuild();
+    ASSERT_EQ(table->LineCount(), c.slices);
+    const int room = 2000;
+    std::vector<std::vector<TMvParagraph*>> shown(2);  // per cell, its lines' paragraphs
+    int lastPage = -1;
+    int below = 0;  // where the table's last slice ends
+    for (int page = 0; page < t.layout->PageCount(); ++page) {
+        for (const TMvPlacedLine& placed : t.layout->Pages(page).Lines) {
+            const TMvLineFormat& line = placed.paragraph->Line(placed.line);
+            EXPECT_LE(placed.y + line.Height, room) << "page " << page;
+            if (placed.paragraph != table) {
+                continue;
+            }
+            const auto& slice = static_cast<const TMvTableLineFormat&>(line);
+            const std::vector<TMvCellBox> boxes = mvlayout::SliceCells(*table, slice);
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                const TMvSliceLines lines = mvlayout::SliceLinesOf(slice, b, *boxes[b].cell);
+                int content = 0;
+                int index = 0;
+                const TMvTableCell& cell = *boxes[b].cell;
+                for (TMvParagraph* p = cell.First(); p;
+                     p = p == cell.Last() ? nullptr : p->Next()) {
+                    for (int i = 0; i < p->LineCount(); ++i, ++index) {
+                        if (index >= lines.First && index < lines.End) {
+                            shown[b].push_back(p);
+                            content += p->Line(i).Height;
+                        }
+                    }
+                }
+                EXPECT_LE(content + boxes[b].top + boxes[b].bottom, slice.Height);
+            }
+            EXPECT_EQ(slice.RowComplete, slice.Slice + 1 == c.slices);
+            EXPECT_GT(page, lastPage) << "one slice a page";
+            lastPage = page;
+            below = placed.y + slice.Height;
+        }
+    }
+    for (size_t b = 0; b < 2; ++b) {
+        const TMvTableCell& cell = *table->CellAt(0, static_cast<int>(b));
+        std::vector<TMvParagraph*> all;
+        for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+            all.push_back(p);
+        }
+        EXPECT_EQ(shown[b], all) << "cell " << b;
+    }
+    // "after" comes right below the last slice.
+    const int afterPage = t.Paragraph(table->Index() + 1).Line(0).Page;
+    EXPECT_EQ(afterPage, lastPage);
+    for (const TMvPlacedLine& placed : t.layout->Pages(afterPage).Lines) {
+        if (placed.paragraph == &t.Paragraph(table->Index() + 1)) {
+            EXPECT_EQ(placed.y, below);
+        }
+    }
+    // Every caret place of the cells is found where it is drawn.
+    for (int b = 0; b < 2; ++b) {
+        const TMvTableCell& cell = *table->CellAt(0, b);
+        for (TMvParagraph* p = cell.First(); p; p = p == cell.Last() ? nullptr : p->Next()) {
+            TMvLayout::Point point;
+            ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(p, 0), point)) << p->Index();
+            EXPECT_EQ(t.layout->PageOf(TMvPosition(p, 0)), point.page);
+            const TMvPosition found =
+                t.layout->PositionFromPoint(point.page, point.x + 1, point.y + 1);
+            EXPECT_EQ(found.Paragraph(), p) << "cell " << b << " " << p->Index();
+            EXPECT_EQ(found.Offset(), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TallRows,
+    testing::Values(
+        // 120 lines of 230 after "before": 7 on the first page, 8 on each page after.
+        TallRowCase{"OneTallCell", 120, 1, 16}, TallRowCase{"CellsOfDifferentHeights", 40, 12, 6},
+        TallRowCase{"ARowThatFitsStaysWhole", 3, 1, 1}),
+    [](const testing::TestParamInfo<TallRowCase>& info) { return info.param.name; });
+
+// Edits before a cut row and inside its cell cut it anew, as a whole new layout does.
+TEST(TallRows, EditsCutTheRowAsAWholeLayoutDoes) {
+    TestDocument t(4000, 2000);
+    t.Fill(QStringLiteral("before|after"));
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 1, 1000, 1);
+    FillCell(t.document, *table->CellAt(0, 0), 30);
+    t.layout->Rebuild();
+    ASSERT_GT(table->LineCount(), 1);
+    const QString original = layouttest::Describe(*t.layout);
+    auto expectAsRebuilt = [&](const char* step) {
+        const QString incremental = layouttest::Describe(*t.layout);
+        t.layout->Rebuild();
+        EXPECT_EQ(incremental, layouttest::Describe(*t.layout)) << step;
+    };
+    // Two lines before the table move every cut by two lines.
+    t.document.InsertText(TMvPosition(&t.Paragraph(0), 0), QStringLiteral("x\r\ny\r\n"));
+    expectAsRebuilt("insert before");
+    EXPECT_NE(layouttest::Describe(*t.layout), original);
+    TMvSelection lines;
+    lines.Set(&t.Paragraph(0), 0, &t.Paragraph(2), 0);
+    t.document.DeleteSelection(lines);
+    expectAsRebuilt("delete before");
+    EXPECT_EQ(layouttest::Describe(*t.layout), original);
+    // Ten more paragraphs in the cell: more slices.
+    const int slices = table->LineCount();
+    auto* cell = static_cast<TMvTextParagraph*>(table->CellAt(0, 0)->First());
+    t.document.InsertText(TMvPosition(cell, 0), QStringLiteral("n\r\n").repeated(10));
+    expectAsRebuilt("insert in the cell");
+    EXPECT_GT(table->LineCount(), slices);
+}
+
 TEST(Pagination, ReformatReportsEachPageItFormats) {
     TestDocument t;
     QStringList told;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <vector>
 
 // How a line ends.
 enum TMvLineEnd : quint8 {
@@ -48,12 +49,25 @@ public:
     int AreaWidth = 0;  // the width it was broken for
 };
 
-// One slice of a table row.
+// The lines of a table cell that one slice of its row shows, First ... End - 1, counted over
+// the cell's paragraphs.
+struct TMvSliceLines {
+    int First = 0;
+    int End = 0;
+    bool operator==(const TMvSliceLines&) const = default;
+};
+
+// One slice of a table row: the whole row, or the part of a row taller than a page that lies
+// on one page.
 class TMvTableLineFormat : public TMvLineFormat {
 public:
     void AdjustAfterEdit(int offset, int delta) override { Stale = true; }
+    bool IsWholeRow() const { return Cells.empty(); }
 
     int Row = 0;
     int Slice = 0;
-    bool RowComplete = true;
+    bool RowComplete = true;  // the row ends with this slice
+    // Per cell of the row (left to right, a spanning cell once) the lines of this slice; empty
+    // when the slice is the whole row.
+    std::vector<TMvSliceLines> Cells;
 };
