@@ -71,10 +71,6 @@ const char* SpecialWord(char16_t c) {
             return "lquote";
         case 0x2019:
             return "rquote";
-        case 0x00AB:
-            return "ldblquote";
-        case 0x00BB:
-            return "rdblquote";
         case 0x0013:
             return "mvobjbeg";
         case 0x0015:
