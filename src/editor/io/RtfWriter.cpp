@@ -308,6 +308,8 @@ void TMvRTFWriter::WriteHeader() {
     Put("\\ansi");
     Put("\\ansicpg1251");
     Put("\\uc1");
+    // The default paragraph style's font: what a reader gives text after \plain.
+    Word("\\deff", FontNumber(*FDocument.DefaultParagraphStyle()));
     WriteFontTable();
     WriteColourTable();
     WriteStyleSheet();
@@ -493,15 +495,19 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
             }
         }
     }
-    if (writes(spFontName)) {
-        Word("\\f", FontNumber(style));
-    }
-    // The size of a paragraph and of a run always, so that a reader without the stylesheet
-    // has it: a run's own, or its paragraph's where it has none.
+    // The font and size of a paragraph and of a run always, so that a reader without the
+    // stylesheet has them (\plain gives it the default font): a run's own, or its paragraph's
+    // where it has none.
     if (form == Form::Run) {
+        Word("\\f", FontNumber(style.IsDefined(spFontName) ? style : *paragraph));
         Word("\\fs", 2 * (style.IsDefined(spHeight) ? style : *paragraph).Height());
-    } else if (form == Form::Paragraph || writes(spHeight)) {
-        Word("\\fs", 2 * style.Height());
+    } else {
+        if (form == Form::Paragraph || writes(spFontName)) {
+            Word("\\f", FontNumber(style));
+        }
+        if (form == Form::Paragraph || writes(spHeight)) {
+            Word("\\fs", 2 * style.Height());
+        }
     }
     for (TMvAttribute a = spBold; a <= spHidden; ++a) {
         if (writes(a)) {
@@ -661,9 +667,15 @@ const std::vector<QByteArray>& TMvRTFWriter::RunWords(const TMvCharStyle* style,
     FCollected = &words;
     WriteFormatting(*style, Form::Run, named, &paragraphStyle);
     FCollected = nullptr;
-    // The size alone, the paragraph's, makes no group.
-    const QByteArray size = "\\fs" + QByteArray::number(2 * paragraphStyle.Height());
-    if (words.size() == 2 && words.front() == size) {
+    // The paragraph's font and size alone, also under the default character style's name,
+    // make no group.
+    std::vector<QByteArray> paragraphs = {
+        "\\f" + QByteArray::number(FontNumber(paragraphStyle)),
+        "\\fs" + QByteArray::number(2 * paragraphStyle.Height()), " "};
+    const bool plain = words == paragraphs;
+    paragraphs.insert(paragraphs.begin(),
+                      "\\cs" + QByteArray::number(StyleNumber(FDocument.DefaultCharStyle())));
+    if (plain || words == paragraphs) {
         words.clear();
     }
     return words;

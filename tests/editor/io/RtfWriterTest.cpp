@@ -155,6 +155,31 @@ TEST(RtfWriterFormatting, BoldRunIsAGroupInsideItsParagraph) {
     EXPECT_FALSE(StyleOf(*back, u"normal")->Bold());
 }
 
+// Readers that take no font from the stylesheet give text the default font (\deff) after
+// \plain: every paragraph and every run names its font.
+TEST(RtfWriterFormatting, DefaultFontAndEveryRunsFontAreWritten) {
+    TMvTextStorage document;
+    Type(document, QStringLiteral("Звичайний Arial знову"));
+    TMvCharStyle arial;
+    arial.SetFontName(QStringLiteral("Arial"));
+    arial.SetBold(true);
+    document.SetCharStyle(*First(document), 10, 15, arial);
+    const QString rtf = QString::fromLatin1(Unwrapped(Write(document)));
+    auto number = [&](const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(rtf);
+        EXPECT_TRUE(match.hasMatch()) << pattern.toStdString() << "\n" << rtf.toStdString();
+        return match.captured(1);
+    };
+    const QString times = number(QStringLiteral(R"(\{\\f(\d+)\\froman\\fcharset204 Times New Roman;)"));
+    const QString arialFont = number(QStringLiteral(R"(\{\\f(\d+)\\fswiss\\fcharset204 Arial;)"));
+    EXPECT_EQ(number(QStringLiteral(R"(\\deff(\d+))")), times);
+    EXPECT_EQ(number(QStringLiteral(R"(\\pard\\plain\\s\d+\\f(\d+)\\fs24 )")), times);
+    EXPECT_EQ(number(QStringLiteral(R"(\{\\f(\d+)\\fs24\\b Arial\})")), arialFont);
+    const auto back = Read(rtf.toLatin1());
+    EXPECT_EQ(StyleOf(*back, u"Arial")->FontName(), "Arial");
+    EXPECT_EQ(StyleOf(*back, u"знову")->FontName(), "Times New Roman");
+}
+
 // A run that switches off what its paragraph's style has, and a paragraph that takes back
 // what its named style has, are written with the word and "0" or the default value.
 TEST(RtfWriterFormatting, ValuesThatUndoTheStylesOnesAreWritten) {
@@ -345,7 +370,7 @@ TEST(RtfWriterStructure, TableOfSeveralRows) {
         const TMvTableParagraph* read = back->Tables(row);
         EXPECT_EQ(Chars(*back, read->Cells(1)->First()->Index()), QStringLiteral("р%1к1").arg(row));
     }
-    EXPECT_EQ(Write(*back), rtf);
+    EXPECT_EQ(FirstDifference(Write(*back), rtf), "the same");
 }
 
 }  // namespace
