@@ -14,9 +14,20 @@ namespace {
 constexpr int LineLimit = 80;
 constexpr qsizetype FlushSize = 64 * 1024;
 constexpr int TextBufferLimit = 20;  // a text token holds at most 21 characters
-// The character set of the code page the text is written in (Windows-1251): every font is
-// declared with it, so that other readers decode the \'hh bytes as this writer meant them.
+// The character set of the code page the text is written in (Windows-1251): every text font
+// is declared with it, so that other readers decode the \'hh bytes as this writer meant them.
 constexpr int AnsiCharSet = 204;
+// Symbol fonts keep their own character set: their glyphs are not letters of a code page.
+constexpr int SymbolCharSet = 2;
+
+int CharSetOf(const QString& face) {
+    for (const char* symbolFace : {"Symbol", "Wingdings", "Webdings", "Marlett"}) {
+        if (face.startsWith(QLatin1String(symbolFace), Qt::CaseInsensitive)) {
+            return SymbolCharSet;
+        }
+    }
+    return AnsiCharSet;
+}
 
 // The colour list starts with these, in this order; the first is the default colour.
 constexpr std::array<qint32, 17> StandardColours = {
@@ -245,14 +256,14 @@ QByteArray TMvRTFWriter::EscapedText(QStringView text) const {
 
 // ---- tables of the header ----
 
-// One font per face, in the order the styles name them; each with the code page's character
-// set, since that is what the text is written in.
+// One font per face, in the order the styles name them; a text font with the code page's
+// character set, since that is what the text is written in.
 void TMvRTFWriter::CollectFonts() {
     for (int i = 0; i < FDocument.Styles().Count(); ++i) {
         const auto* style = dynamic_cast<const TMvCharStyle*>(FDocument.Styles().Items(i));
         if (style && !FFontNumbers.contains(style->FontName())) {
             FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
-            FFonts.push_back({style->FontName(), AnsiCharSet, FamilyOf(*style)});
+            FFonts.push_back({style->FontName(), CharSetOf(style->FontName()), FamilyOf(*style)});
         }
     }
 }
@@ -367,7 +378,11 @@ void TMvRTFWriter::WriteStyleSheet() {
             Word("\\sbasedon", base);
         }
         if (paragraph) {
-            Word("\\snext", number);
+            const int next =
+                StyleNumber(static_cast<const TMvParagraphStyle&>(style).NextStyle());
+            if (next >= 0) {
+                Word("\\snext", next);
+            }
         }
         Put("\\sautoupd");
         Put(" ");

@@ -122,6 +122,19 @@ TEST(RtfWriterHeader, FontsColoursAndStyleSheet) {
         R"(\{\\fonttbl\{\\f0\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\{\\f1\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\})"));
     EXPECT_TRUE(fonts.match(QString::fromLatin1(rtf)).hasMatch()) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset204 Arial;}"));
+    // A symbol font keeps its own character set; its glyphs (as reading one gives them)
+    // come back in it.
+    Type(document, QStringLiteral("\uF061 "));
+    TMvCharStyle symbol;
+    symbol.SetFontName(QStringLiteral("Symbol"));
+    document.SetCharStyle(*First(document), 0, 1, symbol);
+    const QByteArray withSymbol = Write(document);
+    EXPECT_TRUE(Unwrapped(withSymbol).contains("\\ftech\\fcharset2 Symbol;}"))
+        << Unwrapped(withSymbol).constData();
+    const auto symbolBack = Read(withSymbol);
+    ASSERT_NE(StyleOf(*symbolBack, u"\uF061"), nullptr);
+    EXPECT_EQ(StyleOf(*symbolBack, u"\uF061")->FontName(), "Symbol");
+    EXPECT_EQ(FirstDifference(Write(*symbolBack), withSymbol), "the same");
     // The standard colours come first (red in the low byte), the automatic one as an empty
     // entry; the run's colour is one of them.
     EXPECT_TRUE(
