@@ -378,8 +378,7 @@ void TMvRTFWriter::WriteStyleSheet() {
             Word("\\sbasedon", base);
         }
         if (paragraph) {
-            const int next =
-                StyleNumber(static_cast<const TMvParagraphStyle&>(style).NextStyle());
+            const int next = StyleNumber(static_cast<const TMvParagraphStyle&>(style).NextStyle());
             if (next >= 0) {
                 Word("\\snext", next);
             }
@@ -684,9 +683,9 @@ const std::vector<QByteArray>& TMvRTFWriter::RunWords(const TMvCharStyle* style,
     FCollected = nullptr;
     // The paragraph's font and size alone, also under the default character style's name,
     // make no group.
-    std::vector<QByteArray> paragraphs = {
-        "\\f" + QByteArray::number(FontNumber(paragraphStyle)),
-        "\\fs" + QByteArray::number(2 * paragraphStyle.Height()), " "};
+    std::vector<QByteArray> paragraphs = {"\\f" + QByteArray::number(FontNumber(paragraphStyle)),
+                                          "\\fs" + QByteArray::number(2 * paragraphStyle.Height()),
+                                          " "};
     const bool plain = words == paragraphs;
     paragraphs.insert(paragraphs.begin(),
                       "\\cs" + QByteArray::number(StyleNumber(FDocument.DefaultCharStyle())));

@@ -183,7 +183,8 @@ TEST(RtfWriterFormatting, DefaultFontAndEveryRunsFontAreWritten) {
         EXPECT_TRUE(match.hasMatch()) << pattern.toStdString() << "\n" << rtf.toStdString();
         return match.captured(1);
     };
-    const QString times = number(QStringLiteral(R"(\{\\f(\d+)\\froman\\fcharset204 Times New Roman;)"));
+    const QString times =
+        number(QStringLiteral(R"(\{\\f(\d+)\\froman\\fcharset204 Times New Roman;)"));
     const QString arialFont = number(QStringLiteral(R"(\{\\f(\d+)\\fswiss\\fcharset204 Arial;)"));
     EXPECT_EQ(number(QStringLiteral(R"(\\deff(\d+))")), times);
     EXPECT_EQ(number(QStringLiteral(R"(\\pard\\plain\\s\d+\\f(\d+)\\fs24 )")), times);
