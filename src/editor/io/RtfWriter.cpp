@@ -393,11 +393,12 @@ void TMvRTFWriter::WriteStyleSheet() {
 
 // ---- formatting ----
 
-// Whether the formatting words carry the attribute: the values the reader would otherwise
-// take differ from the style's. In paragraph form that is the named style the paragraph
-// names; in run form the character style the run names where it defines the attribute, else
-// the paragraph's style; in the stylesheet the entry's base, and without one the values of a
-// new style (a character style without base writes every attribute it defines).
+// Whether the formatting words carry the attribute. Paragraphs and runs carry their styles'
+// formatting as well as the stylesheet does, for readers that take none from it: a paragraph
+// every value that is not the default or that undoes its named style's; a run every value
+// that differs from its paragraph's or undoes its named character style's. In the
+// stylesheet an entry writes what differs from its base, and without one the values of a new
+// style (a character style without base writes every attribute it defines).
 bool TMvRTFWriter::Writes(const TMvCharStyle& style, TMvAttribute a, Form form,
                           const TMvCustomStyle* reference,
                           const TMvParagraphStyle* paragraph) const {
@@ -415,13 +416,13 @@ bool TMvRTFWriter::Writes(const TMvCharStyle& style, TMvAttribute a, Form form,
     };
     switch (form) {
         case Form::Run:
-            if (reference && reference->IsDefined(a)) {
-                return differs(*reference);
+            if (reference && reference->IsDefined(a) && differs(*reference)) {
+                return true;
             }
             return differs(*paragraph);
         case Form::Paragraph:
-            if (reference) {
-                return differs(*reference);
+            if (reference && differs(*reference)) {
+                return true;
             }
             break;
         case Form::Sheet:

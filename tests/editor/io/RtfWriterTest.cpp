@@ -194,6 +194,39 @@ TEST(RtfWriterFormatting, DefaultFontAndEveryRunsFontAreWritten) {
     EXPECT_EQ(StyleOf(*back, u"знову")->FontName(), "Times New Roman");
 }
 
+// A heading stays bold and centred, and a bold character style stays bold, in readers that
+// take no formatting from the stylesheet.
+TEST(RtfWriterFormatting, StylesFormattingIsWrittenOnParagraphsAndRuns) {
+    TMvTextStorage document;
+    Type(document, QStringLiteral("Заголовок\r\nзвичайний сильний текст"));
+    auto heading = std::make_unique<TMvParagraphStyle>();
+    heading->SetStyleName(QStringLiteral("Заголовок 1"));
+    heading->SetBold(true);
+    heading->SetAlignment(paCenter);
+    TMvParagraphStyle* named = document.Styles().AddAs(std::move(heading));
+    named->SetBasedOn(document.DefaultParagraphStyle());
+    document.BeginChange();
+    First(document)->AssignStyle(named);
+    document.EndChange(TMvTextChange::cfFormat, First(document), 0, First(document),
+                       First(document)->Length());
+    auto strong = std::make_unique<TMvCharStyle>();
+    strong->SetStyleName(QStringLiteral("Сильний"));
+    strong->SetBold(true);
+    const TMvCharStyle* strongStyle = document.Styles().AddAs(std::move(strong));
+    document.SetCharStyle(*static_cast<TMvTextParagraph*>(document.Paragraphs(1)), 10, 17,
+                          *strongStyle);
+    const QString body = QString::fromLatin1(Unwrapped(Body(Write(document))));
+    static const QRegularExpression centredBold(
+        QStringLiteral(R"(\\pard\\plain\\s\d+\\qc(\\[a-z]+\d*)*\\b(\\[a-z]+\d*)* \S+\\par)"));
+    EXPECT_TRUE(centredBold.match(body).hasMatch()) << body.toStdString();
+    static const QRegularExpression boldRun(
+        QStringLiteral(R"(\{(\\[a-z]+\d*)*\\b(\\[a-z]+\d*)* \S+\})"));
+    const QRegularExpressionMatch run = boldRun.match(body, body.indexOf(QStringLiteral("\\par")));
+    EXPECT_TRUE(run.hasMatch()) << body.toStdString();
+    const auto back = Read(Write(document));
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
+}
+
 // A run that switches off what its paragraph's style has, and a paragraph that takes back
 // what its named style has, are written with the word and "0" or the default value.
 TEST(RtfWriterFormatting, ValuesThatUndoTheStylesOnesAreWritten) {
