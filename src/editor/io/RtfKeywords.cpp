@@ -33,8 +33,8 @@ const std::vector<Keyword>& Table() {
             {"emdash", A::Symbol, -1, 0, 0x2014},
             {"lquote", A::Symbol, -1, 0, 0x2018},
             {"rquote", A::Symbol, -1, 0, 0x2019},
-            {"ldblquote", A::Symbol, -1, 0, 0x00AB},
-            {"rdblquote", A::Symbol, -1, 0, 0x00BB},
+            {"ldblquote", A::Symbol, -1, 0, 0x201C},
+            {"rdblquote", A::Symbol, -1, 0, 0x201D},
             {"mvobjbeg", A::Symbol, -1, 0, 0x0013},
             {"mvobjend", A::Symbol, -1, 0, 0x0015},
             // generic properties

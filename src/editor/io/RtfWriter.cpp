@@ -14,9 +14,20 @@ namespace {
 constexpr int LineLimit = 80;
 constexpr qsizetype FlushSize = 64 * 1024;
 constexpr int TextBufferLimit = 20;  // a text token holds at most 21 characters
-// The character set of the code page the text is written in (Windows-1251): every font is
-// declared with it, so that other readers decode the \'hh bytes as this writer meant them.
+// The character set of the code page the text is written in (Windows-1251): every text font
+// is declared with it, so that other readers decode the \'hh bytes as this writer meant them.
 constexpr int AnsiCharSet = 204;
+// Symbol fonts keep their own character set: their glyphs are not letters of a code page.
+constexpr int SymbolCharSet = 2;
+
+int CharSetOf(const QString& face) {
+    for (const char* symbolFace : {"Symbol", "Wingdings", "Webdings", "Marlett"}) {
+        if (face.startsWith(QLatin1String(symbolFace), Qt::CaseInsensitive)) {
+            return SymbolCharSet;
+        }
+    }
+    return AnsiCharSet;
+}
 
 // The colour list starts with these, in this order; the first is the default colour.
 constexpr std::array<qint32, 17> StandardColours = {
@@ -71,10 +82,6 @@ const char* SpecialWord(char16_t c) {
             return "lquote";
         case 0x2019:
             return "rquote";
-        case 0x00AB:
-            return "ldblquote";
-        case 0x00BB:
-            return "rdblquote";
         case 0x0013:
             return "mvobjbeg";
         case 0x0015:
@@ -249,14 +256,14 @@ QByteArray TMvRTFWriter::EscapedText(QStringView text) const {
 
 // ---- tables of the header ----
 
-// One font per face, in the order the styles name them; each with the code page's character
-// set, since that is what the text is written in.
+// One font per face, in the order the styles name them; a text font with the code page's
+// character set, since that is what the text is written in.
 void TMvRTFWriter::CollectFonts() {
     for (int i = 0; i < FDocument.Styles().Count(); ++i) {
         const auto* style = dynamic_cast<const TMvCharStyle*>(FDocument.Styles().Items(i));
         if (style && !FFontNumbers.contains(style->FontName())) {
             FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
-            FFonts.push_back({style->FontName(), AnsiCharSet, FamilyOf(*style)});
+            FFonts.push_back({style->FontName(), CharSetOf(style->FontName()), FamilyOf(*style)});
         }
     }
 }
@@ -312,6 +319,8 @@ void TMvRTFWriter::WriteHeader() {
     Put("\\ansi");
     Put("\\ansicpg1251");
     Put("\\uc1");
+    // The default paragraph style's font: what a reader gives text after \plain.
+    Word("\\deff", FontNumber(*FDocument.DefaultParagraphStyle()));
     WriteFontTable();
     WriteColourTable();
     WriteStyleSheet();
@@ -369,7 +378,10 @@ void TMvRTFWriter::WriteStyleSheet() {
             Word("\\sbasedon", base);
         }
         if (paragraph) {
-            Word("\\snext", number);
+            const int next = StyleNumber(static_cast<const TMvParagraphStyle&>(style).NextStyle());
+            if (next >= 0) {
+                Word("\\snext", next);
+            }
         }
         Put("\\sautoupd");
         Put(" ");
@@ -381,11 +393,12 @@ void TMvRTFWriter::WriteStyleSheet() {
 
 // ---- formatting ----
 
-// Whether the formatting words carry the attribute: the values the reader would otherwise
-// take differ from the style's. In paragraph form that is the named style the paragraph
-// names; in run form the character style the run names where it defines the attribute, else
-// the paragraph's style; in the stylesheet the entry's base, and without one the values of a
-// new style (a character style without base writes every attribute it defines).
+// Whether the formatting words carry the attribute. Paragraphs and runs carry their styles'
+// formatting as well as the stylesheet does, for readers that take none from it: a paragraph
+// every value that is not the default or that undoes its named style's; a run every value
+// that differs from its paragraph's or undoes its named character style's. In the
+// stylesheet an entry writes what differs from its base, and without one the values of a new
+// style (a character style without base writes every attribute it defines).
 bool TMvRTFWriter::Writes(const TMvCharStyle& style, TMvAttribute a, Form form,
                           const TMvCustomStyle* reference,
                           const TMvParagraphStyle* paragraph) const {
@@ -403,13 +416,13 @@ bool TMvRTFWriter::Writes(const TMvCharStyle& style, TMvAttribute a, Form form,
     };
     switch (form) {
         case Form::Run:
-            if (reference && reference->IsDefined(a)) {
-                return differs(*reference);
+            if (reference && reference->IsDefined(a) && differs(*reference)) {
+                return true;
             }
             return differs(*paragraph);
         case Form::Paragraph:
-            if (reference) {
-                return differs(*reference);
+            if (reference && differs(*reference)) {
+                return true;
             }
             break;
         case Form::Sheet:
@@ -497,15 +510,19 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
             }
         }
     }
-    if (writes(spFontName)) {
-        Word("\\f", FontNumber(style));
-    }
-    // The size of a paragraph and of a run always, so that a reader without the stylesheet
-    // has it: a run's own, or its paragraph's where it has none.
+    // The font and size of a paragraph and of a run always, so that a reader without the
+    // stylesheet has them (\plain gives it the default font): a run's own, or its paragraph's
+    // where it has none.
     if (form == Form::Run) {
+        Word("\\f", FontNumber(style.IsDefined(spFontName) ? style : *paragraph));
         Word("\\fs", 2 * (style.IsDefined(spHeight) ? style : *paragraph).Height());
-    } else if (form == Form::Paragraph || writes(spHeight)) {
-        Word("\\fs", 2 * style.Height());
+    } else {
+        if (form == Form::Paragraph || writes(spFontName)) {
+            Word("\\f", FontNumber(style));
+        }
+        if (form == Form::Paragraph || writes(spHeight)) {
+            Word("\\fs", 2 * style.Height());
+        }
     }
     for (TMvAttribute a = spBold; a <= spHidden; ++a) {
         if (writes(a)) {
@@ -665,9 +682,15 @@ const std::vector<QByteArray>& TMvRTFWriter::RunWords(const TMvCharStyle* style,
     FCollected = &words;
     WriteFormatting(*style, Form::Run, named, &paragraphStyle);
     FCollected = nullptr;
-    // The size alone, the paragraph's, makes no group.
-    const QByteArray size = "\\fs" + QByteArray::number(2 * paragraphStyle.Height());
-    if (words.size() == 2 && words.front() == size) {
+    // The paragraph's font and size alone, also under the default character style's name,
+    // make no group.
+    std::vector<QByteArray> paragraphs = {"\\f" + QByteArray::number(FontNumber(paragraphStyle)),
+                                          "\\fs" + QByteArray::number(2 * paragraphStyle.Height()),
+                                          " "};
+    const bool plain = words == paragraphs;
+    paragraphs.insert(paragraphs.begin(),
+                      "\\cs" + QByteArray::number(StyleNumber(FDocument.DefaultCharStyle())));
+    if (plain || words == paragraphs) {
         words.clear();
     }
     return words;

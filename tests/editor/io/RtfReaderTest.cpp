@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
             u"Да Ä"},
         TextCase{R"({\rtf1{\fonttbl{\f0\fcharset238 Arial;}}\f0 \'b9\'e8})", u"ąč"},
         TextCase{R"({\rtf1 a\tab b\line c\~d\emdash e\ldblquote f\rdblquote})",
-                 u"a\tb\vc\u00A0d\u2014e\u00ABf\u00BB"},
+                 u"a\tb\vc\u00A0d\u2014e\u201Cf\u201D"},
+        // The words are the curly quotes, as word processors write them; guillemets are bytes.
+        TextCase{R"({\rtf1 \'ab\'e0\'bb \u171\'3fa\u187\'3f})",
+                 u"\u00AB\u0430\u00BB \u00ABa\u00BB"},
         TextCase{R"({\rtf1 \{x\}\\y})", u"{x}\\y"}, TextCase{R"({\rtf1 C:\\Users})", u"C:\\Users"},
         TextCase{"{\\rtf1 a\r\nb\nc}", u"abc"},
         TextCase{R"({\rtf1 a{\*\unknown {\b x}}b\keepn c})", u"abc"},

@@ -63,7 +63,7 @@ TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Chars(*back, i), lines[i]);
     }
-    EXPECT_EQ(Write(*back), rtf);
+    EXPECT_EQ(FirstDifference(Write(*back), rtf), "the same");
 }
 
 // ---- objects ----
@@ -151,7 +151,7 @@ TEST_F(RtfRoundTripObjects, InputFieldIsWrittenWithItsTextAndProperties) {
     EXPECT_EQ(field->Caption(), QStringLiteral("Прізвище"));
     EXPECT_EQ(field->Width(), 800);
     EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
-    EXPECT_EQ(Write(*back), rtf);
+    EXPECT_EQ(FirstDifference(Write(*back), rtf), "the same");
 }
 
 // A region over two paragraphs holding fields, a nested text object and formatting; other
@@ -184,7 +184,7 @@ TEST_F(RtfRoundTripObjects, RegionWithFieldsAndNestedObjects) {
         EXPECT_EQ(back->Objects(i)->Parent(), back->Objects(0)) << i;
     }
     EXPECT_EQ(back->Objects(0)->Comment(), placed->Comment());
-    EXPECT_EQ(Write(*back), rtf);
+    EXPECT_EQ(FirstDifference(Write(*back), rtf), "the same");
 }
 
 TEST_F(RtfRoundTripObjects, ObjectInATableCell) {

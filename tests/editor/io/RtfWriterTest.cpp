@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EscapeCase{u"a{b}", "a\\{b\\}"}, EscapeCase{u"c:\\d", "c:\\\\d"},
                     EscapeCase{u"\tx", "\\tab x"}, EscapeCase{u"\t1", "\\tab 1"},
                     EscapeCase{u"\t y", "\\tab  y"}, EscapeCase{u"\t,", "\\tab,"},
-                    EscapeCase{u"«так»", "\\ldblquote\\'f2\\'e0\\'ea\\rdblquote"},
-                    EscapeCase{u"«a»", "\\ldblquote a\\rdblquote"}, EscapeCase{u"ж", "\\'e6"},
+                    EscapeCase{u"«так»", "\\'ab\\'f2\\'e0\\'ea\\'bb"},
+                    EscapeCase{u"«a» “b”", "\\'aba\\'bb \\'93b\\'94"}, EscapeCase{u"ж", "\\'e6"},
                     EscapeCase{u"a\u263Ab", "a\\u9786\\'3fb"},
                     EscapeCase{u"\U0001F600", "\\u-10179\\'3f\\u-8704\\'3f"},
                     EscapeCase{u"a\u00A0b\u2014c\u001Fd", "a\\~b\\emdash c\\-d"},
@@ -122,6 +122,19 @@ TEST(RtfWriterHeader, FontsColoursAndStyleSheet) {
         R"(\{\\fonttbl\{\\f0\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\{\\f1\\f(roman|swiss)\\fcharset204 [A-Za-z ]+;\}\})"));
     EXPECT_TRUE(fonts.match(QString::fromLatin1(rtf)).hasMatch()) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\fswiss\\fcharset204 Arial;}"));
+    // A symbol font keeps its own character set; its glyphs (as reading one gives them)
+    // come back in it.
+    Type(document, QStringLiteral("\uF061 "));
+    TMvCharStyle symbol;
+    symbol.SetFontName(QStringLiteral("Symbol"));
+    document.SetCharStyle(*First(document), 0, 1, symbol);
+    const QByteArray withSymbol = Write(document);
+    EXPECT_TRUE(Unwrapped(withSymbol).contains("\\ftech\\fcharset2 Symbol;}"))
+        << Unwrapped(withSymbol).constData();
+    const auto symbolBack = Read(withSymbol);
+    ASSERT_NE(StyleOf(*symbolBack, u"\uF061"), nullptr);
+    EXPECT_EQ(StyleOf(*symbolBack, u"\uF061")->FontName(), "Symbol");
+    EXPECT_EQ(FirstDifference(Write(*symbolBack), withSymbol), "the same");
     // The standard colours come first (red in the low byte), the automatic one as an empty
     // entry; the run's colour is one of them.
     EXPECT_TRUE(
@@ -153,6 +166,65 @@ TEST(RtfWriterFormatting, BoldRunIsAGroupInsideItsParagraph) {
     const auto back = Read(Write(document));
     EXPECT_TRUE(StyleOf(*back, u"bold")->Bold());
     EXPECT_FALSE(StyleOf(*back, u"normal")->Bold());
+}
+
+// Readers that take no font from the stylesheet give text the default font (\deff) after
+// \plain: every paragraph and every run names its font.
+TEST(RtfWriterFormatting, DefaultFontAndEveryRunsFontAreWritten) {
+    TMvTextStorage document;
+    Type(document, QStringLiteral("Звичайний Arial знову"));
+    TMvCharStyle arial;
+    arial.SetFontName(QStringLiteral("Arial"));
+    arial.SetBold(true);
+    document.SetCharStyle(*First(document), 10, 15, arial);
+    const QString rtf = QString::fromLatin1(Unwrapped(Write(document)));
+    auto number = [&](const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(rtf);
+        EXPECT_TRUE(match.hasMatch()) << pattern.toStdString() << "\n" << rtf.toStdString();
+        return match.captured(1);
+    };
+    const QString times =
+        number(QStringLiteral(R"(\{\\f(\d+)\\froman\\fcharset204 Times New Roman;)"));
+    const QString arialFont = number(QStringLiteral(R"(\{\\f(\d+)\\fswiss\\fcharset204 Arial;)"));
+    EXPECT_EQ(number(QStringLiteral(R"(\\deff(\d+))")), times);
+    EXPECT_EQ(number(QStringLiteral(R"(\\pard\\plain\\s\d+\\f(\d+)\\fs24 )")), times);
+    EXPECT_EQ(number(QStringLiteral(R"(\{\\f(\d+)\\fs24\\b Arial\})")), arialFont);
+    const auto back = Read(rtf.toLatin1());
+    EXPECT_EQ(StyleOf(*back, u"Arial")->FontName(), "Arial");
+    EXPECT_EQ(StyleOf(*back, u"знову")->FontName(), "Times New Roman");
+}
+
+// A heading stays bold and centred, and a bold character style stays bold, in readers that
+// take no formatting from the stylesheet.
+TEST(RtfWriterFormatting, StylesFormattingIsWrittenOnParagraphsAndRuns) {
+    TMvTextStorage document;
+    Type(document, QStringLiteral("Заголовок\r\nзвичайний сильний текст"));
+    auto heading = std::make_unique<TMvParagraphStyle>();
+    heading->SetStyleName(QStringLiteral("Заголовок 1"));
+    heading->SetBold(true);
+    heading->SetAlignment(paCenter);
+    TMvParagraphStyle* named = document.Styles().AddAs(std::move(heading));
+    named->SetBasedOn(document.DefaultParagraphStyle());
+    document.BeginChange();
+    First(document)->AssignStyle(named);
+    document.EndChange(TMvTextChange::cfFormat, First(document), 0, First(document),
+                       First(document)->Length());
+    auto strong = std::make_unique<TMvCharStyle>();
+    strong->SetStyleName(QStringLiteral("Сильний"));
+    strong->SetBold(true);
+    const TMvCharStyle* strongStyle = document.Styles().AddAs(std::move(strong));
+    document.SetCharStyle(*static_cast<TMvTextParagraph*>(document.Paragraphs(1)), 10, 17,
+                          *strongStyle);
+    const QString body = QString::fromLatin1(Unwrapped(Body(Write(document))));
+    static const QRegularExpression centredBold(
+        QStringLiteral(R"(\\pard\\plain\\s\d+\\qc(\\[a-z]+\d*)*\\b(\\[a-z]+\d*)* \S+\\par)"));
+    EXPECT_TRUE(centredBold.match(body).hasMatch()) << body.toStdString();
+    static const QRegularExpression boldRun(
+        QStringLiteral(R"(\{(\\[a-z]+\d*)*\\b(\\[a-z]+\d*)* \S+\})"));
+    const QRegularExpressionMatch run = boldRun.match(body, body.indexOf(QStringLiteral("\\par")));
+    EXPECT_TRUE(run.hasMatch()) << body.toStdString();
+    const auto back = Read(Write(document));
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
 }
 
 // A run that switches off what its paragraph's style has, and a paragraph that takes back
@@ -345,7 +417,7 @@ TEST(RtfWriterStructure, TableOfSeveralRows) {
         const TMvTableParagraph* read = back->Tables(row);
         EXPECT_EQ(Chars(*back, read->Cells(1)->First()->Index()), QStringLiteral("р%1к1").arg(row));
     }
-    EXPECT_EQ(Write(*back), rtf);
+    EXPECT_EQ(FirstDifference(Write(*back), rtf), "the same");
 }
 
 }  // namespace

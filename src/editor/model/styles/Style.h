@@ -261,6 +261,7 @@ public:
 
     // The style a paragraph split from one of this style gets: always this one.
     TMvParagraphStyle* NextStyle() { return this; }
+    const TMvParagraphStyle* NextStyle() const { return this; }
 
     const TMvPropertyList& Properties() const override;
     void DefineProperties(TMvFiler& filer) override;
