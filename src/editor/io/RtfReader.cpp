@@ -1061,6 +1061,8 @@ void TMvRTFReader::EndTable() {
     FRowDef.reset();
     FCellDef = TRTFTableCell();
     FRowDefinitionStarted = false;
+    FNestedRows = 0;
+    FOuterRowDef.reset();
     FTable = nullptr;
     FCell = -1;
 }
@@ -1075,8 +1077,8 @@ TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
 
 void TMvRTFReader::EndCell() {
     EndParagraph();  // may end the table when the paragraph is no longer in one
-    if (!FTable || FCell < 0) {
-        // A \cell outside a row ends the paragraph.
+    if (!FTable || FCell < 0 || FNestedRows > 0) {
+        // A \cell outside a row, or of a row nested in a cell, ends the paragraph.
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
         return;
@@ -1099,6 +1101,28 @@ void TMvRTFReader::EndRow() {
     FParagraph = ParagraphAfterTable();
     FCell = -1;
     FPreviousRow = FRowDef ? std::make_unique<TRTFTableRow>(*FRowDef) : nullptr;
+}
+
+// Word processors write a table inside a cell as rows defined within the cell. Tables do not
+// nest, so the inner rows' cells go into the enclosing cell as paragraphs, and the enclosing
+// row's definition is kept for its remaining cells.
+void TMvRTFReader::BeginNestedRow() {
+    if (FNestedRows++ == 0) {
+        FOuterRowDef = std::move(FRowDef);
+    }
+    FRowDef = std::make_unique<TRTFTableRow>();
+    FCellDef = TRTFTableCell();
+}
+
+void TMvRTFReader::EndNestedRow() {
+    if (!FNewParagraphNeeded) {  // text after the row's last \cell
+        EndParagraph();
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+    }
+    if (--FNestedRows == 0) {
+        FRowDef = std::move(FOuterRowDef);
+    }
 }
 
 TMvCustomBorder* TMvRTFReader::TargetBorder() {
@@ -1331,7 +1355,11 @@ void TMvRTFReader::HandleWord(const Token& token) {
             // A row with fewer cells than its definition ends here all the same.
             if (c.destination == TRTFDestination::Normal ||
                 c.destination == TRTFDestination::ObjectText) {
-                EndRow();
+                if (FNestedRows > 0) {
+                    EndNestedRow();
+                } else {
+                    EndRow();
+                }
             }
             break;
         case Action::Property: {
@@ -1582,8 +1610,13 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.inTable = true;
             break;
         case Action::RowDefinition:
-            FRowDef = std::make_unique<TRTFTableRow>();
             c.borderTarget = TRTFContext::BorderTarget::None;
+            if (FTable && FCell >= 0 && (c.destination == TRTFDestination::Normal ||
+                                           c.destination == TRTFDestination::ObjectText)) {
+                BeginNestedRow();  // a row inside a cell of the row being read
+                break;
+            }
+            FRowDef = std::make_unique<TRTFTableRow>();
             FRowDefinitionStarted = true;
             FNewParagraphNeeded = false;
             break;

@@ -233,6 +233,9 @@ private:
     void EndTable();
     void EndCell();
     void EndRow();
+    // A row defined inside a cell of the row being read: its cells become paragraphs of that cell.
+    void BeginNestedRow();
+    void EndNestedRow();
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
 
@@ -280,6 +283,9 @@ private:
     TRTFTableCell FCellDef;
     std::unique_ptr<TRTFTableRow> FPreviousRow;
     bool FRowDefinitionStarted = false;
+    // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
+    int FNestedRows = 0;
+    std::unique_ptr<TRTFTableRow> FOuterRowDef;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.

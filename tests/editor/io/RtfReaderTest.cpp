@@ -342,6 +342,19 @@ TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
             R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
             R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
             "outer/in1/in2/,right"},
+        Case{"rows defined inside a cell, two of them",
+             R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl left\cell)"
+             R"(\trowd\cellx1500\cellx3000\pard\intbl in1\cell in2\cell\row)"
+             R"(\trowd\cellx1500\cellx3000\pard\intbl in3\cell in4\cell\row)"
+             R"(\pard\intbl tail\cell\row\trowd\cellx3000\cellx6000\pard\intbl c\cell d\cell\row)"
+             R"(\pard after})",
+             "left,in1/in2/in3/in4/tail;c,d"},
+        Case{"a table in a cell without nesting marks",
+             R"({\rtf1{\trowd\cellx3000\cellx6000\trkeep\intbl{{\pard\intbl left\par}\cell})"
+             R"({{\pard\intbl top\par}{\trowd\cellx1500\cellx3000\trkeep\intbl)"
+             R"({{\pard\intbl\intbl in1\par}\cell}{{\pard\intbl\intbl in2\par}\cell}\intbl\row})"
+             R"({\pard\intbl tail\par}\cell}\intbl\row}{\pard after\par}})",
+             "left/,top/in1//in2//tail/"},
     };
     for (const Case& c : cases) {
         const auto document = Read(c.rtf);
