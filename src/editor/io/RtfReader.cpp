@@ -582,6 +582,12 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
         HandleWord(token);
         return true;
     }
+    if (token.keyword && (token.keyword->action == Action::ListTable ||
+                          token.keyword->action == Action::ListOverrideTable ||
+                          token.keyword->action == Action::ParagraphNumbering)) {
+        HandleWord(token);
+        return true;
+    }
     // A field's result is the text a reader sees, also where it is written as a destination.
     return token.keyword && token.keyword->action == Action::FieldResult;
 }
@@ -671,6 +677,13 @@ void TMvRTFReader::InsertRun(const QString& raw) {
     }
     PrepareParagraph();
     TMvCharStyle* style = CharStyle();
+    if (FParagraph != FNumberedParagraph) {
+        // The paragraph's first text: its number goes first, unless the writer wrote it.
+        FNumberedParagraph = FParagraph;
+        if (!Top().listText) {
+            text.prepend(ParagraphNumber());
+        }
+    }
     FDocument.InsertText(TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), text, style);
 }
 
@@ -819,6 +832,9 @@ void TMvRTFReader::ResetParagraphFormatting() {
     format->SetAlignment(paLeft);
     c.paraFormat = std::move(format);
     c.inTable = false;
+    c.listOverride = 0;
+    c.listLevel = 0;
+    c.ownNumbering = -1;
     c.namedPara = -1;
     c.paraChanged = true;
     FParagraphStartPending = true;
@@ -1134,6 +1150,130 @@ TMvCustomBorder* TMvRTFReader::TargetBorder() {
         return FCellDef.borders.Side(c.borderSide);
     }
     return nullptr;
+}
+
+// ---- list numbers ----
+
+QString TMvRTFReader::ListGroupText(const Token& token) {
+    if (token.kind == Token::Wide) {
+        return QString(QChar(token.wide));
+    }
+    if (token.kind != Token::Byte) {
+        return {};
+    }
+    // Characters below a space are the lengths and number places of a list level's text.
+    const auto byte = static_cast<uchar>(token.byte);
+    return byte < 0x20 ? QString(QChar(byte))
+                       : rtfcodepage::Decode(CurrentCodePage(), QByteArrayView(&token.byte, 1));
+}
+
+void TMvRTFReader::ReadListTable() {
+    QString levelText;
+    bool readingText = false;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Word && token.keyword &&
+            token.keyword->action == Action::ListPart) {
+            switch (token.keyword->value) {
+                case rtfkeywords::lpList:
+                    FListNumbers.BeginList();
+                    break;
+                case rtfkeywords::lpListId:
+                    FListNumbers.SetListId(token.parameter);
+                    break;
+                case rtfkeywords::lpLevel:
+                    FListNumbers.BeginLevel();
+                    readingText = false;
+                    break;
+                case rtfkeywords::lpLevelFormat:
+                    FListNumbers.SetLevelFormat(token.parameter);
+                    break;
+                case rtfkeywords::lpLevelStart:
+                    FListNumbers.SetLevelStart(token.parameter);
+                    break;
+                case rtfkeywords::lpLevelText:
+                    levelText.clear();
+                    readingText = true;
+                    break;
+                default:
+                    break;
+            }
+        } else if (readingText) {
+            // The text ends after as many characters as its first one counts.
+            levelText += ListGroupText(token);
+            if (!levelText.isEmpty() && levelText.size() > levelText.at(0).unicode()) {
+                FListNumbers.SetLevelText(levelText);
+                readingText = false;
+            }
+        }
+    });
+    Pop();
+}
+
+void TMvRTFReader::ReadListOverrides() {
+    int listId = 0;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind != Token::Word || !token.keyword) {
+            return;
+        }
+        if (token.keyword->action == Action::ListPart &&
+            token.keyword->value == rtfkeywords::lpListId) {
+            listId = token.parameter;
+        } else if (token.keyword->action == Action::ListOverride) {
+            FListNumbers.AddOverride(token.parameter, listId);
+        }
+    });
+    Pop();
+}
+
+void TMvRTFReader::ReadOwnNumbering() {
+    TRTFListNumbers::Own numbering;
+    QString* text = nullptr;
+    ReadRestOfGroup([&](const Token& token, int depth) {
+        if (token.kind == Token::Word && token.keyword &&
+            token.keyword->action == Action::ListPart) {
+            switch (token.keyword->value) {
+                case rtfkeywords::lpNumberBullet:
+                    numbering.format = TRTFListNumbers::Bullet;
+                    break;
+                case rtfkeywords::lpNumberFormat:
+                    numbering.format = token.keyword->property;
+                    break;
+                case rtfkeywords::lpNumberStart:
+                    numbering.start = token.parameter;
+                    break;
+                case rtfkeywords::lpTextAfter:
+                    text = &numbering.after;
+                    break;
+                case rtfkeywords::lpTextBefore:
+                    text = &numbering.before;
+                    break;
+                default:
+                    break;
+            }
+        } else if (text && depth > 0) {
+            *text += ListGroupText(token);
+        }
+    });
+    Pop();
+    if (!FStack.empty()) {
+        FOwnNumberings.push_back(std::move(numbering));
+        Top().ownNumbering = static_cast<int>(FOwnNumberings.size()) - 1;
+    }
+}
+
+QString TMvRTFReader::ParagraphNumber() {
+    const TRTFContext& c = Top();
+    if (c.destination != TRTFDestination::Normal) {
+        return {};
+    }
+    if (c.listOverride > 0) {
+        return FListNumbers.Next(c.listOverride, c.listLevel);
+    }
+    if (c.ownNumbering >= 0) {
+        return FListNumbers.Next(FOwnNumberings[static_cast<size_t>(c.ownNumbering)]);
+    }
+    FListNumbers.InterruptOwn();
+    return {};
 }
 
 // ---- objects ----
@@ -1611,8 +1751,9 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::RowDefinition:
             c.borderTarget = TRTFContext::BorderTarget::None;
-            if (FTable && FCell >= 0 && (c.destination == TRTFDestination::Normal ||
-                                           c.destination == TRTFDestination::ObjectText)) {
+            if (FTable && FCell >= 0 &&
+                (c.destination == TRTFDestination::Normal ||
+                 c.destination == TRTFDestination::ObjectText)) {
                 BeginNestedRow();  // a row inside a cell of the row being read
                 break;
             }
@@ -1706,6 +1847,26 @@ void TMvRTFReader::HandleWord(const Token& token) {
                 c.destination == TRTFDestination::ObjectText) {
                 EndCell();
             }
+            break;
+        case Action::ListTable:
+            ReadListTable();
+            break;
+        case Action::ListOverrideTable:
+            ReadListOverrides();
+            break;
+        case Action::ParagraphNumbering:
+            ReadOwnNumbering();
+            break;
+        case Action::ListOverride:
+            c.listOverride = n;
+            break;
+        case Action::ListLevel:
+            c.listLevel = n;
+            break;
+        case Action::ListText:
+            c.listText = true;
+            break;
+        case Action::ListPart:
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/io/RtfKeywords.h"
+#include "editor/io/RtfListNumbers.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Borders.h"
 
@@ -80,6 +81,10 @@ struct TRTFContext {
     int borderSide = 0;
     int codePage = 0;  // 0: the document's
     int unicodeSkip = 1;
+    int listOverride = 0;   // \ls: the paragraph's list, 0 for none
+    int listLevel = 0;      // \ilvl
+    int ownNumbering = -1;  // the paragraph's \pn, an index of the reader's numberings
+    bool listText = false;  // inside the text a writer gave for a number
 };
 
 // The document's styles chosen for formats already met: text runs and paragraphs repeat a few
@@ -239,6 +244,15 @@ private:
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
 
+    // ---- list numbers ----
+    void ReadListTable();
+    void ReadListOverrides();
+    void ReadOwnNumbering();
+    // The text of a number read from a list-table or \pn group.
+    QString ListGroupText(const Token& token);
+    // The number of the paragraph that receives its first text, or none.
+    QString ParagraphNumber();
+
     // ---- objects ----
     void ReadObject();
     // The fields inside a container just placed take back the numbers written for them.
@@ -276,6 +290,10 @@ private:
     TMvTextParagraph* FParagraph = nullptr;
     bool FParagraphStartPending = false;
     bool FNewParagraphNeeded = false;
+
+    TRTFListNumbers FListNumbers;
+    std::vector<TRTFListNumbers::Own> FOwnNumberings;
+    TMvTextParagraph* FNumberedParagraph = nullptr;  // the paragraph whose number was decided
 
     TMvTableParagraph* FTable = nullptr;
     int FCell = -1;  // the current cell of the table's row; -1 once the row has ended

@@ -384,6 +384,43 @@ TEST(RtfReaderTables, RowLeftBeforeItsLastCellContinuesAfterTheTable) {
     EXPECT_TRUE(MainText(*document).endsWith(u"<table>|b|c")) << MainText(*document).toStdString();
 }
 
+TEST(RtfReaderLists, NumbersOfListsWithoutTheirTextAreRead) {
+    const char* const listTable =
+        R"({\*\listtable{\list\listtemplateid5{\listlevel\levelnfc0\levelstartat1)"
+        R"({\leveltext\'02\'00.;}{\levelnumbers\'01;}})"
+        R"({\listlevel\levelnfc4\levelstartat1{\leveltext\leveltemplateid9\'04\'00.\'01);})"
+        R"({\levelnumbers\'01\'03;}}\listid7})"
+        R"({\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}}\listid8}})"
+        R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1})"
+        R"({\listoverride\listid8\ls2}})";
+    struct Case {
+        const char* what;
+        QByteArray rtf;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"a list table with levels, restarting the lower level",
+         QByteArray("{\\rtf1") + listTable +
+             R"(\pard\ls1 one\par\pard\ls1\ilvl1 sub\par\pard\ls1\ilvl1 sub\par\pard\ls1 two\par)"
+             R"(\pard\ls1\ilvl1 sub\par\pard\ls2 dot\par\pard\ls9 undefined\par\pard plain})",
+         u"1.\tone|1.a)\tsub|1.b)\tsub|2.\ttwo|2.a)\tsub|\u2022\tdot|undefined|plain"},
+        {"numbers the writer gave as text are not doubled",
+         QByteArray("{\\rtf1") + listTable +
+             R"(\pard\ls1{\listtext 1.\tab}one\par\pard{\listtext\pard 2.\tab}\ls1 two})",
+         u"1.\tone|2.\ttwo"},
+        {"paragraph numbering, interrupted by a paragraph without",
+         R"({\rtf1\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}a\par)"
+         R"(\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}b\par\pard c\par)"
+         R"(\pard{\*\pn\pnlvlbody\pndec{\pntxtb (}{\pntxta )}}d\par)"
+         R"(\pard{\*\pn\pnlvlblt{\pntxtb \u8226 ?}}e\par)"
+         R"(\pard{\pntext 9.\tab}{\*\pn\pnlvlbody\pndec}f})",
+         u"IV)\ta|V)\tb|c|(1)\td|\u2022\te|9.\tf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainText(*Read(c.rtf)), QString::fromUtf16(c.text)) << c.what;
+    }
+}
+
 TEST(RtfReaderObjects, UnregisteredClassLeavesItsTextPlain) {
     const auto document =
         Read(R"({\rtf1 a{\mvobj{\*\mvclass TNoSuchObject}{\mvobjtxt inner}{\*\mvprops 0000}}b})");
