@@ -129,10 +129,9 @@ const std::vector<Keyword>& Table() {
             {"footerl", A::SkipGroup},
             {"footerr", A::SkipGroup},
             {"footerf", A::SkipGroup},
-            // Pictures and notes of other word processors: their data is not text.
+            // Pictures of other word processors: their data is not text.
             {"pict", A::SkipGroup},
             {"nonshppict", A::SkipGroup},
-            {"footnote", A::SkipGroup},
             {"fldinst", A::SkipGroup},
             {"fldrslt", A::FieldResult},
             {"paperw", A::PaperWidth},
@@ -209,6 +208,8 @@ const std::vector<Keyword>& Table() {
             {"cellx", A::CellRight},
             {"cell", A::Cell},
             {"row", A::Row},
+            {"footnote", A::Footnote},
+            {"chftn", A::FootnoteMark},
             // list numbering
             {"listtable", A::ListTable},
             {"listoverridetable", A::ListOverrideTable},

@@ -87,6 +87,8 @@ enum class Action : quint8 {
     ListText,            // the text a writer gave for the paragraph's number
     ParagraphNumbering,  // \pn
     ListPart,            // a word of the list table or of \pn; the value says which
+    FootnoteMark,        // \chftn
+    Footnote,
     Ignored,
 };
 

@@ -147,6 +147,7 @@ void TMvRTFReader::Read() {
     }
     ParseUntil(1);
     FlushText();
+    PlaceNotes();
     FStack.clear();
     if (FOpenGroups > 0) {
         NoteDamage(QStringLiteral("файл обривається, не закрито груп: %1").arg(FOpenGroups));
@@ -584,7 +585,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
     }
     if (token.keyword && (token.keyword->action == Action::ListTable ||
                           token.keyword->action == Action::ListOverrideTable ||
-                          token.keyword->action == Action::ParagraphNumbering)) {
+                          token.keyword->action == Action::ParagraphNumbering ||
+                          token.keyword->action == Action::Footnote)) {
         HandleWord(token);
         return true;
     }
@@ -807,6 +809,7 @@ void TMvRTFReader::PrepareParagraph() {
 // with the page setup in force.
 void TMvRTFReader::BreakSection() {
     EndTable();  // also a row being defined: its cells would not be in the section
+    PlaceNotes();
     if (!(FParagraphStartPending && FNewParagraphNeeded)) {
         EndParagraph();  // not yet ended by a \par of its own
         FParagraphStartPending = true;
@@ -1274,6 +1277,113 @@ QString TMvRTFReader::ParagraphNumber() {
     }
     FListNumbers.InterruptOwn();
     return {};
+}
+
+// ---- notes ----
+
+void TMvRTFReader::InsertNoteMark(const QString& mark) {
+    Push();
+    SetProperty(spSuperScript, 1);
+    InsertRun(mark);
+    Pop();
+}
+
+// The note's text, paragraph by paragraph; the groups inside that are no text (destinations,
+// pictures, field instructions) are skipped.
+void TMvRTFReader::ReadFootnote() {
+    TRTFNote note;
+    if (std::exchange(FMarkAwaitingNote, false)) {
+        note.mark = QString::number(FNoteCount);
+    }
+    const int codePage = CurrentCodePage();
+    QString paragraph;
+    QByteArray bytes;
+    auto endParagraph = [&] {
+        paragraph += rtfcodepage::Decode(codePage, bytes);
+        bytes.clear();
+        if (!paragraph.trimmed().isEmpty()) {
+            note.paragraphs << paragraph.trimmed();
+        }
+        paragraph.clear();
+    };
+    int depth = 0;
+    bool groupStarts = false;
+    for (;;) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            break;
+        }
+        if (token.kind == Token::GroupStart || token.kind == Token::GroupEnd) {
+            groupStarts = token.kind == Token::GroupStart;
+            if (token.kind == Token::GroupStart) {
+                ++depth;
+            } else if (depth-- == 0) {
+                break;
+            }
+            continue;
+        }
+        const bool firstOfGroup = std::exchange(groupStarts, false);
+        switch (token.kind) {
+            case Token::Byte:
+                bytes.append(token.byte);
+                break;
+            case Token::Wide:
+                paragraph += rtfcodepage::Decode(codePage, bytes) + QChar(token.wide);
+                bytes.clear();
+                break;
+            case Token::Binary:
+                ReadBinary(token.parameter, false);
+                break;
+            case Token::Word:
+                if (firstOfGroup && (token.starred || (token.keyword && token.keyword->action ==
+                                                                            Action::SkipGroup))) {
+                    ReadRestOfGroup([this](const Token& inner, int) {
+                        if (inner.kind == Token::Binary) {
+                            ReadBinary(inner.parameter, false);
+                        }
+                    });
+                    --depth;
+                } else if (token.keyword && token.keyword->action == Action::Par) {
+                    endParagraph();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    endParagraph();
+    Pop();
+    if (!note.paragraphs.isEmpty() || !note.mark.isEmpty()) {
+        FNotes.push_back(std::move(note));
+    }
+}
+
+void TMvRTFReader::PlaceNotes() {
+    if (FNotes.empty()) {
+        return;
+    }
+    // The notes take the default formatting, whatever the group that ends their section has.
+    FStack.push_back(std::make_unique<TRTFContext>());
+    ApplyDefaultFont(Top(), false);
+    for (const TRTFNote& note : FNotes) {
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+        if (!note.mark.isEmpty()) {
+            InsertNoteMark(note.mark);
+        }
+        for (qsizetype i = 0; i < note.paragraphs.size(); ++i) {
+            if (i > 0) {
+                FParagraphStartPending = true;
+                FNewParagraphNeeded = true;
+            }
+            InsertRun(i == 0 && !note.mark.isEmpty() ? u' ' + note.paragraphs[i]
+                                                     : note.paragraphs[i]);
+        }
+    }
+    FStack.pop_back();
+    FNotes.clear();
+    FParagraphStartPending = true;
+    FNewParagraphNeeded = true;
 }
 
 // ---- objects ----
@@ -1867,6 +1977,16 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.listText = true;
             break;
         case Action::ListPart:
+            break;
+        case Action::FootnoteMark:
+            if (c.destination == TRTFDestination::Normal ||
+                c.destination == TRTFDestination::ObjectText) {
+                FMarkAwaitingNote = true;
+                InsertNoteMark(QString::number(++FNoteCount));
+            }
+            break;
+        case Action::Footnote:
+            ReadFootnote();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

@@ -253,6 +253,13 @@ private:
     // The number of the paragraph that receives its first text, or none.
     QString ParagraphNumber();
 
+    // ---- notes ----
+    // The note's number as a superscript mark.
+    void InsertNoteMark(const QString& mark);
+    void ReadFootnote();
+    // The notes read so far go after the current paragraph, each in paragraphs of its own.
+    void PlaceNotes();
+
     // ---- objects ----
     void ReadObject();
     // The fields inside a container just placed take back the numbers written for them.
@@ -294,6 +301,15 @@ private:
     TRTFListNumbers FListNumbers;
     std::vector<TRTFListNumbers::Own> FOwnNumberings;
     TMvTextParagraph* FNumberedParagraph = nullptr;  // the paragraph whose number was decided
+
+    // Notes wait for the end of their section; their text is kept without its formatting.
+    struct TRTFNote {
+        QString mark;
+        QStringList paragraphs;
+    };
+    std::vector<TRTFNote> FNotes;
+    int FNoteCount = 0;
+    bool FMarkAwaitingNote = false;  // a numbered mark came and its note did not yet
 
     TMvTableParagraph* FTable = nullptr;
     int FCell = -1;  // the current cell of the table's row; -1 once the row has ended

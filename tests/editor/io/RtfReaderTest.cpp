@@ -421,6 +421,44 @@ TEST(RtfReaderLists, NumbersOfListsWithoutTheirTextAreRead) {
     }
 }
 
+TEST(RtfReaderNotes, FootnotesKeepTheirMarkAndGoToTheEndOfTheirSection) {
+    struct Case {
+        const char* what;
+        const char* rtf;
+        const char16_t* text;  // main text paragraphs joined by "|", "#" where a section starts
+    };
+    const Case cases[] = {
+        {"notes as one word processor writes them",
+         R"({\rtf1\pard note{\cs16\super \chftn {\footnote \pard\plain {\cs16\super \chftn } First)"
+         R"( {\b note}.}} here\par\pard next{\super\chftn{\footnote\pard One\par\pard Two}}\par)"
+         R"(\pard end})",
+         u"note1 here|next2|end|1 First note.|2 One|Two"},
+        {"notes as another writes them, as destinations, with groups that hold no text",
+         R"({\rtf1 a{\super \chftn{\*\footnote \chftn\pard{\*\bkmkstart x}{\pict 0102}Text)"
+         R"({\field{\*\fldinst PAGE}{\fldrslt 7}}}} b})",
+         u"a1 b|1 Text7"},
+        {"each section's notes end that section",
+         R"({\rtf1 a{\super\chftn{\footnote one}}\sect b{\super\chftn{\footnote two}}})",
+         u"a1|1 one|#b2|2 two"},
+        {"a note with a mark of its own keeps its text",
+         R"({\rtf1 a{\super *}{\footnote\pard{\super *} star}})", u"a*|* star"},
+    };
+    for (const Case& c : cases) {
+        const auto document = Read(c.rtf);
+        QStringList parts;
+        for (int i = 0; i < document->MainCount(); ++i) {
+            const bool starts =
+                i > 0 && document->Paragraphs(i)->Flow() != document->Paragraphs(i - 1)->Flow();
+            parts << (starts ? QStringLiteral("#") : QString()) + Chars(*document, i);
+        }
+        EXPECT_EQ(parts.join(u'|'), QString::fromUtf16(c.text)) << c.what;
+    }
+    const auto document = Read(R"({\rtf1 a{\super\chftn{\footnote\pard{\super\chftn} note}} b})");
+    EXPECT_TRUE(StyleOf(*document, "1")->SuperScript());
+    EXPECT_FALSE(StyleOf(*document, " b")->SuperScript());
+    EXPECT_FALSE(StyleOf(*document, "note")->SuperScript());
+}
+
 TEST(RtfReaderObjects, UnregisteredClassLeavesItsTextPlain) {
     const auto document =
         Read(R"({\rtf1 a{\mvobj{\*\mvclass TNoSuchObject}{\mvobjtxt inner}{\*\mvprops 0000}}b})");
