@@ -436,6 +436,13 @@ QByteArray TMvRTFReader::ReadBinary(qint64 count, bool keep) {
 // ---- groups ----
 
 void TMvRTFReader::Push() {
+    if (FStack.size() >= MaxGroupDepth) {
+        // Deeper groups share the deepest context: their text is read, their formatting holds
+        // until that context's group ends.
+        ++FFlatGroups;
+        NoteDamage(QStringLiteral("групи вкладено глибше, ніж %1 рівнів").arg(MaxGroupDepth));
+        return;
+    }
     FStack.push_back(std::make_unique<TRTFContext>(Top()));
     TRTFContext& c = Top();
     if (c.destination == TRTFDestination::FontTable ||
@@ -457,6 +464,10 @@ void TMvRTFReader::Push() {
 }
 
 void TMvRTFReader::Pop() {
+    if (FFlatGroups > 0) {
+        --FFlatGroups;
+        return;
+    }
     if (FStack.empty()) {
         return;
     }
@@ -477,12 +488,12 @@ void TMvRTFReader::Pop() {
 }
 
 void TMvRTFReader::ParseUntil(size_t depth) {
-    while (FStack.size() >= depth) {
+    while (Depth() >= depth) {
         const Token token = NextToken();
         if (token.kind == Token::End) {
             // Unclosed groups end with the data.
             FlushText();
-            while (FStack.size() >= depth) {
+            while (Depth() >= depth) {
                 Pop();
             }
             return;
@@ -525,8 +536,7 @@ void TMvRTFReader::HandleToken(const Token& token) {
         case Token::GroupStart:
             FlushText();
             Push();
-            if (FStack.size() > MaxGroupDepth ||
-                (Top().destination == TRTFDestination::FontTable && Top().tableLevel >= 2)) {
+            if (Top().destination == TRTFDestination::FontTable && Top().tableLevel >= 2) {
                 SkipRestOfGroup();
             }
             break;
@@ -1459,9 +1469,9 @@ void TMvRTFReader::ReadObject() {
     // Text read into the object goes after the start, so the start stays before it.
     TMvBookmark start(true);
     start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
-    const size_t objectDepth = FStack.size();
+    const size_t objectDepth = Depth();
     auto finish = [&] {
-        while (FStack.size() >= objectDepth) {
+        while (Depth() >= objectDepth) {
             SkipRestOfGroup();
         }
         if (--FObjectDepth == 0) {
@@ -1506,7 +1516,7 @@ void TMvRTFReader::ReadObject() {
         SkipRestOfGroup();
     } else {
         Top().destination = TRTFDestination::ObjectText;
-        const size_t textDepth = FStack.size();
+        const size_t textDepth = Depth();
         const Token first = NextToken();
         if (!(first.kind == Token::Word && first.keyword &&
               first.keyword->action == Action::ObjectText)) {

@@ -176,6 +176,8 @@ private:
 
     // ---- groups ----
     TRTFContext& Top() { return *FStack.back(); }
+    // The groups open: those with a context of their own and those deeper than the limit.
+    size_t Depth() const { return FStack.size() + FFlatGroups; }
     void Push();
     void Pop();
     // Reads tokens until the group open at `depth` closes (or the data ends).
@@ -283,6 +285,7 @@ private:
     bool FStarPending = false;
 
     std::vector<std::unique_ptr<TRTFContext>> FStack;
+    size_t FFlatGroups = 0;  // groups open beyond the depth limit, sharing the deepest context
     std::vector<std::unique_ptr<TRTFFontDef>> FFonts;
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
