@@ -66,7 +66,7 @@ TEST(RtfDamage, FilesOfWordProcessorsAreSound) {
     for (const char* file :
          {"abiword_cyrillic.rtf", "abiword_journal.rtf", "abiword_page.rtf", "codepages.rtf",
           "libreoffice_formatting.rtf", "libreoffice_journal.rtf", "libreoffice_table.rtf",
-          "pandoc_journal.rtf"}) {
+          "pandoc_journal.rtf", "libreoffice_nested.rtf", "pandoc_nested.rtf"}) {
         const QByteArray rtf = Fixture(QString::fromLatin1(file));
         ASSERT_FALSE(rtf.isEmpty()) << file;
         EXPECT_EQ(Read(rtf)->LoadDamage, QStringList()) << file;

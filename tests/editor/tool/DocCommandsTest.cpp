@@ -110,7 +110,10 @@ QStringList Words(const QString& text) {
 // definition stands in a group that closes before the cells); they are in the file and in its
 // expected text.
 TEST(DocText, WordProcessorFilesGiveTheWordsInOrder) {
-    for (const char* name : {"libreoffice_journal", "abiword_journal", "pandoc_journal"}) {
+    // The nested files hold a table inside a cell (sources/nested.fodt through LibreOffice,
+    // sources/nested.html through pandoc), which the reader reads into that cell.
+    for (const char* name : {"libreoffice_journal", "abiword_journal", "pandoc_journal",
+                             "libreoffice_nested", "pandoc_nested"}) {
         const QString base = QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/") + QLatin1String(name);
         QFile expected(base + QStringLiteral(".txt"));
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << name;
