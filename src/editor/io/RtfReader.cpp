@@ -1292,10 +1292,14 @@ QString TMvRTFReader::ParagraphNumber() {
 // ---- notes ----
 
 void TMvRTFReader::InsertNoteMark(const QString& mark) {
-    Push();
+    // The group's formatting is put back after the mark; held here, it is copied, not changed.
+    TRTFContext& c = Top();
+    const std::shared_ptr<TMvCharStyle> format = c.charFormat;
+    const int named = c.namedChar;
     SetProperty(spSuperScript, 1);
     InsertRun(mark);
-    Pop();
+    c.charFormat = format;
+    c.namedChar = named;
 }
 
 // The note's text, paragraph by paragraph; the groups inside that are no text (destinations,

@@ -453,7 +453,8 @@ TEST(RtfReaderNotes, FootnotesKeepTheirMarkAndGoToTheEndOfTheirSection) {
         }
         EXPECT_EQ(parts.join(u'|'), QString::fromUtf16(c.text)) << c.what;
     }
-    const auto document = Read(R"({\rtf1 a{\super\chftn{\footnote\pard{\super\chftn} note}} b})");
+    // The mark is a superscript also where its group does not say so.
+    const auto document = Read(R"({\rtf1 a\chftn{\footnote\pard{\super\chftn} note} b})");
     EXPECT_TRUE(StyleOf(*document, "1")->SuperScript());
     EXPECT_FALSE(StyleOf(*document, " b")->SuperScript());
     EXPECT_FALSE(StyleOf(*document, "note")->SuperScript());
