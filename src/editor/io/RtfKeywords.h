@@ -80,7 +80,33 @@ enum class Action : quint8 {
     ObjectClass,
     ObjectText,
     ObjectProps,
+    ListTable,
+    ListOverrideTable,
+    ListOverride,        // \ls: the paragraph's list
+    ListLevel,           // \ilvl
+    ListText,            // the text a writer gave for the paragraph's number
+    ParagraphNumbering,  // \pn
+    ListPart,            // a word of the list table or of \pn; the value says which
+    FootnoteMark,        // \chftn
+    Footnote,
     Ignored,
+};
+
+// The words of the list table and of \pn (the value of ListPart).
+enum ListPart {
+    lpList,
+    lpListId,
+    lpLevel,
+    lpLevelFormat,
+    lpLevelStart,
+    lpLevelText,
+    lpOverride,
+    lpNumberBody,
+    lpNumberBullet,
+    lpNumberFormat,
+    lpNumberStart,
+    lpTextAfter,
+    lpTextBefore
 };
 
 struct Keyword {

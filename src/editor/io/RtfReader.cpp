@@ -147,6 +147,7 @@ void TMvRTFReader::Read() {
     }
     ParseUntil(1);
     FlushText();
+    PlaceNotes();
     FStack.clear();
     if (FOpenGroups > 0) {
         NoteDamage(QStringLiteral("файл обривається, не закрито груп: %1").arg(FOpenGroups));
@@ -435,6 +436,13 @@ QByteArray TMvRTFReader::ReadBinary(qint64 count, bool keep) {
 // ---- groups ----
 
 void TMvRTFReader::Push() {
+    if (FStack.size() >= MaxGroupDepth) {
+        // Deeper groups share the deepest context: their text is read, their formatting holds
+        // until that context's group ends.
+        ++FFlatGroups;
+        NoteDamage(QStringLiteral("групи вкладено глибше, ніж %1 рівнів").arg(MaxGroupDepth));
+        return;
+    }
     FStack.push_back(std::make_unique<TRTFContext>(Top()));
     TRTFContext& c = Top();
     if (c.destination == TRTFDestination::FontTable ||
@@ -456,6 +464,10 @@ void TMvRTFReader::Push() {
 }
 
 void TMvRTFReader::Pop() {
+    if (FFlatGroups > 0) {
+        --FFlatGroups;
+        return;
+    }
     if (FStack.empty()) {
         return;
     }
@@ -476,12 +488,12 @@ void TMvRTFReader::Pop() {
 }
 
 void TMvRTFReader::ParseUntil(size_t depth) {
-    while (FStack.size() >= depth) {
+    while (Depth() >= depth) {
         const Token token = NextToken();
         if (token.kind == Token::End) {
             // Unclosed groups end with the data.
             FlushText();
-            while (FStack.size() >= depth) {
+            while (Depth() >= depth) {
                 Pop();
             }
             return;
@@ -524,8 +536,7 @@ void TMvRTFReader::HandleToken(const Token& token) {
         case Token::GroupStart:
             FlushText();
             Push();
-            if (FStack.size() > MaxGroupDepth ||
-                (Top().destination == TRTFDestination::FontTable && Top().tableLevel >= 2)) {
+            if (Top().destination == TRTFDestination::FontTable && Top().tableLevel >= 2) {
                 SkipRestOfGroup();
             }
             break;
@@ -579,6 +590,13 @@ void TMvRTFReader::HandleToken(const Token& token) {
 bool TMvRTFReader::TakesDestination(const Token& token) {
     if (token.keyword && token.keyword->action == Action::CharStyle &&
         Top().destination == TRTFDestination::StyleSheet) {
+        HandleWord(token);
+        return true;
+    }
+    if (token.keyword && (token.keyword->action == Action::ListTable ||
+                          token.keyword->action == Action::ListOverrideTable ||
+                          token.keyword->action == Action::ParagraphNumbering ||
+                          token.keyword->action == Action::Footnote)) {
         HandleWord(token);
         return true;
     }
@@ -671,6 +689,13 @@ void TMvRTFReader::InsertRun(const QString& raw) {
     }
     PrepareParagraph();
     TMvCharStyle* style = CharStyle();
+    if (FParagraph != FNumberedParagraph) {
+        // The paragraph's first text: its number goes first, unless the writer wrote it.
+        FNumberedParagraph = FParagraph;
+        if (!Top().listText) {
+            text.prepend(ParagraphNumber());
+        }
+    }
     FDocument.InsertText(TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), text, style);
 }
 
@@ -794,6 +819,7 @@ void TMvRTFReader::PrepareParagraph() {
 // with the page setup in force.
 void TMvRTFReader::BreakSection() {
     EndTable();  // also a row being defined: its cells would not be in the section
+    PlaceNotes();
     if (!(FParagraphStartPending && FNewParagraphNeeded)) {
         EndParagraph();  // not yet ended by a \par of its own
         FParagraphStartPending = true;
@@ -819,6 +845,9 @@ void TMvRTFReader::ResetParagraphFormatting() {
     format->SetAlignment(paLeft);
     c.paraFormat = std::move(format);
     c.inTable = false;
+    c.listOverride = 0;
+    c.listLevel = 0;
+    c.ownNumbering = -1;
     c.namedPara = -1;
     c.paraChanged = true;
     FParagraphStartPending = true;
@@ -1061,6 +1090,8 @@ void TMvRTFReader::EndTable() {
     FRowDef.reset();
     FCellDef = TRTFTableCell();
     FRowDefinitionStarted = false;
+    FNestedRows = 0;
+    FOuterRowDef.reset();
     FTable = nullptr;
     FCell = -1;
 }
@@ -1075,8 +1106,8 @@ TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
 
 void TMvRTFReader::EndCell() {
     EndParagraph();  // may end the table when the paragraph is no longer in one
-    if (!FTable || FCell < 0) {
-        // A \cell outside a row ends the paragraph.
+    if (!FTable || FCell < 0 || FNestedRows > 0) {
+        // A \cell outside a row, or of a row nested in a cell, ends the paragraph.
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
         return;
@@ -1101,6 +1132,28 @@ void TMvRTFReader::EndRow() {
     FPreviousRow = FRowDef ? std::make_unique<TRTFTableRow>(*FRowDef) : nullptr;
 }
 
+// Word processors write a table inside a cell as rows defined within the cell. Tables do not
+// nest, so the inner rows' cells go into the enclosing cell as paragraphs, and the enclosing
+// row's definition is kept for its remaining cells.
+void TMvRTFReader::BeginNestedRow() {
+    if (FNestedRows++ == 0) {
+        FOuterRowDef = std::move(FRowDef);
+    }
+    FRowDef = std::make_unique<TRTFTableRow>();
+    FCellDef = TRTFTableCell();
+}
+
+void TMvRTFReader::EndNestedRow() {
+    if (!FNewParagraphNeeded) {  // text after the row's last \cell
+        EndParagraph();
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+    }
+    if (--FNestedRows == 0) {
+        FRowDef = std::move(FOuterRowDef);
+    }
+}
+
 TMvCustomBorder* TMvRTFReader::TargetBorder() {
     TRTFContext& c = Top();
     if (c.borderTarget == TRTFContext::BorderTarget::Row && FRowDef) {
@@ -1110,6 +1163,241 @@ TMvCustomBorder* TMvRTFReader::TargetBorder() {
         return FCellDef.borders.Side(c.borderSide);
     }
     return nullptr;
+}
+
+// ---- list numbers ----
+
+QString TMvRTFReader::ListGroupText(const Token& token) {
+    if (token.kind == Token::Wide) {
+        return QString(QChar(token.wide));
+    }
+    if (token.kind != Token::Byte) {
+        return {};
+    }
+    // Characters below a space are the lengths and number places of a list level's text.
+    const auto byte = static_cast<uchar>(token.byte);
+    return byte < 0x20 ? QString(QChar(byte))
+                       : rtfcodepage::Decode(CurrentCodePage(), QByteArrayView(&token.byte, 1));
+}
+
+void TMvRTFReader::ReadListTable() {
+    QString levelText;
+    bool readingText = false;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Word && token.keyword &&
+            token.keyword->action == Action::ListPart) {
+            switch (token.keyword->value) {
+                case rtfkeywords::lpList:
+                    FListNumbers.BeginList();
+                    break;
+                case rtfkeywords::lpListId:
+                    FListNumbers.SetListId(token.parameter);
+                    break;
+                case rtfkeywords::lpLevel:
+                    FListNumbers.BeginLevel();
+                    readingText = false;
+                    break;
+                case rtfkeywords::lpLevelFormat:
+                    FListNumbers.SetLevelFormat(token.parameter);
+                    break;
+                case rtfkeywords::lpLevelStart:
+                    FListNumbers.SetLevelStart(token.parameter);
+                    break;
+                case rtfkeywords::lpLevelText:
+                    levelText.clear();
+                    readingText = true;
+                    break;
+                default:
+                    break;
+            }
+        } else if (readingText) {
+            // The text ends after as many characters as its first one counts.
+            levelText += ListGroupText(token);
+            if (!levelText.isEmpty() && levelText.size() > levelText.at(0).unicode()) {
+                FListNumbers.SetLevelText(levelText);
+                readingText = false;
+            }
+        }
+    });
+    Pop();
+}
+
+void TMvRTFReader::ReadListOverrides() {
+    int listId = 0;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind != Token::Word || !token.keyword) {
+            return;
+        }
+        if (token.keyword->action == Action::ListPart &&
+            token.keyword->value == rtfkeywords::lpListId) {
+            listId = token.parameter;
+        } else if (token.keyword->action == Action::ListOverride) {
+            FListNumbers.AddOverride(token.parameter, listId);
+        }
+    });
+    Pop();
+}
+
+void TMvRTFReader::ReadOwnNumbering() {
+    TRTFListNumbers::Own numbering;
+    QString* text = nullptr;
+    ReadRestOfGroup([&](const Token& token, int depth) {
+        if (token.kind == Token::Word && token.keyword &&
+            token.keyword->action == Action::ListPart) {
+            switch (token.keyword->value) {
+                case rtfkeywords::lpNumberBullet:
+                    numbering.format = TRTFListNumbers::Bullet;
+                    break;
+                case rtfkeywords::lpNumberFormat:
+                    numbering.format = token.keyword->property;
+                    break;
+                case rtfkeywords::lpNumberStart:
+                    numbering.start = token.parameter;
+                    break;
+                case rtfkeywords::lpTextAfter:
+                    text = &numbering.after;
+                    break;
+                case rtfkeywords::lpTextBefore:
+                    text = &numbering.before;
+                    break;
+                default:
+                    break;
+            }
+        } else if (text && depth > 0) {
+            *text += ListGroupText(token);
+        }
+    });
+    Pop();
+    if (!FStack.empty()) {
+        FOwnNumberings.push_back(std::move(numbering));
+        Top().ownNumbering = static_cast<int>(FOwnNumberings.size()) - 1;
+    }
+}
+
+QString TMvRTFReader::ParagraphNumber() {
+    const TRTFContext& c = Top();
+    if (c.destination != TRTFDestination::Normal) {
+        return {};
+    }
+    if (c.listOverride > 0) {
+        return FListNumbers.Next(c.listOverride, c.listLevel);
+    }
+    if (c.ownNumbering >= 0) {
+        return FListNumbers.Next(FOwnNumberings[static_cast<size_t>(c.ownNumbering)]);
+    }
+    FListNumbers.InterruptOwn();
+    return {};
+}
+
+// ---- notes ----
+
+void TMvRTFReader::InsertNoteMark(const QString& mark) {
+    // The group's formatting is put back after the mark; held here, it is copied, not changed.
+    TRTFContext& c = Top();
+    const std::shared_ptr<TMvCharStyle> format = c.charFormat;
+    const int named = c.namedChar;
+    SetProperty(spSuperScript, 1);
+    InsertRun(mark);
+    c.charFormat = format;
+    c.namedChar = named;
+}
+
+// The note's text, paragraph by paragraph; the groups inside that are no text (destinations,
+// pictures, field instructions) are skipped.
+void TMvRTFReader::ReadFootnote() {
+    TRTFNote note;
+    if (std::exchange(FMarkAwaitingNote, false)) {
+        note.mark = QString::number(FNoteCount);
+    }
+    const int codePage = CurrentCodePage();
+    QString paragraph;
+    QByteArray bytes;
+    auto endParagraph = [&] {
+        paragraph += rtfcodepage::Decode(codePage, bytes);
+        bytes.clear();
+        if (!paragraph.trimmed().isEmpty()) {
+            note.paragraphs << paragraph.trimmed();
+        }
+        paragraph.clear();
+    };
+    int depth = 0;
+    bool groupStarts = false;
+    for (;;) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            break;
+        }
+        if (token.kind == Token::GroupStart || token.kind == Token::GroupEnd) {
+            groupStarts = token.kind == Token::GroupStart;
+            if (token.kind == Token::GroupStart) {
+                ++depth;
+            } else if (depth-- == 0) {
+                break;
+            }
+            continue;
+        }
+        const bool firstOfGroup = std::exchange(groupStarts, false);
+        switch (token.kind) {
+            case Token::Byte:
+                bytes.append(token.byte);
+                break;
+            case Token::Wide:
+                paragraph += rtfcodepage::Decode(codePage, bytes) + QChar(token.wide);
+                bytes.clear();
+                break;
+            case Token::Binary:
+                ReadBinary(token.parameter, false);
+                break;
+            case Token::Word:
+                if (firstOfGroup && (token.starred || (token.keyword && token.keyword->action ==
+                                                                            Action::SkipGroup))) {
+                    ReadRestOfGroup([this](const Token& inner, int) {
+                        if (inner.kind == Token::Binary) {
+                            ReadBinary(inner.parameter, false);
+                        }
+                    });
+                    --depth;
+                } else if (token.keyword && token.keyword->action == Action::Par) {
+                    endParagraph();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    endParagraph();
+    Pop();
+    if (!note.paragraphs.isEmpty() || !note.mark.isEmpty()) {
+        FNotes.push_back(std::move(note));
+    }
+}
+
+void TMvRTFReader::PlaceNotes() {
+    if (FNotes.empty()) {
+        return;
+    }
+    // The notes take the default formatting, whatever the group that ends their section has.
+    FStack.push_back(std::make_unique<TRTFContext>());
+    ApplyDefaultFont(Top(), false);
+    for (const TRTFNote& note : FNotes) {
+        FParagraphStartPending = true;
+        FNewParagraphNeeded = true;
+        if (!note.mark.isEmpty()) {
+            InsertNoteMark(note.mark);
+        }
+        for (qsizetype i = 0; i < note.paragraphs.size(); ++i) {
+            if (i > 0) {
+                FParagraphStartPending = true;
+                FNewParagraphNeeded = true;
+            }
+            InsertRun(i == 0 && !note.mark.isEmpty() ? u' ' + note.paragraphs[i]
+                                                     : note.paragraphs[i]);
+        }
+    }
+    FStack.pop_back();
+    FNotes.clear();
+    FParagraphStartPending = true;
+    FNewParagraphNeeded = true;
 }
 
 // ---- objects ----
@@ -1185,9 +1473,9 @@ void TMvRTFReader::ReadObject() {
     // Text read into the object goes after the start, so the start stays before it.
     TMvBookmark start(true);
     start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
-    const size_t objectDepth = FStack.size();
+    const size_t objectDepth = Depth();
     auto finish = [&] {
-        while (FStack.size() >= objectDepth) {
+        while (Depth() >= objectDepth) {
             SkipRestOfGroup();
         }
         if (--FObjectDepth == 0) {
@@ -1232,7 +1520,7 @@ void TMvRTFReader::ReadObject() {
         SkipRestOfGroup();
     } else {
         Top().destination = TRTFDestination::ObjectText;
-        const size_t textDepth = FStack.size();
+        const size_t textDepth = Depth();
         const Token first = NextToken();
         if (!(first.kind == Token::Word && first.keyword &&
               first.keyword->action == Action::ObjectText)) {
@@ -1331,7 +1619,11 @@ void TMvRTFReader::HandleWord(const Token& token) {
             // A row with fewer cells than its definition ends here all the same.
             if (c.destination == TRTFDestination::Normal ||
                 c.destination == TRTFDestination::ObjectText) {
-                EndRow();
+                if (FNestedRows > 0) {
+                    EndNestedRow();
+                } else {
+                    EndRow();
+                }
             }
             break;
         case Action::Property: {
@@ -1582,8 +1874,14 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.inTable = true;
             break;
         case Action::RowDefinition:
-            FRowDef = std::make_unique<TRTFTableRow>();
             c.borderTarget = TRTFContext::BorderTarget::None;
+            if (FTable && FCell >= 0 &&
+                (c.destination == TRTFDestination::Normal ||
+                 c.destination == TRTFDestination::ObjectText)) {
+                BeginNestedRow();  // a row inside a cell of the row being read
+                break;
+            }
+            FRowDef = std::make_unique<TRTFTableRow>();
             FRowDefinitionStarted = true;
             FNewParagraphNeeded = false;
             break;
@@ -1673,6 +1971,36 @@ void TMvRTFReader::HandleWord(const Token& token) {
                 c.destination == TRTFDestination::ObjectText) {
                 EndCell();
             }
+            break;
+        case Action::ListTable:
+            ReadListTable();
+            break;
+        case Action::ListOverrideTable:
+            ReadListOverrides();
+            break;
+        case Action::ParagraphNumbering:
+            ReadOwnNumbering();
+            break;
+        case Action::ListOverride:
+            c.listOverride = n;
+            break;
+        case Action::ListLevel:
+            c.listLevel = n;
+            break;
+        case Action::ListText:
+            c.listText = true;
+            break;
+        case Action::ListPart:
+            break;
+        case Action::FootnoteMark:
+            if (c.destination == TRTFDestination::Normal ||
+                c.destination == TRTFDestination::ObjectText) {
+                FMarkAwaitingNote = true;
+                InsertNoteMark(QString::number(++FNoteCount));
+            }
+            break;
+        case Action::Footnote:
+            ReadFootnote();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

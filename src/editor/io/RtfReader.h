@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/io/RtfKeywords.h"
+#include "editor/io/RtfListNumbers.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Borders.h"
 
@@ -80,6 +81,10 @@ struct TRTFContext {
     int borderSide = 0;
     int codePage = 0;  // 0: the document's
     int unicodeSkip = 1;
+    int listOverride = 0;   // \ls: the paragraph's list, 0 for none
+    int listLevel = 0;      // \ilvl
+    int ownNumbering = -1;  // the paragraph's \pn, an index of the reader's numberings
+    bool listText = false;  // inside the text a writer gave for a number
 };
 
 // The document's styles chosen for formats already met: text runs and paragraphs repeat a few
@@ -171,6 +176,8 @@ private:
 
     // ---- groups ----
     TRTFContext& Top() { return *FStack.back(); }
+    // The groups open: those with a context of their own and those deeper than the limit.
+    size_t Depth() const { return FStack.size() + FFlatGroups; }
     void Push();
     void Pop();
     // Reads tokens until the group open at `depth` closes (or the data ends).
@@ -233,8 +240,27 @@ private:
     void EndTable();
     void EndCell();
     void EndRow();
+    // A row defined inside a cell of the row being read: its cells become paragraphs of that cell.
+    void BeginNestedRow();
+    void EndNestedRow();
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
+
+    // ---- list numbers ----
+    void ReadListTable();
+    void ReadListOverrides();
+    void ReadOwnNumbering();
+    // The text of a number read from a list-table or \pn group.
+    QString ListGroupText(const Token& token);
+    // The number of the paragraph that receives its first text, or none.
+    QString ParagraphNumber();
+
+    // ---- notes ----
+    // The note's number as a superscript mark.
+    void InsertNoteMark(const QString& mark);
+    void ReadFootnote();
+    // The notes read so far go after the current paragraph, each in paragraphs of its own.
+    void PlaceNotes();
 
     // ---- objects ----
     void ReadObject();
@@ -259,6 +285,7 @@ private:
     bool FStarPending = false;
 
     std::vector<std::unique_ptr<TRTFContext>> FStack;
+    size_t FFlatGroups = 0;  // groups open beyond the depth limit, sharing the deepest context
     std::vector<std::unique_ptr<TRTFFontDef>> FFonts;
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
@@ -274,12 +301,28 @@ private:
     bool FParagraphStartPending = false;
     bool FNewParagraphNeeded = false;
 
+    TRTFListNumbers FListNumbers;
+    std::vector<TRTFListNumbers::Own> FOwnNumberings;
+    TMvTextParagraph* FNumberedParagraph = nullptr;  // the paragraph whose number was decided
+
+    // Notes wait for the end of their section; their text is kept without its formatting.
+    struct TRTFNote {
+        QString mark;
+        QStringList paragraphs;
+    };
+    std::vector<TRTFNote> FNotes;
+    int FNoteCount = 0;
+    bool FMarkAwaitingNote = false;  // a numbered mark came and its note did not yet
+
     TMvTableParagraph* FTable = nullptr;
     int FCell = -1;  // the current cell of the table's row; -1 once the row has ended
     std::unique_ptr<TRTFTableRow> FRowDef;
     TRTFTableCell FCellDef;
     std::unique_ptr<TRTFTableRow> FPreviousRow;
     bool FRowDefinitionStarted = false;
+    // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
+    int FNestedRows = 0;
+    std::unique_ptr<TRTFTableRow> FOuterRowDef;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.

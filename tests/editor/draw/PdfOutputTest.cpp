@@ -59,7 +59,7 @@ TEST(PdfOutput, PagesReadBackWithTheirWordsInOrder) {
         EXPECT_GE(found, at) << words.toStdString() << " in " << first.toStdString();
         at = std::max(found, at);
     }
-    EXPECT_EQ(page(2), QStringLiteral("Після розриву"));
+    EXPECT_EQ(page(2), QStringLiteral("Після розриву 1 Примітка внизу"));  // the section's footnote
     EXPECT_EQ(page(3), QStringLiteral("Альбомний розділ Кінець документа"));
     const QString info = Output(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"),
                                           QStringLiteral("-l"), QStringLiteral("3"), pdf});

@@ -48,11 +48,25 @@ TEST(RtfDamage, SignsOfDamageAreNotedAndTheTextReadAsBefore) {
     }
 }
 
+TEST(RtfDamage, TextNestedDeeperThanTheLimitIsKept) {
+    // Groups far deeper than any word processor writes, with text and a skipped destination at
+    // the bottom, then text after them.
+    const QByteArray open(2000, '{');
+    const QByteArray close(2000, '}');
+    const auto document =
+        Read("{\\rtf1 a" + open + "\\b deep{\\*\\unknown gone} text" + close + " b\\par c}");
+    EXPECT_EQ(MainText(*document), "adeep text b|c");
+    EXPECT_TRUE(StyleOf(*document, "deep")->Bold());
+    EXPECT_FALSE(StyleOf(*document, " b")->Bold());
+    EXPECT_EQ(document->LoadDamage,
+              QStringList{QStringLiteral("групи вкладено глибше, ніж 512 рівнів")});
+}
+
 TEST(RtfDamage, FilesOfWordProcessorsAreSound) {
     for (const char* file :
          {"abiword_cyrillic.rtf", "abiword_journal.rtf", "abiword_page.rtf", "codepages.rtf",
           "libreoffice_formatting.rtf", "libreoffice_journal.rtf", "libreoffice_table.rtf",
-          "pandoc_journal.rtf"}) {
+          "pandoc_journal.rtf", "libreoffice_nested.rtf", "pandoc_nested.rtf"}) {
         const QByteArray rtf = Fixture(QString::fromLatin1(file));
         ASSERT_FALSE(rtf.isEmpty()) << file;
         EXPECT_EQ(Read(rtf)->LoadDamage, QStringList()) << file;

@@ -133,7 +133,9 @@ TEST(RtfFixtureStructure, LibreOfficeLandscapeSection) {
     EXPECT_EQ(second->LeftMargin(), 1134);
     EXPECT_EQ(second->TopMargin(), 850);
     EXPECT_EQ(Chars(*document, second->First()->Index()), u"Альбомний розділ");
-    EXPECT_EQ(Chars(*document, first->Last()->Index()), u"Після розриву");
+    // The section ends with its footnote.
+    EXPECT_EQ(Chars(*document, first->Last()->Index()), u"1 Примітка внизу");
+    EXPECT_EQ(Chars(*document, first->Last()->Prior()->Index()), u"Після розриву");
     EXPECT_TRUE(ParagraphStyleOf(*document, u"Після розриву")->GetFlag(spPageBreakBefore));
 }
 

@@ -345,6 +345,19 @@ TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
             R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
             R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
             "outer/in1/in2/,right"},
+        Case{"rows defined inside a cell, two of them",
+             R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl left\cell)"
+             R"(\trowd\cellx1500\cellx3000\pard\intbl in1\cell in2\cell\row)"
+             R"(\trowd\cellx1500\cellx3000\pard\intbl in3\cell in4\cell\row)"
+             R"(\pard\intbl tail\cell\row\trowd\cellx3000\cellx6000\pard\intbl c\cell d\cell\row)"
+             R"(\pard after})",
+             "left,in1/in2/in3/in4/tail;c,d"},
+        Case{"a table in a cell without nesting marks",
+             R"({\rtf1{\trowd\cellx3000\cellx6000\trkeep\intbl{{\pard\intbl left\par}\cell})"
+             R"({{\pard\intbl top\par}{\trowd\cellx1500\cellx3000\trkeep\intbl)"
+             R"({{\pard\intbl\intbl in1\par}\cell}{{\pard\intbl\intbl in2\par}\cell}\intbl\row})"
+             R"({\pard\intbl tail\par}\cell}\intbl\row}{\pard after\par}})",
+             "left/,top/in1//in2//tail/"},
     };
     for (const Case& c : cases) {
         const auto document = Read(c.rtf);
@@ -372,6 +385,82 @@ TEST(RtfReaderTables, RowLeftBeforeItsLastCellContinuesAfterTheTable) {
     ASSERT_EQ(document->TableCount(), 1);
     EXPECT_EQ(Chars(*document, document->Tables(0)->Cells(0)->First()->Index()), "a");
     EXPECT_TRUE(MainText(*document).endsWith(u"<table>|b|c")) << MainText(*document).toStdString();
+}
+
+TEST(RtfReaderLists, NumbersOfListsWithoutTheirTextAreRead) {
+    const char* const listTable =
+        R"({\*\listtable{\list\listtemplateid5{\listlevel\levelnfc0\levelstartat1)"
+        R"({\leveltext\'02\'00.;}{\levelnumbers\'01;}})"
+        R"({\listlevel\levelnfc4\levelstartat1{\leveltext\leveltemplateid9\'04\'00.\'01);})"
+        R"({\levelnumbers\'01\'03;}}\listid7})"
+        R"({\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}}\listid8}})"
+        R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1})"
+        R"({\listoverride\listid8\ls2}})";
+    struct Case {
+        const char* what;
+        QByteArray rtf;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"a list table with levels, restarting the lower level",
+         QByteArray("{\\rtf1") + listTable +
+             R"(\pard\ls1 one\par\pard\ls1\ilvl1 sub\par\pard\ls1\ilvl1 sub\par\pard\ls1 two\par)"
+             R"(\pard\ls1\ilvl1 sub\par\pard\ls2 dot\par\pard\ls9 undefined\par\pard plain})",
+         u"1.\tone|1.a)\tsub|1.b)\tsub|2.\ttwo|2.a)\tsub|\u2022\tdot|undefined|plain"},
+        {"numbers the writer gave as text are not doubled",
+         QByteArray("{\\rtf1") + listTable +
+             R"(\pard\ls1{\listtext 1.\tab}one\par\pard{\listtext\pard 2.\tab}\ls1 two})",
+         u"1.\tone|2.\ttwo"},
+        {"paragraph numbering, interrupted by a paragraph without",
+         R"({\rtf1\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}a\par)"
+         R"(\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}b\par\pard c\par)"
+         R"(\pard{\*\pn\pnlvlbody\pndec{\pntxtb (}{\pntxta )}}d\par)"
+         R"(\pard{\*\pn\pnlvlblt{\pntxtb \u8226 ?}}e\par)"
+         R"(\pard{\pntext 9.\tab}{\*\pn\pnlvlbody\pndec}f})",
+         u"IV)\ta|V)\tb|c|(1)\td|\u2022\te|9.\tf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainText(*Read(c.rtf)), QString::fromUtf16(c.text)) << c.what;
+    }
+}
+
+TEST(RtfReaderNotes, FootnotesKeepTheirMarkAndGoToTheEndOfTheirSection) {
+    struct Case {
+        const char* what;
+        const char* rtf;
+        const char16_t* text;  // main text paragraphs joined by "|", "#" where a section starts
+    };
+    const Case cases[] = {
+        {"notes as one word processor writes them",
+         R"({\rtf1\pard note{\cs16\super \chftn {\footnote \pard\plain {\cs16\super \chftn } First)"
+         R"( {\b note}.}} here\par\pard next{\super\chftn{\footnote\pard One\par\pard Two}}\par)"
+         R"(\pard end})",
+         u"note1 here|next2|end|1 First note.|2 One|Two"},
+        {"notes as another writes them, as destinations, with groups that hold no text",
+         R"({\rtf1 a{\super \chftn{\*\footnote \chftn\pard{\*\bkmkstart x}{\pict 0102}Text)"
+         R"({\field{\*\fldinst PAGE}{\fldrslt 7}}}} b})",
+         u"a1 b|1 Text7"},
+        {"each section's notes end that section",
+         R"({\rtf1 a{\super\chftn{\footnote one}}\sect b{\super\chftn{\footnote two}}})",
+         u"a1|1 one|#b2|2 two"},
+        {"a note with a mark of its own keeps its text",
+         R"({\rtf1 a{\super *}{\footnote\pard{\super *} star}})", u"a*|* star"},
+    };
+    for (const Case& c : cases) {
+        const auto document = Read(c.rtf);
+        QStringList parts;
+        for (int i = 0; i < document->MainCount(); ++i) {
+            const bool starts =
+                i > 0 && document->Paragraphs(i)->Flow() != document->Paragraphs(i - 1)->Flow();
+            parts << (starts ? QStringLiteral("#") : QString()) + Chars(*document, i);
+        }
+        EXPECT_EQ(parts.join(u'|'), QString::fromUtf16(c.text)) << c.what;
+    }
+    // The mark is a superscript also where its group does not say so.
+    const auto document = Read(R"({\rtf1 a\chftn{\footnote\pard{\super\chftn} note} b})");
+    EXPECT_TRUE(StyleOf(*document, "1")->SuperScript());
+    EXPECT_FALSE(StyleOf(*document, " b")->SuperScript());
+    EXPECT_FALSE(StyleOf(*document, "note")->SuperScript());
 }
 
 TEST(RtfReaderObjects, UnregisteredClassLeavesItsTextPlain) {

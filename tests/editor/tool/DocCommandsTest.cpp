@@ -104,13 +104,16 @@ QStringList Words(const QString& text) {
 }
 
 // Each FILE.rtf beside FILE.txt, the text LibreOffice exports from it (soffice --convert-to
-// txt:Text). The reader leaves footnotes out, so the footnote's reference number that the
-// export shows is not in the expected texts. LibreOffice drops from AbiWord's file the list
+// txt:Text). The export leaves the footnotes' text out; the reader puts it at the end of the
+// note's section, and so do the expected texts. LibreOffice drops from AbiWord's file the list
 // items (AbiWord writes them inside the list-number group) and the merged table (its row
 // definition stands in a group that closes before the cells); they are in the file and in its
 // expected text.
 TEST(DocText, WordProcessorFilesGiveTheWordsInOrder) {
-    for (const char* name : {"libreoffice_journal", "abiword_journal", "pandoc_journal"}) {
+    // The nested files hold a table inside a cell (sources/nested.fodt through LibreOffice,
+    // sources/nested.html through pandoc), which the reader reads into that cell.
+    for (const char* name : {"libreoffice_journal", "abiword_journal", "pandoc_journal",
+                             "libreoffice_nested", "pandoc_nested"}) {
         const QString base = QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/") + QLatin1String(name);
         QFile expected(base + QStringLiteral(".txt"));
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << name;
