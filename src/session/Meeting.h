@@ -91,7 +91,8 @@ public:
     void Save();
 
     // The session folder and the temporary copy written by autosave (TempCopy.cpp).
-    QString FolderPath() const;    // the file path with the extension ".dir", and a "/"
+    QString FolderPath() const;  // the file path with the extension ".dir", and a "/"
+    static QString FolderOf(const QString& sessionFile);  // FolderPath of that session file
     QString TempFileName() const;  // the session file's name inside FolderPath
     void SaveTemp() const;         // writes the copy; nothing when the folder does not exist
     // The copy, loaded, when it is newer than the session file; otherwise none.

@@ -30,7 +30,11 @@ qint64 TimeStep(const QFileInfo& file) {
 }  // namespace
 
 QString TMeeting::FolderPath() const {
-    return ChangeFileExt(FileName, QStringLiteral(".dir")) + u'/';
+    return FolderOf(FileName);
+}
+
+QString TMeeting::FolderOf(const QString& sessionFile) {
+    return ChangeFileExt(sessionFile, QStringLiteral(".dir")) + u'/';
 }
 
 QString TMeeting::TempFileName() const {

@@ -130,9 +130,8 @@ bool TUtil::LiesInFolder(const QString& sessionFile, const QString& folder) {
 }
 
 bool TUtil::SessionNameTaken(const QString& sessionFile) {
-    TMeeting named;
-    named.FileName = sessionFile;
-    return QFileInfo::exists(sessionFile) || QFileInfo::exists(named.FolderPath().chopped(1)) ||
+    return QFileInfo::exists(sessionFile) ||
+           QFileInfo::exists(TMeeting::FolderOf(sessionFile).chopped(1)) ||
            QFileInfo::exists(TSessionLock::LockFileOf(sessionFile));
 }
 
@@ -171,10 +170,8 @@ QString WhatIsLost(const QString& sessionFile) {
     } catch (const EError&) {
         lost = QStringLiteral("Файл засідання не вдається прочитати; він буде видалений.");
     }
-    TMeeting named;
-    named.FileName = sessionFile;
     const QFileInfoList sound =
-        QDir(named.FolderPath())
+        QDir(TMeeting::FolderOf(sessionFile))
             .entryInfoList({QStringLiteral("*.wav"), QStringLiteral("*.WAV")}, QDir::Files);
     qint64 bytes = 0;
     for (const QFileInfo& file : sound) {
@@ -191,8 +188,6 @@ QString WhatIsLost(const QString& sessionFile) {
 // Deletes every file of the session of sessionFile but its lock: the session file, its folder
 // with the sound and the unsaved copy, its protocol and its disc marker.
 void DeleteSession(const QString& sessionFile) {
-    TMeeting named;
-    named.FileName = sessionFile;
     const QString base = sessionFile.chopped(4);
     for (const QString& file :
          {sessionFile, base + QStringLiteral(".rtf"), base + QStringLiteral(".cd")}) {
@@ -200,7 +195,7 @@ void DeleteSession(const QString& sessionFile) {
             throw EError(QStringLiteral("Не вдалося видалити файл «%1»").arg(file));
         }
     }
-    QDir folder(named.FolderPath());
+    QDir folder(TMeeting::FolderOf(sessionFile));
     if (folder.exists() && !folder.removeRecursively()) {
         throw EError(QStringLiteral("Не вдалося видалити теку «%1»").arg(folder.path()));
     }
@@ -249,8 +244,7 @@ std::optional<TNewSessionFile> Overwrite(const QString& path) {
 }  // namespace
 
 std::optional<TNewSessionFile> TUtil::ConfirmNewSession(const QString& folder,
-                                                        const QString& caseNumber,
-                                                        TDateTime date) {
+                                                        const QString& caseNumber, TDateTime date) {
     folders::Create(folder);
     const QString own = SessionFileName(folder, caseNumber, date);
     if (!SessionNameTaken(own)) {
@@ -268,8 +262,8 @@ std::optional<TNewSessionFile> TUtil::ConfirmNewSession(const QString& folder,
                 "«Ні» — залишити існуюче засідання, а нове назвати «%1».\n"
                 "«Так» — видалити існуюче засідання і записати нове на його місце.")
                 .arg(NameOf(free));
-        switch (Ask(question, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel},
-                    TMsgButton::No)) {
+        switch (
+            Ask(question, {TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}, TMsgButton::No)) {
             case TMsgButton::Yes:
                 return Overwrite(own);
             case TMsgButton::No:

@@ -102,14 +102,18 @@ protected:
         Settle();
     }
 
-    // A session of two recorded phonograms (SoundSession.h), made current and shown.
-    void LoadTwoRecordings() {
+    // A session of two recorded phonograms (SoundSession.h), made current and shown;
+    // `alterFolder` may change its session folder's files before it is opened.
+    void LoadTwoRecordings(const std::function<void(const QString&)>& alterFolder = {}) {
         MakeWindows();
         TMeeting meeting;
         meeting.CaseNumber = QStringLiteral("7");
         meeting.HearingDate = apptest::Day(2005, 2, 1);
         meeting.FileName = Docs + QStringLiteral("/two.tvr");
         apptest::WriteTwoRecordings(meeting);
+        if (alterFolder) {
+            alterFolder(meeting.FolderPath());
+        }
         Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
         Main().show();
         Settle();
@@ -466,16 +470,8 @@ TEST(TrackPlayback, PlayingFromTheEndStartsFromTheLastEntryBeforeIt) {
 // A phonogram file a little longer than its recorded duration: the track does not run past its
 // end, the picker shows the end's time, and Play then starts again from the last entry.
 TEST_F(SoundControl, PlayAtTheEndOfTheTrackStaysEnabledAndPlaysFromTheLastEntry) {
-    MakeWindows();
-    TMeeting meeting;
-    meeting.CaseNumber = QStringLiteral("7");
-    meeting.HearingDate = apptest::Day(2005, 2, 1);
-    meeting.FileName = Docs + QStringLiteral("/two.tvr");
-    apptest::WriteTwoRecordings(meeting);
-    apptest::WriteTone(meeting.FolderPath() + QStringLiteral("B.wav"), 3600);
-    Main().LoadMeeting(TUtil::LoadSession(meeting.FileName));
-    Main().show();
-    Settle();
+    LoadTwoRecordings(
+        [](const QString& folder) { apptest::WriteTone(folder + QStringLiteral("B.wav"), 3600); });
 
     // Played from B's note to the end of the sound.
     Main().SelectJournalItem(4, false);
