@@ -14,6 +14,7 @@
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/SystemFormats.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
 #include "session/Util.h"
 
@@ -71,21 +72,6 @@ bool CannotWriteHere(int error) {
                      .arg(SessionName(sessionFile), fileerror::Reason(error)));
 }
 
-bool WriteAllTo(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // Creates the lock file with text, atomically: 0 when made, EEXIST when a lock is there, or the
 // error that stopped it. The text goes to a hidden file that is hard-linked into place, so the
 // lock is never seen half written; a file system without hard links gets the lock file created
@@ -93,15 +79,14 @@ bool WriteAllTo(int fd, const QByteArray& bytes) {
 int CreateLockFile(const QString& lockFile, const QByteArray& text) {
     const QFileInfo info(lockFile);
     QByteArray name =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
-        ".XXXXXX";
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
         return errno;
     }
     // Other users of the archive read who holds a session.
     ::fchmod(fd, 0644);
-    const bool written = WriteAllTo(fd, text);
+    const bool written = atomicfile::WriteAll(fd, text);
     const int writeError = errno;
     ::close(fd);
     if (!written) {
@@ -118,7 +103,7 @@ int CreateLockFile(const QString& lockFile, const QByteArray& text) {
     if (exclusive < 0) {
         return errno;
     }
-    const bool done = WriteAllTo(exclusive, text);
+    const bool done = atomicfile::WriteAll(exclusive, text);
     const int error = errno;
     ::close(exclusive);
     if (!done) {
@@ -291,12 +276,14 @@ namespace sessionlock {
 QString ReadOnlyReason(const QString& sessionFile, const TLockHolder& holder) {
     const QString who =
         holder.IsStale()
-            ? QStringLiteral("Засідання «%1» заблоковане програмою, яка вже не працює: %2. "
-                             "Блокування не знято.")
+            ? QStringLiteral(
+                  "Засідання «%1» заблоковане програмою, яка вже не працює: %2. "
+                  "Блокування не знято.")
             : QStringLiteral("Засідання «%1» відкрите для запису іншою програмою: %2.");
     return who.arg(SessionName(sessionFile), holder.Describe()) +
-           QStringLiteral("\nТут його відкрито лише для читання: звукозапис, збереження і "
-                          "зміни журналу недоступні.");
+           QStringLiteral(
+               "\nТут його відкрито лише для читання: звукозапис, збереження і "
+               "зміни журналу недоступні.");
 }
 
 TSessionAccess OpenForWork(const QString& sessionFile) {

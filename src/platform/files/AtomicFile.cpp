@@ -26,23 +26,6 @@ mode_t ModeFor(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, QByteArrayView bytes) {
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 bool SetModificationTime(int fd, const std::optional<QDateTime>& modified) {
     if (!modified) {
         return true;
@@ -62,6 +45,26 @@ void SyncFolder(const QByteArray& folder) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;  // nothing taken and no reason given
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
 
 void Write(const QString& path, QByteArrayView bytes, const std::optional<QDateTime>& modified) {
     const QFileInfo info(path);

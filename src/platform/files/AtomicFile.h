@@ -17,4 +17,8 @@ namespace atomicfile {
 void Write(const QString& path, QByteArrayView bytes,
            const std::optional<QDateTime>& modified = std::nullopt);
 
+// Writes every byte to the open file descriptor fd, going on after interruptions and short
+// writes; false with errno set when the system refuses the rest.
+bool WriteAll(int fd, QByteArrayView bytes);
+
 }  // namespace atomicfile
