@@ -67,7 +67,7 @@ const protocolmerge::TProtocolData& Data() {
             }
             m.AddLabel(std::move(label));
         }
-        return protocolmerge::ProtocolDataOf(m);
+        return protocolmerge::ProtocolDataOf(m, {});
     }();
     return data;
 }

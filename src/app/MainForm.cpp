@@ -1012,11 +1012,25 @@ QString ProtocolSource(const TMeeting& meeting, const TTemplateList& templates) 
 
 }  // namespace
 
+// A computer whose court is not set yet prints protocols without the court's name: said once a
+// run, at the first print or preview, with where it is set. The reader edition keeps no
+// settings: its protocols name the court their protocol document holds.
+void TMainForm::TellIfCourtNotSet() {
+    if (!TUtil::IsFullEdition || FToldCourtNotSet || !FSettings.Court().Name.isEmpty()) {
+        return;
+    }
+    FToldCourtNotSet = true;
+    TUtil::ShowWarning(QStringLiteral(
+        "Назву суду ще не задано, тож у протоколі її не буде. Назву суду, місто та адресу "
+        "задають у «Настройка», група «Суд (для протоколів)»."));
+}
+
 // The protocol is made from the saved session: its protocol document filled with its data.
 void TMainForm::PrintCommand() {
     if (SaveAfterQuestion()) {
+        TellIfCourtNotSet();
         FPrintFrame->PrintProtocol(ProtocolSource(*FMeeting, *FTemplates),
-                                   protocolmerge::ProtocolDataOf(*FMeeting));
+                                   protocolmerge::ProtocolDataOf(*FMeeting, FSettings.Court()));
     }
 }
 
@@ -1024,11 +1038,12 @@ void TMainForm::PreviewCommand() {
     if (!SaveAfterQuestion()) {
         return;
     }
+    TellIfCourtNotSet();
     // A missing or unreadable protocol document is shown here by the general error handler, so
     // that the failure does not unwind through the action's signal.
     generalerror::Guarded([this] {
         FPreviewForm->Execute(ProtocolSource(*FMeeting, *FTemplates),
-                              protocolmerge::ProtocolDataOf(*FMeeting),
+                              protocolmerge::ProtocolDataOf(*FMeeting, FSettings.Court()),
                               protocolmerge::TextCopyPathOf(FMeeting->FileName), this);
     });
 }

@@ -191,6 +191,7 @@ private:
     void SaveCommand();
     void SaveCdCommand();
     void PrintCommand();
+    void TellIfCourtNotSet();
     void PreviewCommand();
     // Unsaved changes are saved after the question; false when the user cancels.
     bool SaveAfterQuestion();
@@ -315,4 +316,5 @@ private:
     std::unique_ptr<TIdleUpdater> FIdle;
     QEventLoop* FModalLoop = nullptr;
     bool FToldMachineChangesLost = false;
+    bool FToldCourtNotSet = false;
 };

@@ -269,12 +269,13 @@ std::unique_ptr<TMvTextStorage> Build(int trialType) {
     const auto add = [&lines](Look look, const QString& markup, bool region = false) {
         lines.push_back(Parse(look, region ? u' ' + markup : markup, region));
     };
-    add(Look::Court, QStringLiteral("ПЕЧЕРСЬКИЙ РАЙОННИЙ СУД МІСТА КИЄВА"));
+    // The court as the computer's settings name it; its address, when set, on a line below.
+    add(Look::Court, QStringLiteral("{STRING_COURT}{STRING_COURTADDRESS|\u000B}"));
     add(Look::Title, QStringLiteral("ПРОТОКОЛ СУДОВОГО ЗАСІДАННЯ"));
     add(Look::Centred, QStringLiteral("Справа № {STRING_CAUSENUMBER}"));
     add(Look::Body, QStringLiteral("**Дата засідання:** {DATE_DOCDATE}"));
-    add(Look::Body, QStringLiteral("**Місце:** м. Київ, зала судових засідань № "
-                                   "{STRING_NUMERZALAZASEDANIYA}"));
+    add(Look::Body, QStringLiteral("**Місце:** зала судових засідань № "
+                                   "{STRING_NUMERZALAZASEDANIYA}{STRING_CITY|, }"));
     add(Look::Body, QStringLiteral("**Носій технічного запису:** компакт-диск № "
                                    "{STRING_CDNUMBER}"));
     add(Look::Body, kind.caseLine);

@@ -13,6 +13,10 @@ inline const QString CaseDescription = QStringLiteral("STRING_ZAPOZOVOM");
 // Program fields (TTavrinEditObject) that take one name each.
 inline const QString PresidingJudge = QStringLiteral("STRING_PresidingJudge");
 inline const QString Secretary = QStringLiteral("STRING_Secretary");
+// The court's identity, from the computer's settings.
+inline const QString CourtName = QStringLiteral("STRING_COURT");
+inline const QString CourtCity = QStringLiteral("STRING_CITY");
+inline const QString CourtAddress = QStringLiteral("STRING_COURTADDRESS");
 // Fields of reproduction regions: one row per line of their datum.
 inline const QString Judge = QStringLiteral("STRING_Judge");
 inline const QString Assessor = QStringLiteral("STRING_Zasidatel");

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <exception>
+#include <initializer_list>
 
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
@@ -21,10 +22,10 @@
 
 namespace protocolmerge {
 
-TProtocolData ProtocolDataOf(const TMeeting& meeting) {
+TProtocolData ProtocolDataOf(const TMeeting& meeting, const TCourtIdentity& court) {
     return {meeting.HeaderText(false), meeting.JournalTexts(), meeting.OtherActors(),
             meeting.PresidingJudge(),  meeting.Secretary(),    meeting.Judges(),
-            meeting.Assessors()};
+            meeting.Assessors(),       court};
 }
 
 QStringList SplitLines(const QString& text) {
@@ -245,19 +246,41 @@ void FillHeader(TMvTextStorage& document, const QString& headerText) {
     }
 }
 
-void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
-                           const QString& secretary) {
+namespace {
+
+// Every program field (TTavrinEditObject) bound to one of the names gets that name's value.
+void FillProgramFields(TMvTextStorage& document,
+                       std::initializer_list<std::pair<const QString&, const QString&>> values) {
     for (int i = 0; i < document.ObjectCount(); ++i) {
         auto* field = dynamic_cast<TTavrinEditObject*>(document.Objects(i));
         if (!field) {
             continue;
         }
-        if (field->GrName() == fieldnames::PresidingJudge) {
-            SetValue(*field, presidingJudge);
-        } else if (field->GrName() == fieldnames::Secretary) {
-            SetValue(*field, secretary);
+        for (const auto& [name, value] : values) {
+            if (field->GrName() == name) {
+                SetValue(*field, value);
+                break;
+            }
         }
     }
+}
+
+}  // namespace
+
+void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
+                           const QString& secretary) {
+    FillProgramFields(document, {{fieldnames::PresidingJudge, presidingJudge},
+                                 {fieldnames::Secretary, secretary}});
+}
+
+void FillCourt(TMvTextStorage& document, const TCourtIdentity& court) {
+    // A computer without a court set (a reader's) leaves what the protocol document holds.
+    if (court == TCourtIdentity{}) {
+        return;
+    }
+    FillProgramFields(document, {{fieldnames::CourtName, court.Name},
+                                 {fieldnames::CourtCity, court.City},
+                                 {fieldnames::CourtAddress, court.Address}});
 }
 
 void FillJudges(TMvTextStorage& document, const QString& lines, const TFailureReport& report) {
@@ -352,6 +375,7 @@ void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
                   const TFailureReport& report) {
     FillHeader(document, data.Header);
     FillJudgeAndSecretary(document, data.PresidingJudge, data.Secretary);
+    FillCourt(document, data.Court);
     FillJudges(document, data.Judges, report);
     FillAssessors(document, data.Assessors, report);
     FillParticipants(document, data.OtherActors.Roles, data.OtherActors.Names, report);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/Meeting.h"
+#include "session/Setting.h"
 
 class TMvTextStorage;
 class TMvInputObject;
@@ -27,8 +28,9 @@ struct TProtocolData {
     QString Secretary;
     QString Judges;
     QString Assessors;
+    TCourtIdentity Court;  // the computer's, not the session's
 };
-TProtocolData ProtocolDataOf(const TMeeting& meeting);
+TProtocolData ProtocolDataOf(const TMeeting& meeting, const TCourtIdentity& court);
 
 // The protocol document of a session: beside its session file, with the extension ".rtf".
 QString ProtocolPathOf(const QString& sessionFile);
@@ -74,6 +76,9 @@ std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText)
 void FillHeader(TMvTextStorage& document, const QString& headerText);
 void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
                            const QString& secretary);
+// The court's name, place and address into the program fields bound to them; an identity with
+// nothing set changes nothing.
+void FillCourt(TMvTextStorage& document, const TCourtIdentity& court);
 void FillJudges(TMvTextStorage& document, const QString& lines, const TFailureReport& report);
 void FillAssessors(TMvTextStorage& document, const QString& lines, const TFailureReport& report);
 void FillParticipants(TMvTextStorage& document, const QString& roles, const QString& names,

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <variant>
 
 #include "platform/fileops/Folders.h"
 #include "platform/registry/Registry.h"
@@ -27,6 +28,9 @@ const QString kMinFreeSpace = QStringLiteral("MinFreeSpace");
 const QString kMaxStoragePeriod = QStringLiteral("MaxStoragePeriod");
 const QString kCourtTrialType = QStringLiteral("CourtTrialType");
 const QString kRoomNo = QStringLiteral("RoomNo");
+const QString kCourtName = QStringLiteral("CourtName");
+const QString kCourtCity = QStringLiteral("CourtCity");
+const QString kCourtAddress = QStringLiteral("CourtAddress");
 
 }  // namespace
 
@@ -98,6 +102,9 @@ void TSetting::Load(bool systemCopyCdAvailable) {
         FMaxStoragePeriod = ReadInteger(machine, kMaxStoragePeriod, FMaxStoragePeriod);
         FCourtTrialType = ReadInteger(machine, kCourtTrialType, FCourtTrialType);
         FRoomNo = ReadString(machine, kRoomNo, FRoomNo);
+        FCourt.Name = ReadString(machine, kCourtName, FCourt.Name);
+        FCourt.City = ReadString(machine, kCourtCity, FCourt.City);
+        FCourt.Address = ReadString(machine, kCourtAddress, FCourt.Address);
         machine.CloseKey();
     }
 }
@@ -132,6 +139,9 @@ void TSetting::Save() {
             WriteInteger(machine, kCourtTrialType, FCourtTrialType);
         }
         WriteString(machine, kRoomNo, FRoomNo);
+        WriteString(machine, kCourtName, FCourt.Name);
+        WriteString(machine, kCourtCity, FCourt.City);
+        WriteString(machine, kCourtAddress, FCourt.Address);
         machine.CloseKey();
         FStoredMachineValues = MachineValues();
     } catch (const EError& e) {
@@ -177,5 +187,52 @@ std::vector<TSetting::TValue> TSetting::Values() const {
         value(kMaxStoragePeriod, machine, FMaxStoragePeriod),
         value(kCourtTrialType, machine, FCourtTrialType),
         value(kRoomNo, machine, FRoomNo),
+        value(kCourtName, machine, FCourt.Name),
+        value(kCourtCity, machine, FCourt.City),
+        value(kCourtAddress, machine, FCourt.Address),
     };
+}
+
+bool TSetting::SetMachineValue(const QString& name, const QVariant& value) {
+    struct TField {
+        const QString& Name;
+        std::variant<QString*, int*, bool*> Target;
+    };
+    const TField fields[] = {
+        {kDocumentsDir, &FDocumentsDir},
+        {kAutoSaveDocuments, &FAutoSaveDocuments},
+        {kAutoSaveDocumentsDuration, &FAutoSaveDocumentsDuration},
+        {kCdDir, &FCdDir},
+        {kSystemCopyCd, &FSystemCopyCd},
+        {kMinFreeSpace, &FMinFreeSpace},
+        {kMaxStoragePeriod, &FMaxStoragePeriod},
+        {kCourtTrialType, &FCourtTrialType},
+        {kRoomNo, &FRoomNo},
+        {kCourtName, &FCourt.Name},
+        {kCourtCity, &FCourt.City},
+        {kCourtAddress, &FCourt.Address},
+    };
+    for (const TField& field : fields) {
+        if (field.Name != name) {
+            continue;
+        }
+        if (auto* text = std::get_if<QString*>(&field.Target)) {
+            if (value.typeId() != QMetaType::QString) {
+                return false;
+            }
+            **text = value.toString();
+        } else if (auto* number = std::get_if<int*>(&field.Target)) {
+            if (value.typeId() != QMetaType::Int) {
+                return false;
+            }
+            **number = value.toInt();
+        } else {
+            if (value.typeId() != QMetaType::Bool) {
+                return false;
+            }
+            *std::get<bool*>(field.Target) = value.toBool();
+        }
+        return true;
+    }
+    return false;
 }

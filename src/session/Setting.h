@@ -8,12 +8,21 @@
 #include "session/SettingBase.h"
 
 // The program's settings for one run: where sessions are kept, autosave, the CD copy
-// options, the storage limits, the default court trial type and hall number, and the main
-// window's panel sizes and journal column widths.
+// options, the storage limits, the default court trial type and hall number, the court's
+// identity that protocols name, and the main window's panel sizes and journal column widths.
 //
 // Key \Software\Dravex\Tavrin under HKEY_CURRENT_USER holds the six layout values (per user);
 // the same key under HKEY_LOCAL_MACHINE holds the others (per computer). Setting a value changes
 // nothing in the store until Save.
+// The court a computer serves, as its protocols name it; empty until set in "Настройка".
+struct TCourtIdentity {
+    QString Name;     // the court's full name, "Печерський районний суд міста Києва"
+    QString City;     // the place of its hearings, "м. Київ"
+    QString Address;  // optional
+
+    bool operator==(const TCourtIdentity&) const = default;
+};
+
 class TSetting : public TSettingBase {
 public:
     static const QString KeyPath;  // "\Software\Dravex\Tavrin"
@@ -87,6 +96,12 @@ public:
     void SetCourtTrialType(int value) { FCourtTrialType = value; }
     const QString& RoomNo() const { return FRoomNo; }
     void SetRoomNo(const QString& value) { FRoomNo = value; }
+    const TCourtIdentity& Court() const { return FCourt; }
+    void SetCourt(const TCourtIdentity& value) { FCourt = value; }
+
+    // Sets the per-computer value of that name (as Values lists it) to a value of its type;
+    // false for a name that is no per-computer value or a value of another type.
+    bool SetMachineValue(const QString& name, const QVariant& value);
 
 private:
     void SetDefaults(bool systemCopyCdAvailable);
@@ -109,6 +124,7 @@ private:
     int FMaxStoragePeriod = 5;
     int FCourtTrialType = 0;
     QString FRoomNo;
+    TCourtIdentity FCourt;
 
     QString FLastMachineWriteError;
     std::vector<QVariant> FStoredMachineValues;

@@ -18,6 +18,7 @@
 #include "protocol/ProtocolMerge.h"
 #include "protocol/TemplateChecks.h"
 #include "session/Meeting.h"
+#include "session/Setting.h"
 #include "session/Util.h"
 #include "templates/TemplateList.h"
 #include "tool/Command.h"
@@ -56,7 +57,11 @@ int Protocol(ToolArgs& args) {
     }
     std::unique_ptr<TMvTextStorage> document = protocolmerge::LoadProtocol(source);
     tooldoc::WarnIfDamaged(*document, source);
-    protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting), PrintFailure);
+    // The court is the computer's, as the program prints it.
+    TSetting setting;
+    setting.Load(false);
+    protocolmerge::FillProtocol(*document, protocolmerge::ProtocolDataOf(meeting, setting.Court()),
+                                PrintFailure);
     if (pdf) {
         tooldoc::RequireGui();
         TMvQtFontDevice device;

@@ -1,4 +1,5 @@
 // settings show: the application settings as loaded, each with where it came from.
+// settings set: one per-computer setting written, with the options dialog's checks.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +9,9 @@
 #include "platform/disc/DiscBurner.h"
 #include "platform/registry/Hive.h"
 #include "session/Setting.h"
+#include "session/SettingChecks.h"
 #include "session/Util.h"
+#include "templates/TemplateList.h"
 #include "tool/Command.h"
 
 namespace {
@@ -113,6 +116,44 @@ int Show(ToolArgs& args) {
     }
     return 0;
 }
+
+int Set(ToolArgs& args) {
+    const QString catalogue = args.TakeOption(QStringLiteral("--templates"))
+                                  .value_or(TUtil::ExeDir() + QStringLiteral("Templates"));
+    const QStringList positional = args.Positional(2);
+    const QString& name = positional.at(0);
+    if (!TUtil::IsFullEdition) {
+        throw EError(QStringLiteral("The reader edition keeps no settings"));
+    }
+    TTemplateList templates(catalogue);
+    templates.Load();
+    const QVariant value = settingchecks::MachineValueFromText(
+        name, positional.at(1), static_cast<int>(templates.Names().size()));
+
+    // Loaded first, so that the other values are written back as they are stored; a faulty
+    // stored value stops the command before anything is written.
+    TSetting setting;
+    setting.Load(TDiscBurner::BurningInstalled());
+    if (!setting.SetMachineValue(name, value)) {
+        throw EError(QStringLiteral("Немає налаштування комп'ютера «%1»").arg(name));
+    }
+    setting.Save();
+    if (!setting.LastMachineWriteError().isEmpty()) {
+        throw EError(setting.LastMachineWriteError());
+    }
+    for (const TSetting::TValue& stored : setting.Values()) {
+        if (stored.Name == name) {
+            PrintLine(QStringLiteral("%1 %2").arg(stored.Name, ValueText(stored.Value)));
+        }
+    }
+    return 0;
+}
+
+const RegisterToolCommand set{
+    {QStringLiteral("settings set"), QStringLiteral("NAME VALUE [--templates DIR]"),
+     QStringLiteral("writes one per-computer setting (as \"settings show\" names it) with the "
+                    "checks of the options dialog"),
+     Set}};
 
 const RegisterToolCommand show{
     {QStringLiteral("settings show"), QStringLiteral("[--json]"),

@@ -85,8 +85,13 @@ bool InOrder(const QString& text, const QStringList& parts) {
 class ProtocolWindow : public apptest::AppTest {
 protected:
     // A session of today of the first trial type in the archive, with its court and one other
-    // participant, made current and shown; its file name is new to the print queue.
-    void LoadToday() {
+    // participant, made current and shown; its file name is new to the print queue. The
+    // computer's court is set unless told otherwise.
+    void LoadToday(bool courtSet = true) {
+        if (courtSet) {
+            WriteMachineHive({QStringLiteral("\"CourtName\"=\"%1\"").arg(Court),
+                              QStringLiteral("\"CourtCity\"=\"%1\"").arg(City)});
+        }
         MakeWindows();
         TMeeting meeting;
         meeting.CaseNumber = QStringLiteral("2-417/26");
@@ -137,6 +142,8 @@ protected:
     }
 
     const QStringList Notes{QStringLiteral("перша примітка"), QStringLiteral("друга примітка")};
+    const QString Court = QStringLiteral("Шевченківський районний суд міста Києва");
+    const QString City = QStringLiteral("м. Київ");
 };
 
 TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntryInOrder) {
@@ -264,7 +271,8 @@ TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
     });
     Main().acPreview->trigger();
     ASSERT_TRUE(preview.Done());
-    EXPECT_TRUE(InOrder(previewText, {QStringLiteral("2-417/26"), QStringLiteral("Коваль О.П."),
+    EXPECT_TRUE(InOrder(previewText, {Court, QStringLiteral("2-417/26"), City,
+                                      QStringLiteral("Коваль О.П."),
                                       QStringLiteral("Бондар С.С.")}))
         << previewText.toStdString();
     EXPECT_FALSE(QFile::exists(Main().ProtocolPath()));
@@ -292,6 +300,24 @@ TEST_F(ProtocolWindow, WithoutItsProtocolDocumentTheTrialTypesTemplateIsUsed) {
                              "теки")
                   .arg(Main().ProtocolPath()));
     EXPECT_FALSE(none.Done());
+}
+
+// A computer whose court is not set says so at the first preview, with where to set it, and
+// then no more in that run; the protocol is made all the same.
+TEST_F(ProtocolWindow, WithoutTheCourtSetTheFirstPreviewSaysWhereToSetIt) {
+    LoadToday(false);
+    for (const bool first : {true, false}) {
+        testsupport::TMessageBoxAnswer hint(QMessageBox::Ok, first ? 5000 : 1000);
+        testsupport::TModalAction preview(QStringLiteral("PreviewForm"),
+                                          [](QWidget& window) { window.close(); });
+        Main().acPreview->trigger();
+        EXPECT_TRUE(preview.Done());
+        EXPECT_EQ(hint.Shown().Shown, first);
+        if (first) {
+            EXPECT_TRUE(hint.Shown().Text.contains(QStringLiteral("«Настройка»")))
+                << hint.Shown().Text.toStdString();
+        }
+    }
 }
 
 // A protocol document cut short: Preview warns and shows what could be read; Print asks first,

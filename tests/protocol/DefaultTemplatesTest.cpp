@@ -84,7 +84,7 @@ TEST(DefaultTemplates, EachFilledFromAHearingHoldsItsDataInOrder) {
         std::unique_ptr<TMvTextStorage> protocol =
             protocolmerge::LoadProtocol(ShippedTemplate(type));
         QStringList failures;
-        protocolmerge::FillProtocol(*protocol, protocolmerge::ProtocolDataOf(*hearing),
+        protocolmerge::FillProtocol(*protocol, protocolmerge::ProtocolDataOf(*hearing, {}),
                                     [&](const QString& m) { failures << m; });
         EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
         const QString text = PlainText(*protocol);

@@ -16,6 +16,24 @@
 
 namespace {
 
+// The computer's court, in a per-computer hive of the test's own that every tool run reads.
+const QString Court = QStringLiteral("Деснянський районний суд міста Чернігова");
+const QString City = QStringLiteral("м. Чернігів");
+QTemporaryDir settingsDir;
+const bool courtSet = [] {
+    const QString hive = settingsDir.filePath(QStringLiteral("machine.reg"));
+    QFile file(hive);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Dravex\\Tavrin]\n"
+                              "\"CourtName\"=\"%1\"\n\"CourtCity\"=\"%2\"\n")
+                   .arg(Court, City)
+                   .toUtf8());
+    return qputenv("TAVRIN_MACHINE_HIVE", hive.toUtf8());
+}();
+
 // hearing1.json written as S.tvr in a new folder, the criminal case's template beside it as
 // S.rtf (as saving the session puts it there).
 struct SampleSession {
@@ -45,13 +63,14 @@ void ExpectInOrder(const QString& text, const QStringList& pieces) {
 }
 
 const QStringList HearingPieces = {
-    "757/10234/26-к", "21.12.2026", "№ 3", "CD-2026-0101", "Савченка Дениса Петровича",
+    Court, "757/10234/26-к", "21.12.2026", "№ 3", City, "CD-2026-0101", "Савченка Дениса Петровича",
     "Ковальчук Олена Петрівна", "Мельник Андрій Іванович", "Бондаренко Ірина Василівна",
     "Кравець Степан Миколайович", "Лисенко Марія Олегівна", "Прокурор", "Гончаренко",
     "10:00:05", "Відкриття судового засідання", "10:32:05", "Допит свідка",
     "11:52:00", "Закриття судового засідання"};
 
 TEST(ProtocolCommand, TextHoldsTheHeaderCourtAndEveryEntryInOrder) {
+    ASSERT_TRUE(courtSet);
     SampleSession sample;
     const ToolRun run = RunTool({"protocol", sample.session, "--text"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

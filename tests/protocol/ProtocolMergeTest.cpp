@@ -256,7 +256,7 @@ TEST(ProtocolMerge, LineBreaksOfANoteOrADescriptionStayInTheirRowAndField) {
             meeting.AddLabel(std::move(label));
         }
         Reports reports;
-        FillProtocol(*document, ProtocolDataOf(meeting), reports.Sink());
+        FillProtocol(*document, ProtocolDataOf(meeting, {}), reports.Sink());
         EXPECT_EQ(description->GetValueText(), c.descriptionField);
         QStringList rows;  // each row's action and note
         for (int r = 0; r < journal->RowCount(); ++r) {
@@ -351,7 +351,7 @@ TEST(ProtocolMerge, ProtocolFromSessionDataThroughRtf) {
     }
     std::unique_ptr<TMvTextStorage> protocol = LoadProtocol(path);
     EXPECT_EQ(protocol->TextMode(), tmPreview);
-    FillProtocol(*protocol, ProtocolDataOf(meeting), {});
+    FillProtocol(*protocol, ProtocolDataOf(meeting, {}), {});
     EXPECT_EQ(FindFieldByName(*protocol, names::CaseNumber)->GetValueText(), "2-44/26");
     auto* judge = dynamic_cast<TTavrinEditObject*>(FindFieldByName(*protocol, names::PresidingJudge));
     ASSERT_NE(judge, nullptr);

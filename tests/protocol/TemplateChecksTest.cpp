@@ -25,7 +25,8 @@ TEST(LinkTable, ShippedTableListsEveryFieldNameOnce) {
                            names::RoomNumber,  names::CaseDescription, names::PresidingJudge,
                            names::Secretary,   names::Judge,          names::Assessor,
                            names::MemberRole,  names::MemberName,     names::EntryTime,
-                           names::EntryAction, names::EntryActor,     names::EntryComment};
+                           names::EntryAction, names::EntryActor,     names::EntryComment,
+                           names::CourtName,   names::CourtCity,      names::CourtAddress};
     EXPECT_EQ(table.Count(), static_cast<int>(std::size(all)));
     for (const QString& name : all) {
         const TLinkTable::Record* record = table.FindByName(name);

@@ -84,12 +84,13 @@ TEST(DefaultCatalogue, LinkTableLabelsEveryProtocolField) {
          {"STRING_CAUSENUMBER", "DATE_DOCDATE", "STRING_CDNUMBER", "STRING_NUMERZALAZASEDANIYA",
           "STRING_ZAPOZOVOM", "STRING_PresidingJudge", "STRING_Secretary", "STRING_Judge",
           "STRING_Zasidatel", "STRING_MEMBERTYPE", "STRING_MEMBERNAME", "STRING_SNDTIME",
-          "STRING_SNDACTION", "STRING_SESSIONMEMBER", "STRING_SNDCOMMENT"}) {
+          "STRING_SNDACTION", "STRING_SESSIONMEMBER", "STRING_SNDCOMMENT", "STRING_COURT",
+          "STRING_CITY", "STRING_COURTADDRESS"}) {
         const auto found = labels.find(QLatin1String(name));
         ASSERT_NE(found, labels.end()) << name;
         EXPECT_FALSE(found->second.trimmed().isEmpty()) << name;
     }
-    EXPECT_EQ(labels.size(), 15u);
+    EXPECT_EQ(labels.size(), 18u);
     EXPECT_EQ(labels[QStringLiteral("STRING_CAUSENUMBER")], QStringLiteral("Номер справи"));
 }
 

@@ -20,6 +20,7 @@
 #include "audio/options/UpDownField.h"
 #include "audio/settings/AudioSetting.h"
 #include "session/Setting.h"
+#include "session/SettingChecks.h"
 #include "session/Util.h"
 #include "templates/TemplateList.h"
 
@@ -123,6 +124,7 @@ void TOptionsForm::BuildControls() {
     layout->setSpacing(6);
     layout->addWidget(BuildRecordingGroup());
     layout->addWidget(BuildArchiveGroup());
+    layout->addWidget(BuildCourtGroup());
     layout->addWidget(BuildOtherGroup());
     layout->addStretch(1);
 
@@ -222,6 +224,32 @@ QWidget* TOptionsForm::BuildArchiveGroup() {
     return group;
 }
 
+QWidget* TOptionsForm::BuildCourtGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Суд (для протоколів)"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(4);
+    const auto field = [group](const char* name) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(settingchecks::MaxCourtTextLength);
+        return edit;
+    };
+    edCourtName = field("edCourtName");
+    edCourtName->setPlaceholderText(QStringLiteral("наприклад, Печерський районний суд міста Києва"));
+    edCourtCity = field("edCourtCity");
+    edCourtCity->setPlaceholderText(QStringLiteral("наприклад, м. Київ"));
+    edCourtAddress = field("edCourtAddress");
+    edCourtAddress->setPlaceholderText(QStringLiteral("необов'язково"));
+    grid->addWidget(NewLabel("Повна назва суду", edCourtName, group), 0, 0);
+    grid->addWidget(edCourtName, 0, 1);
+    grid->addWidget(NewLabel("Місто (місце засідань)", edCourtCity, group), 1, 0);
+    grid->addWidget(edCourtCity, 1, 1);
+    grid->addWidget(NewLabel("Адреса суду", edCourtAddress, group), 2, 0);
+    grid->addWidget(edCourtAddress, 2, 1);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
 QWidget* TOptionsForm::BuildOtherGroup() {
     auto* group = new QGroupBox(QStringLiteral("Інші"), this);
     auto* grid = new QGridLayout(group);
@@ -266,6 +294,9 @@ void TOptionsForm::Create(const QString& templatesFolder) {
     udMinFreeSpace->setValue(FSetting.MinFreeSpace());
     udMaxStoragePeriod->setValue(FSetting.MaxStoragePeriod());
     Select(*cbCourtTrialType, FSetting.CourtTrialType());
+    edCourtName->setText(FSetting.Court().Name);
+    edCourtCity->setText(FSetting.Court().City);
+    edCourtAddress->setText(FSetting.Court().Address);
     cbAutoSave->setEnabled(chAutoSave->isChecked());
 
     FMixers = std::make_unique<TMixers>();
@@ -527,6 +558,9 @@ void TOptionsForm::CopyToSettings(TSetting& setting) const {
     setting.SetMinFreeSpace(udMinFreeSpace->value());
     setting.SetMaxStoragePeriod(udMaxStoragePeriod->value());
     setting.SetCourtTrialType(cbCourtTrialType->currentIndex());
+    setting.SetCourt({settingchecks::CourtText(edCourtName->text()),
+                      settingchecks::CourtText(edCourtCity->text()),
+                      settingchecks::CourtText(edCourtAddress->text())});
 }
 
 QString TOptionsForm::SaveAudioSettings() {

@@ -52,8 +52,8 @@ public:
                           QWidget* parent = nullptr);
     ~TOptionsForm() override;
 
-    // Confirmation: the archive, autosave, copy, space, storage and trial type controls into the
-    // settings fields (written to the store when the main window closes).
+    // Confirmation: the archive, autosave, copy, court, space, storage and trial type controls
+    // into the settings fields (written to the store when the main window closes).
     void CopyToSettings(TSetting& setting) const;
 
     // The recording device as last chosen: the capture device number.
@@ -78,6 +78,7 @@ private:
     void FixSize();
     QWidget* BuildRecordingGroup();
     QWidget* BuildArchiveGroup();
+    QWidget* BuildCourtGroup();
     QWidget* BuildOtherGroup();
     void Create(const QString& templatesFolder);
     void ApplyAudioSettings();
@@ -136,6 +137,9 @@ private:
     QLineEdit* edCdDir = nullptr;
     QToolButton* sbCdDir = nullptr;
     QCheckBox* chSystemCopyCd = nullptr;
+    QLineEdit* edCourtName = nullptr;
+    QLineEdit* edCourtCity = nullptr;
+    QLineEdit* edCourtAddress = nullptr;
     QComboBox* cbCourtTrialType = nullptr;
     TUpDownField* udMinFreeSpace = nullptr;
     TUpDownField* udMaxStoragePeriod = nullptr;

@@ -109,12 +109,8 @@ void TEdFrame::FillJournal(const TMeeting::JournalColumns& journal) {
 }
 
 void TEdFrame::FillProtocol(const protocolmerge::TProtocolData& data) {
-    FillHeader(data.Header);
-    FillJudgeAndSecretary(data.PresidingJudge, data.Secretary);
-    FillJudges(data.Judges);
-    FillAssessors(data.Assessors);
-    FillParticipants(data.OtherActors.Roles, data.OtherActors.Names);
-    FillJournal(data.Journal);
+    protocolmerge::FillProtocol(*FDocument, data, FReport);
+    Refresh();
 }
 
 void TEdFrame::ShowEditor(bool visible) {

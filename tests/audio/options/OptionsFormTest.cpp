@@ -234,7 +234,14 @@ TEST_F(OptionsFormTest, ConfirmingCopiesTheControlsIntoTheSettings) {
     FSetting.SetMaxStoragePeriod(7);
     FSetting.SetCourtTrialType(2);
     FSetting.SetSystemCopyCd(true);
+    FSetting.SetCourt({QStringLiteral("Деснянський районний суд міста Чернігова"),
+                       QStringLiteral("м. Чернігів"), QString()});
     EXPECT_EQ(Selected("cbCourtTrialType"), QStringLiteral("Адміністративна справа"));
+    EXPECT_EQ(Control<QLineEdit>("edCourtName")->text(),
+              QStringLiteral("Деснянський районний суд міста Чернігова"));
+    EXPECT_EQ(Control<QLineEdit>("edCourtCity")->text(), QStringLiteral("м. Чернігів"));
+    // Typed or pasted with stray spaces, a court text is stored as one clean line.
+    Control<QLineEdit>("edCourtAddress")->setText(QStringLiteral("  вул. Шевченка,   7 "));
     Choose("cbCourtTrialType", QStringLiteral("Кримінальна справа"));
     Choose("cbAutoSave", QStringLiteral("2 хвилини"));
     Control<QCheckBox>("chSystemCopyCd")->click();
@@ -250,6 +257,9 @@ TEST_F(OptionsFormTest, ConfirmingCopiesTheControlsIntoTheSettings) {
     EXPECT_EQ(confirmed.MinFreeSpace(), 300);
     EXPECT_EQ(confirmed.MaxStoragePeriod(), 8);
     EXPECT_EQ(confirmed.CourtTrialType(), 0);
+    EXPECT_EQ(confirmed.Court(),
+              (TCourtIdentity{QStringLiteral("Деснянський районний суд міста Чернігова"),
+                              QStringLiteral("м. Чернігів"), QStringLiteral("вул. Шевченка, 7")}));
 }
 
 TEST_F(OptionsFormTest, ATrialTypeOutOfTheListSelectsNoneAndConfirmsNone) {

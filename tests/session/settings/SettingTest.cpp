@@ -140,6 +140,9 @@ TEST_F(Settings, StoredValuesAreRead) {
     EXPECT_EQ(s.MaxStoragePeriod(), 10);
     EXPECT_EQ(s.CourtTrialType(), 2);
     EXPECT_EQ(s.RoomNo(), QStringLiteral("12-а"));
+    EXPECT_EQ(s.Court(), (TCourtIdentity{QStringLiteral("Шевченківський районний суд міста Києва"),
+                                         QStringLiteral("м. Київ"),
+                                         QStringLiteral("вул. Дегтярівська, 31-А")}));
     ExpectAllOrigins(s, TSettingOrigin::Stored);
 }
 
@@ -171,7 +174,8 @@ TEST_F(Settings, ValuesAreListedInTheOrderOfThePart) {
     EXPECT_EQ(names, QStringList({"pGeneral", "pLeft", "pRight", "lvLog0", "lvLog1", "lvLog2",
                                   "DocumentsDir", "AutoSaveDocuments", "AutoSaveDocumentsDuration",
                                   "CdDir", "SystemCopyCd", "MinFreeSpace", "MaxStoragePeriod",
-                                  "CourtTrialType", "RoomNo"}));
+                                  "CourtTrialType", "RoomNo", "CourtName", "CourtCity",
+                                  "CourtAddress"}));
     EXPECT_EQ(user, 6);
 }
 
@@ -197,7 +201,10 @@ TEST_F(Settings, SaveWritesEveryValueInItsHive) {
                                              "\"MinFreeSpace\"=dword:00000096\n"
                                              "\"MaxStoragePeriod\"=dword:00000005\n"
                                              "\"CourtTrialType\"=dword:00000000\n"
-                                             "\"RoomNo\"=\"\"\n"));
+                                             "\"RoomNo\"=\"\"\n"
+                                             "\"CourtName\"=\"\"\n"
+                                             "\"CourtCity\"=\"\"\n"
+                                             "\"CourtAddress\"=\"\"\n"));
 }
 
 TEST_F(Settings, SaveAfterNoChangeWritesNothing) {
@@ -384,7 +391,7 @@ TEST_F(Settings, AWrongTypedValueStopsTheLoad) {
     EXPECT_EQ(s.CourtTrialType(), 0);
     EXPECT_EQ(s.RoomNo(), QString());
     for (const char* name : {"AutoSaveDocumentsDuration", "CdDir", "SystemCopyCd", "MinFreeSpace",
-                             "MaxStoragePeriod", "CourtTrialType", "RoomNo"}) {
+                             "MaxStoragePeriod", "CourtTrialType", "RoomNo", "CourtName"}) {
         EXPECT_EQ(s.Origin(QString::fromLatin1(name)), TSettingOrigin::Unread) << name;
     }
 }

@@ -80,6 +80,7 @@ inline void ExpectTheDefaults(const TSetting& s, const QString& documentsDir, bo
     EXPECT_EQ(s.MaxStoragePeriod(), 5);
     EXPECT_EQ(s.CourtTrialType(), 0);
     EXPECT_EQ(s.RoomNo(), QString());
+    EXPECT_EQ(s.Court(), TCourtIdentity{});
     for (const TSetting::TValue& v : s.Values()) {
         EXPECT_EQ(v.Origin, TSettingOrigin::Default) << v.Name.toStdString();
     }
@@ -102,4 +103,7 @@ inline const QByteArray kStoredMachine =
     "\"MinFreeSpace\"=dword:000003e8\n"
     "\"MaxStoragePeriod\"=dword:0000000a\n"
     "\"CourtTrialType\"=dword:00000002\n"
-    "\"RoomNo\"=\"12-а\"\n";
+    "\"RoomNo\"=\"12-а\"\n"
+    "\"CourtName\"=\"Шевченківський районний суд міста Києва\"\n"
+    "\"CourtCity\"=\"м. Київ\"\n"
+    "\"CourtAddress\"=\"вул. Дегтярівська, 31-А\"\n";
