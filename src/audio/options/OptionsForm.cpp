@@ -235,7 +235,8 @@ QWidget* TOptionsForm::BuildCourtGroup() {
         return edit;
     };
     edCourtName = field("edCourtName");
-    edCourtName->setPlaceholderText(QStringLiteral("наприклад, Печерський районний суд міста Києва"));
+    edCourtName->setPlaceholderText(
+        QStringLiteral("наприклад, Печерський районний суд міста Києва"));
     edCourtCity = field("edCourtCity");
     edCourtCity->setPlaceholderText(QStringLiteral("наприклад, м. Київ"));
     edCourtAddress = field("edCourtAddress");
