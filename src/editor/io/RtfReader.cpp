@@ -703,8 +703,7 @@ void TMvRTFReader::InsertRun(const QString& raw) {
 // number: AbiWord writes such a text for numbered lists and leaves the number to the list table,
 // from which the paragraph's first text then takes it.
 bool TMvRTFReader::IsBlankNumberText(const QString& text) const {
-    if (!FStack.back()->listText ||
-        (!FParagraphStartPending && FParagraph == FNumberedParagraph)) {
+    if (!FStack.back()->listText || (!FParagraphStartPending && FParagraph == FNumberedParagraph)) {
         return false;
     }
     return text.trimmed().isEmpty();

@@ -413,7 +413,8 @@ TEST(RtfReaderLists, NumbersOfListsWithoutTheirTextAreRead) {
          u"1.\tone|2.\ttwo"},
         {"a blank text for a number, as AbiWord writes, leaves the number to the list table",
          QByteArray("{\\rtf1") + listTable +
-             "{\\listtext\\pard  \t}\\pard\\ls1 one\\par{\\listtext\\pard \\tab}\\pard\\ls1 two\\par"
+             "{\\listtext\\pard  \t}\\pard\\ls1 one\\par"
+             R"({\listtext\pard \tab}\pard\ls1 two\par)"
              R"(\pard\ls1 x{\listtext  }y})",
          u"1.\tone|2.\ttwo|3.\tx y"},
         {"paragraph numbering, interrupted by a paragraph without",

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -93,10 +94,10 @@ QStringList WithoutNotes(const QString& text, const QList<QStringList>& notes,
 }
 
 ToolRun RunOk(const QString& program, const QStringList& args,
-            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     ToolRun run = RunProgram(program, args, environment);
-    EXPECT_EQ(run.exitCode, 0) << program.toStdString() << ' '
-                               << args.join(u' ').toStdString() << '\n'
+    EXPECT_EQ(run.exitCode, 0) << program.toStdString() << ' ' << args.join(u' ').toStdString()
+                               << '\n'
                                << run.err.toStdString();
     return run;
 }
@@ -119,12 +120,12 @@ protected:
     // LibreOffice converts `inputs` to `format` into the test's folder, with a profile of its own.
     void Soffice(const QString& format, const QStringList& inputs) {
         RunOk(FPrograms[QStringLiteral("soffice")],
-            QStringList{QStringLiteral("-env:UserInstallation=file://") +
-                            Path(QStringLiteral("profile")),
-                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
-                        QStringLiteral("--outdir"), FDir.path()} +
-                inputs,
-            FEnvironment);
+              QStringList{
+                  QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                  QStringLiteral("--outdir"), FDir.path()} +
+                  inputs,
+              FEnvironment);
     }
 
     void Produce(const QString& program, const QStringList& args) {
@@ -149,27 +150,45 @@ TEST_F(RtfProducers, WordsAgreeWithTheSourceAndWithLibreOfficeReadingOurRewrite)
     ASSERT_TRUE(QFile::rename(Path(QStringLiteral("hearing.rtf")),
                               Path(QStringLiteral("libreoffice.rtf"))));
     const QString docx = Path(QStringLiteral("hearing.docx"));
-    Produce(QStringLiteral("abiword"),
-            {QStringLiteral("--to=rtf"), QStringLiteral("-o"), Path(QStringLiteral("abiword.rtf")),
-             docx});
-    Produce(QStringLiteral("pandoc"),
-            {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
-             QStringLiteral("rtf"), QStringLiteral("-s"), QStringLiteral("-o"),
-             Path(QStringLiteral("pandoc.rtf")), docx});
+    Produce(QStringLiteral("abiword"), {QStringLiteral("--to=rtf"), QStringLiteral("-o"),
+                                        Path(QStringLiteral("abiword.rtf")), docx});
+    Produce(
+        QStringLiteral("pandoc"),
+        {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"), QStringLiteral("rtf"),
+         QStringLiteral("-s"), QStringLiteral("-o"), Path(QStringLiteral("pandoc.rtf")), docx});
 
+    // What of the source each producer carries into its RTF, as the control words for it: the
+    // text of the rest must still come through (pandoc has no sections, headers or merged cells,
+    // and writes list numbers as text).
+    const QStringList all = {QStringLiteral("pict"),   QStringLiteral("footnote"),
+                             QStringLiteral("header"), QStringLiteral("footer"),
+                             QStringLiteral("itap2"),  QStringLiteral("clvmgf"),
+                             QStringLiteral("sect"),   QStringLiteral("listtext")};
+    const QHash<QString, QStringList> carried = {
+        {QStringLiteral("libreoffice"), all},
+        {QStringLiteral("abiword"), all},
+        {QStringLiteral("pandoc"),
+         {QStringLiteral("pict"), QStringLiteral("footnote"), QStringLiteral("trowd")}}};
     const QStringList producers = {QStringLiteral("libreoffice"), QStringLiteral("abiword"),
                                    QStringLiteral("pandoc")};
     QHash<QString, QString> ourText;
     QStringList toText;
     for (const QString& producer : producers) {
         const QString rtf = Path(producer + QStringLiteral(".rtf"));
-        ASSERT_TRUE(QFile::exists(rtf)) << producer.toStdString() << " made no RTF";
-        ourText[producer] = RunOk(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"),
-                                                              QStringLiteral("text"), rtf})
-                                .out;
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << producer.toStdString() << " made no RTF";
+        const QString written = QString::fromLatin1(file.readAll());
+        for (const QString& word : carried[producer]) {
+            EXPECT_TRUE(written.contains(
+                QRegularExpression(QStringLiteral("\\\\") + word + QStringLiteral("(?![a-z])"))))
+                << producer.toStdString() << " wrote no \\" << word.toStdString();
+        }
+        ourText[producer] =
+            RunOk(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("text"), rtf})
+                .out;
         const QString rewritten = Path(producer + QStringLiteral(".ours.rtf"));
-        RunOk(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("convert"), rtf,
-                                          rewritten});
+        RunOk(QStringLiteral(TAVRIN_TOOL),
+              {QStringLiteral("doc"), QStringLiteral("convert"), rtf, rewritten});
         toText << rtf << rewritten;
     }
     Soffice(text, toText);

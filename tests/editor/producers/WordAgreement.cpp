@@ -9,8 +9,7 @@ namespace wordagreement {
 namespace {
 
 // Both sequences as numbers, a number a distinct word, so the tables compare integers.
-std::pair<std::vector<int>, std::vector<int>> Numbered(const QStringList& a,
-                                                       const QStringList& b) {
+std::pair<std::vector<int>, std::vector<int>> Numbered(const QStringList& a, const QStringList& b) {
     QHash<QString, int> numbers;
     auto number = [&](const QStringList& words) {
         std::vector<int> out;

@@ -10,10 +10,10 @@ using namespace wordagreement;
 namespace {
 
 TEST(WordAgreement, WordsStandBetweenAnyWhiteSpace) {
-    EXPECT_EQ(Words(u"  Суддя\tІваненко\r\nоголосив\u00A0склад\u2028суду  "),
-              QStringList({QStringLiteral("Суддя"), QStringLiteral("Іваненко"),
-                           QStringLiteral("оголосив"), QStringLiteral("склад"),
-                           QStringLiteral("суду")}));
+    EXPECT_EQ(
+        Words(u"  Суддя\tІваненко\r\nоголосив\u00A0склад\u2028суду  "),
+        QStringList({QStringLiteral("Суддя"), QStringLiteral("Іваненко"),
+                     QStringLiteral("оголосив"), QStringLiteral("склад"), QStringLiteral("суду")}));
     EXPECT_TRUE(Words(u" \t\n").isEmpty());
 }
 
