@@ -1,7 +1,9 @@
 // RTF as the word processors make it, read by the kit and written back. The source is a hearing
 // record of our own (tests/data/editor_producers/hearing.fodt): a picture, lists, footnotes, a
 // table with merged cells, a table inside a cell, a journal of 64 rows over several landscape
-// pages, headers and footers with page numbers and three runs of page styles. At test time
+// pages, headers and footers with page numbers, three runs of page styles, a page break, and in
+// the text a line break, a hyperlink, a bookmark, a superscript, a soft hyphen, a non-breaking
+// space, guillemets and a typographic apostrophe. At test time
 // LibreOffice saves it as RTF and as DOCX, and AbiWord and pandoc make their RTF from that DOCX.
 //
 // For each producer's file two agreements of words and order (WordAgreement.h) must be at least
