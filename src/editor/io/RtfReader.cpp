@@ -684,7 +684,7 @@ void TMvRTFReader::InsertRun(const QString& raw) {
     text.remove(u'\r');
     text.remove(u'\n');
     text.remove(QChar(0));
-    if (text.isEmpty()) {
+    if (text.isEmpty() || IsBlankNumberText(text)) {
         return;
     }
     PrepareParagraph();
@@ -697,6 +697,16 @@ void TMvRTFReader::InsertRun(const QString& raw) {
         }
     }
     FDocument.InsertText(TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()), text, style);
+}
+
+// A writer's number text of only spaces and tabs, before the paragraph has any text, gives no
+// number: AbiWord writes such a text for numbered lists and leaves the number to the list table,
+// from which the paragraph's first text then takes it.
+bool TMvRTFReader::IsBlankNumberText(const QString& text) const {
+    if (!FStack.back()->listText || (!FParagraphStartPending && FParagraph == FNumberedParagraph)) {
+        return false;
+    }
+    return text.trimmed().isEmpty();
 }
 
 // ---- paragraphs ----

@@ -254,6 +254,7 @@ private:
     QString ListGroupText(const Token& token);
     // The number of the paragraph that receives its first text, or none.
     QString ParagraphNumber();
+    bool IsBlankNumberText(const QString& text) const;
 
     // ---- notes ----
     // The note's number as a superscript mark.

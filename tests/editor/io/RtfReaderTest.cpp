@@ -411,6 +411,12 @@ TEST(RtfReaderLists, NumbersOfListsWithoutTheirTextAreRead) {
          QByteArray("{\\rtf1") + listTable +
              R"(\pard\ls1{\listtext 1.\tab}one\par\pard{\listtext\pard 2.\tab}\ls1 two})",
          u"1.\tone|2.\ttwo"},
+        {"a blank text for a number, as AbiWord writes, leaves the number to the list table",
+         QByteArray("{\\rtf1") + listTable +
+             "{\\listtext\\pard  \t}\\pard\\ls1 one\\par"
+             R"({\listtext\pard \tab}\pard\ls1 two\par)"
+             R"(\pard\ls1 x{\listtext  }y})",
+         u"1.\tone|2.\ttwo|3.\tx y"},
         {"paragraph numbering, interrupted by a paragraph without",
          R"({\rtf1\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}a\par)"
          R"(\pard{\*\pn\pnlvlbody\pnucrm\pnstart4{\pntxta )}}b\par\pard c\par)"
