@@ -880,16 +880,12 @@ void TMainForm::SaveMeeting() {
     if (!entry || entry->TemplateFile.isEmpty()) {
         return;
     }
-    // The template is copied beside the protocol first, so that a failed copy leaves the old
-    // protocol document in place; a failure is not reported.
-    const QString protocol = ProtocolPath();
-    const QString partial = protocol + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (QFile::copy(entry->TemplateFile, partial)) {
-        QFile::remove(protocol);
-        if (!QFile::rename(partial, protocol)) {
-            QFile::remove(partial);
-        }
+    // The protocol document is replaced whole, so that a failure leaves the old one in place; a
+    // failure is not reported.
+    try {
+        protocolmerge::WriteProtocolDocument(entry->TemplateFile, FSettings.Court(),
+                                             ProtocolPath());
+    } catch (const EError&) {
     }
 }
 

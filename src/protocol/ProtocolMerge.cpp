@@ -16,6 +16,7 @@
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/model/operations/Formatting.h"
 #include "editor/objects/ReproductingObject.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
 #include "protocol/FieldNames.h"
 #include "protocol/TavrinEditObject.h"
@@ -74,6 +75,51 @@ std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
     }
     document->SetTextMode(tmPreview);
     return document;
+}
+
+namespace {
+
+std::vector<TTavrinEditObject*> CourtFields(const TMvTextStorage& document) {
+    std::vector<TTavrinEditObject*> fields;
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        auto* field = dynamic_cast<TTavrinEditObject*>(document.Objects(i));
+        if (field && (field->GrName() == fieldnames::CourtName ||
+                      field->GrName() == fieldnames::CourtCity ||
+                      field->GrName() == fieldnames::CourtAddress)) {
+            fields.push_back(field);
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+void WriteProtocolDocument(const QString& templateFile, const TCourtIdentity& court,
+                           const QString& protocolFile) {
+    if (court != TCourtIdentity{}) {
+        std::unique_ptr<TMvTextStorage> document = LoadProtocol(templateFile);
+        const std::vector<TTavrinEditObject*> fields = CourtFields(*document);
+        if (!fields.empty()) {
+            // The court a hearing was held in is part of its record: its fields become their
+            // text, which later prints keep, here and on any other computer. A field left
+            // empty stays a field, which prints as nothing.
+            FillCourt(*document, court);
+            for (TTavrinEditObject* field : fields) {
+                if (!field->IsEmpty()) {
+                    document->RemoveObjects(field->BeginPos(), field->EndPos());
+                }
+            }
+            mvdocio::SaveToFile(*document, protocolFile, &TMvRTFFilter::Class());
+            return;
+        }
+    }
+    // A template without the court's fields, a court's own from another word processor among
+    // them, goes over as it is.
+    QFile source(templateFile);
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw EFileError(fileerror::OpenLead, source);
+    }
+    atomicfile::Write(protocolFile, source.readAll());
 }
 
 TMvInputObject* FindFieldByName(const TMvTextStorage& document, const QString& name) {

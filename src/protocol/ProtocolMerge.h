@@ -49,6 +49,14 @@ QStringList SplitLines(const QString& text);
 // Without either, the protocol document, whose load then says that it is missing.
 QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTemplate);
 
+// Writes the protocol document a save puts beside the session (replaced whole, or left as it
+// was on failure: EError). It is the trial type's template; where the template has fields for
+// the court and the court is set, those fields become the court's text: the protocol names the
+// court the hearing was held in, also when it is printed later on another computer (a reader's,
+// from an archive disc, or another court's). Otherwise the template's bytes.
+void WriteProtocolDocument(const QString& templateFile, const TCourtIdentity& court,
+                           const QString& protocolFile);
+
 // A fresh document read from the protocol document (RTF), in preview mode. A missing or
 // unreadable file is an EError naming it. A damaged file is read as far as it goes; its
 // LoadDamage says so (mvrtf::DamageWarning).

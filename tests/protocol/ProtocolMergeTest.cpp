@@ -282,6 +282,73 @@ TEST(ProtocolMerge, PresidingJudgeAndSecretaryGoOnlyToProgramFields) {
     EXPECT_TRUE(plain->IsEmpty());
 }
 
+TEST(ProtocolMerge, TheCourtGoesToItsProgramFieldsAndAnUnsetCourtChangesNone) {
+    auto document = Document(QStringLiteral("Суд |Місто |Адреса "));
+    auto* name = FieldAtEnd<TTavrinEditObject>(*document, 0, names::CourtName);
+    auto* city = FieldAtEnd<TTavrinEditObject>(*document, 1, names::CourtCity);
+    auto* address = FieldAtEnd<TTavrinEditObject>(*document, 2, names::CourtAddress);
+    const TCourtIdentity court{QStringLiteral("Деснянський районний суд міста Чернігова"),
+                               QStringLiteral("м. Чернігів"), QString()};
+    FillCourt(*document, court);
+    EXPECT_EQ(name->GetValueText(), court.Name);
+    EXPECT_EQ(city->GetValueText(), court.City);
+    EXPECT_TRUE(address->IsEmpty());
+    // A reader's computer keeps no court: what the document holds stays.
+    FillCourt(*document, {});
+    EXPECT_EQ(name->GetValueText(), court.Name);
+}
+
+// The protocol document a save writes: the court's fields turned into the court's text where
+// the template has them; else the template's very bytes.
+TEST(ProtocolMerge, TheProtocolDocumentCarriesTheCourtWhereTheTemplateHasItsFields) {
+    QTemporaryDir dir;
+    mvrtf::Register();
+    const auto writeTemplate = [&](const QString& file, bool withCourt) {
+        auto made = Document(QStringLiteral("Суд |Справа № "));
+        if (withCourt) {
+            FieldAtEnd<TTavrinEditObject>(*made, 0, names::CourtName);
+        }
+        FieldAtEnd(*made, 1, names::CaseNumber);
+        const QString path = dir.filePath(file);
+        mvdocio::SaveToFile(*made, path, &TMvRTFFilter::Class(), mvdocio::smEmptyFields);
+        return path;
+    };
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString withCourt = writeTemplate(QStringLiteral("court.rtf"), true);
+    const QString without = writeTemplate(QStringLiteral("plain.rtf"), false);
+    const QString protocol = dir.filePath(QStringLiteral("S.rtf"));
+    const TCourtIdentity court{QStringLiteral("Деснянський районний суд міста Чернігова"),
+                               QStringLiteral("м. Чернігів"), QString()};
+
+    WriteProtocolDocument(withCourt, court, protocol);
+    TMeeting meeting;
+    meeting.CaseNumber = QStringLiteral("2-44/26");
+    // Printed elsewhere, by a reader or by another court, the court of the hearing stays.
+    for (const TCourtIdentity& printing :
+         {TCourtIdentity{}, TCourtIdentity{QStringLiteral("Апеляційний суд"), {}, {}}}) {
+        std::unique_ptr<TMvTextStorage> read = LoadProtocol(protocol);
+        FillProtocol(*read, ProtocolDataOf(meeting, printing), {});
+        // The court as plain text; the case number still a field, between its marks.
+        EXPECT_TRUE(editing::Lines(*read).startsWith("Суд " + court.Name + "|Справа № \u0013"))
+            << editing::Lines(*read).toStdString();
+        EXPECT_EQ(FindFieldByName(*read, names::CourtName), nullptr);
+    }
+
+    for (const auto& [source, identity] :
+         {std::pair{withCourt, TCourtIdentity{}}, std::pair{without, court}}) {
+        WriteProtocolDocument(source, identity, protocol);
+        EXPECT_EQ(bytes(protocol), bytes(source)) << source.toStdString();
+    }
+
+    // A folder that cannot be written: an error, and the old document as it was.
+    const QString missing = dir.filePath(QStringLiteral("немає/S.rtf"));
+    EXPECT_THROW(WriteProtocolDocument(withCourt, court, missing), EError);
+    EXPECT_THROW(WriteProtocolDocument(without, {}, missing), EError);
+}
+
 TEST(ProtocolMerge, TemplateWithoutFieldsOrRegionsIsLeftAsItIs) {
     auto document = Document(QStringLiteral("Протокол|судового засідання"));
     TProtocolData data;
