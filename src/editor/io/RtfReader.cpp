@@ -1356,8 +1356,10 @@ void TMvRTFReader::ReadFootnote() {
                 ReadBinary(token.parameter, false);
                 break;
             case Token::Word:
-                if (firstOfGroup && (token.starred || (token.keyword && token.keyword->action ==
-                                                                            Action::SkipGroup))) {
+                if (firstOfGroup &&
+                    (token.starred ||
+                     (token.keyword && (token.keyword->action == Action::SkipGroup ||
+                                        token.keyword->action == Action::Picture)))) {
                     ReadRestOfGroup([this](const Token& inner, int) {
                         if (inner.kind == Token::Binary) {
                             ReadBinary(inner.parameter, false);

@@ -908,10 +908,10 @@ void TMvRTFWriter::WritePicture(const TMvPictureObject& picture) {
     if (picture.ScaleY() != 100) {
         Word("\\picscaley", picture.ScaleY());
     }
-    Word("\\picw", pixels.isEmpty() ? picture.NaturalWidth() / mvpicture::TwipsPerPixel
-                                     : pixels.width());
-    Word("\\pich", pixels.isEmpty() ? picture.NaturalHeight() / mvpicture::TwipsPerPixel
-                                     : pixels.height());
+    Word("\\picw",
+         pixels.isEmpty() ? picture.NaturalWidth() / mvpicture::TwipsPerPixel : pixels.width());
+    Word("\\pich",
+         pixels.isEmpty() ? picture.NaturalHeight() / mvpicture::TwipsPerPixel : pixels.height());
     Word("\\picwgoal", picture.NaturalWidth());
     Word("\\pichgoal", picture.NaturalHeight());
     Put(picture.Format() == pfJpeg ? "\\jpegblip" : "\\pngblip");

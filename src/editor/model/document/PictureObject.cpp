@@ -17,8 +17,7 @@ qint64 BigEndian32(const QByteArray& data, qsizetype at) {
 // The image header chunk follows the eight-byte signature: its length, "IHDR", then the width
 // and the height as 32-bit numbers.
 QSize PngSize(const QByteArray& data) {
-    if (data.size() < 24 || !data.startsWith("\x89PNG\r\n\x1a\n") ||
-        data.mid(12, 4) != "IHDR") {
+    if (data.size() < 24 || !data.startsWith("\x89PNG\r\n\x1a\n") || data.mid(12, 4) != "IHDR") {
         return {};
     }
     const qint64 width = BigEndian32(data, 16);
@@ -104,8 +103,8 @@ int TMvPictureObject::NaturalWidth() const {
         return FGoalWidth;
     }
     const QSize pixels = mvpicture::PixelSize(FData, FFormat);
-    return static_cast<int>(std::min<qint64>(qint64(pixels.width()) * mvpicture::TwipsPerPixel,
-                                             mvpicture::MaxSide));
+    return static_cast<int>(
+        std::min<qint64>(qint64(pixels.width()) * mvpicture::TwipsPerPixel, mvpicture::MaxSide));
 }
 
 int TMvPictureObject::NaturalHeight() const {
@@ -113,8 +112,8 @@ int TMvPictureObject::NaturalHeight() const {
         return FGoalHeight;
     }
     const QSize pixels = mvpicture::PixelSize(FData, FFormat);
-    return static_cast<int>(std::min<qint64>(qint64(pixels.height()) * mvpicture::TwipsPerPixel,
-                                             mvpicture::MaxSide));
+    return static_cast<int>(
+        std::min<qint64>(qint64(pixels.height()) * mvpicture::TwipsPerPixel, mvpicture::MaxSide));
 }
 
 int TMvPictureObject::Width() const {
@@ -134,8 +133,7 @@ void TMvPictureObject::MeasureCharAt(IMvFontDevice&, const TMvPosition&, TMvChar
 
 void TMvPictureObject::DrawCharAt(IMvCanvas& canvas, const TMvPosition&, int baseline, int,
                                   int width, const TMvRect& rect) {
-    canvas.DrawPicture(TMvRect{rect.left, baseline - Height(), rect.left + width, baseline},
-                       *this);
+    canvas.DrawPicture(TMvRect{rect.left, baseline - Height(), rect.left + width, baseline}, *this);
 }
 
 void TMvPictureObject::AssignContents(const TMvTextObject& source) {
