@@ -248,4 +248,24 @@ TEST(Pictures, DrawnInItsBoxOnThePageAndInThePdf) {
     EXPECT_EQ(image.value(4), "10");
 }
 
+// A paragraph that ends with a picture and breaks there (a table read after it, Enter typed
+// after the emblem) keeps its new mark out of the picture: the mark is no second picture and
+// the break is written.
+TEST(Pictures, ABreakAfterAPictureThatEndsItsParagraphLeavesTheMarkOutside) {
+    const QByteArray picture = "{\\pict\\pngblip " + Picture(4, 4).toHex() + "}";
+    const auto tabled =
+        ReadRtf("{\\rtf1 a" + picture + "\\par\\trowd\\cellx2000\\intbl x\\cell\\row\\pard b}");
+    const auto typed = ReadRtf("{\\rtf1 a" + picture + "}");
+    layouttest::Text(*typed, 0)->Split(2);
+    for (const TMvTextStorage* document : {tabled.get(), typed.get()}) {
+        const TMvTextParagraph& first = *layouttest::Text(*document, 0);
+        EXPECT_EQ(Chars(*document, 0), QStringLiteral("a\uFFFC"));
+        EXPECT_EQ(first.ObjectOfChar(2), nullptr);
+        EXPECT_EQ(Pictures(*document).front()->EndPos().Paragraph(), &first);
+    }
+    const auto read = ReadRtf(mvrtf::Save(*typed));
+    EXPECT_EQ(read->MainCount(), 2);
+    EXPECT_EQ(Chars(*read, 0), QStringLiteral("a\uFFFC"));
+}
+
 }  // namespace
