@@ -1667,9 +1667,12 @@ void TMvRTFReader::ReadPicture() {
     picture->SetScaleX(scaleX);
     picture->SetScaleY(scaleY);
     PrepareParagraph();
+    const int at = FParagraph->ParagraphMarkOffset();
     try {
-        FDocument.InsertObjectAt(std::move(picture),
-                                 TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+        FDocument.InsertObjectAt(std::move(picture), TMvPosition(FParagraph, at));
+        // The picture's character has the group's formatting, as text there would (hidden
+        // text, the font whose descent the line keeps below the picture).
+        FDocument.SetCharStyle(*FParagraph, at, at + 1, *CharStyle());
     } catch (const EError&) {
         // A place that takes no object (inside a field) keeps no picture.
     }

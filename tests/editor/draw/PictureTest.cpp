@@ -189,10 +189,14 @@ TEST(Pictures, NativeFormatAndCopiesCarryThePicture) {
     }
 }
 
+// A hidden picture, as hidden text, takes no room while hidden text is not shown.
 TEST(Pictures, TheLineHoldsThePictureAboveItsBaselineAndTheCharacterIsAsWide) {
     layouttest::TestDocument d(5000, 5000);
-    mvrtf::Load(d.document, "{\\rtf1 \\fs20 ab\\par a{\\pict\\pngblip\\picwgoal1000\\pichgoal600 " +
-                                Picture(4, 4).toHex() + "}b}");
+    const QByteArray picture =
+        "{\\pict\\pngblip\\picwgoal1000\\pichgoal600 " + Picture(4, 4).toHex() + "}";
+    mvrtf::Load(d.document,
+                "{\\rtf1 \\fs20 ab\\par a" + picture + "b\\par a{\\v " + picture + "}b}");
+    d.document.SetDisplayFlags(0);  // hidden text not shown
     d.layout->Rebuild();
     const TMvTextLineFormat& plain = d.Line(0, 0);
     const TMvTextLineFormat& pictured = d.Line(1, 0);
@@ -202,6 +206,8 @@ TEST(Pictures, TheLineHoldsThePictureAboveItsBaselineAndTheCharacterIsAsWide) {
     EXPECT_EQ(pictured.BaseLine, 600);
     EXPECT_EQ(pictured.Height, 600 + descent);
     EXPECT_EQ(d.Paragraph(1).WidthAt(0), d.Paragraph(0).WidthAt(0));
+    EXPECT_EQ(d.Paragraph(2).WidthAt(1), 0);
+    EXPECT_EQ(d.Line(2, 0).Height, plain.Height);
 }
 
 // The picture is drawn over its box on the page (at 1500 % on 96 dpi a twip is a pixel), and a
