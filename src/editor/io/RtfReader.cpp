@@ -1655,8 +1655,10 @@ void TMvRTFReader::ReadPicture() {
         }
     });
     Pop();
-    // Metafiles and device bitmaps are left out; their text is none.
-    if ((blip != rtfkeywords::ppPng && blip != rtfkeywords::ppJpeg) || data.isEmpty()) {
+    // Metafiles and device bitmaps are left out; their text is none. A \pict that took the
+    // outermost group's rest leaves no group to place it in.
+    if ((blip != rtfkeywords::ppPng && blip != rtfkeywords::ppJpeg) || data.isEmpty() ||
+        FStack.empty()) {
         return;
     }
     auto picture = std::make_unique<TMvPictureObject>();

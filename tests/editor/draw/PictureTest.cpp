@@ -127,6 +127,11 @@ std::vector<ReadCase> ReadCases() {
          "{\\rtf1 a{\\pict\\pngblip\\picwgoal90\\pichgoal90\\bin" + QByteArray::number(png.size()) +
              " " + png + "}b}",
          around, png, pfPng, 90, 90},
+        // A \pict word that is not the first of its group takes the rest of the document.
+        {"TakingTheRestOfTheOutermostGroup",
+         "{\\rtf1 a\\pict\\pngblip " + png.toHex() + "}",
+         QStringLiteral("a"),
+         {}},
         {"MetafileOnly",
          "{\\rtf1 a{\\pict\\wmetafile8\\picwgoal300 0100}b}",
          QStringLiteral("ab"),
