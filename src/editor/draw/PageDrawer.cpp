@@ -12,6 +12,7 @@
 
 #include "editor/layout/QtFontDevice.h"
 #include "editor/layout/SpecialChars.h"
+#include "editor/model/document/PictureObject.h"
 #include "editor/model/document/TextObject.h"
 #include "editor/model/document/Units.h"
 
@@ -58,8 +59,34 @@ public:
         FPainter.drawPolygon(points, 3);
         FPainter.restore();
     }
+    void DrawPicture(const TMvRect& r, const TMvPictureObject& picture) override {
+        const QImage& image = DecodedImage(picture);
+        const QRectF target(r.left, r.top, r.Width(), r.Height());
+        if (image.isNull()) {
+            FrameRect(r, clAutomatic);
+            return;
+        }
+        FPainter.save();
+        FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        // A PNG (an emblem, a seal) keeps its sharp edges in a PDF; a photograph is a JPEG
+        // there as it was.
+        FPainter.setRenderHint(QPainter::LosslessImageRendering, picture.Format() == pfPng);
+        FPainter.drawImage(target, image);
+        FPainter.restore();
+    }
 
 private:
+    // The picture's image, decoded at its first drawing; a null image when the bytes are not
+    // one, so that they are not decoded again.
+    static const QImage& DecodedImage(const TMvPictureObject& picture) {
+        std::any& cache = picture.DrawingCache();
+        if (const QImage* image = std::any_cast<QImage>(&cache)) {
+            return *image;
+        }
+        cache = QImage::fromData(picture.Data(), picture.Format() == pfJpeg ? "JPEG" : "PNG");
+        return *std::any_cast<QImage>(&cache);
+    }
+
     QPainter& FPainter;
     TMvRunStyles& FStyles;
 };

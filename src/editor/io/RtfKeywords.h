@@ -80,6 +80,9 @@ enum class Action : quint8 {
     ObjectClass,
     ObjectText,
     ObjectProps,
+    Picture,       // \pict
+    ShapePicture,  // \*\shppict: its \pict is read, the \nonshppict beside it skipped
+    PicturePart,   // a word inside \pict; the value says which
     ListTable,
     ListOverrideTable,
     ListOverride,        // \ls: the paragraph's list
@@ -107,6 +110,17 @@ enum ListPart {
     lpNumberStart,
     lpTextAfter,
     lpTextBefore
+};
+
+// The words inside \pict (the value of PicturePart).
+enum PicturePart {
+    ppPng,
+    ppJpeg,
+    ppOtherBlip,  // a metafile or a device bitmap: not read
+    ppGoalWidth,
+    ppGoalHeight,
+    ppScaleX,
+    ppScaleY
 };
 
 struct Keyword {

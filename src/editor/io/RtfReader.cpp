@@ -2,6 +2,7 @@
 
 #include "editor/io/RtfCodePages.h"
 #include "editor/model/document/CellBorders.h"
+#include "editor/model/document/PictureObject.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/StyleAttributes.h"
 
@@ -14,6 +15,8 @@ constexpr qint64 BufferSize = 4096;
 // the reader hold a context per byte.
 constexpr size_t MaxGroupDepth = 512;
 constexpr int MaxObjectDepth = 16;
+// Pictures are scaled up to a hundredfold.
+constexpr int MaxPictureScale = 10000;
 constexpr int MaxTableNumber = 32767;  // font, colour and style numbers beyond are ignored
 
 bool IsLetter(char c) {
@@ -598,6 +601,10 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
                           token.keyword->action == Action::ParagraphNumbering ||
                           token.keyword->action == Action::Footnote)) {
         HandleWord(token);
+        return true;
+    }
+    // A picture's group holds its \pict, read as any other.
+    if (token.keyword && token.keyword->action == Action::ShapePicture) {
         return true;
     }
     // A field's result is the text a reader sees, also where it is written as a destination.
@@ -1359,8 +1366,10 @@ void TMvRTFReader::ReadFootnote() {
                 ReadBinary(token.parameter, false);
                 break;
             case Token::Word:
-                if (firstOfGroup && (token.starred || (token.keyword && token.keyword->action ==
-                                                                            Action::SkipGroup))) {
+                if (firstOfGroup &&
+                    (token.starred ||
+                     (token.keyword && (token.keyword->action == Action::SkipGroup ||
+                                        token.keyword->action == Action::Picture)))) {
                     ReadRestOfGroup([this](const Token& inner, int) {
                         if (inner.kind == Token::Binary) {
                             ReadBinary(inner.parameter, false);
@@ -1594,6 +1603,91 @@ void TMvRTFReader::RestoreSharedNumbers(const TMvTextObject& container) {
         FDocument.NumberInputObject(*field.object);
         return true;
     });
+}
+
+// ---- pictures ----
+
+void TMvRTFReader::ReadPicture() {
+    const TRTFDestination destination = Top().destination;
+    if (destination != TRTFDestination::Normal && destination != TRTFDestination::ObjectText) {
+        SkipRestOfGroup();
+        return;
+    }
+    // The picture's words and its data (hexadecimal digits, or \bin bytes) at the group's own
+    // level; groups inside it (\*\picprop ...) hold nothing of the picture itself.
+    int blip = -1;
+    int goalWidth = 0;
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+    QByteArray data;
+    int high = -1;
+    ReadRestOfGroup([&](const Token& token, int depth) {
+        if (token.kind == Token::Binary) {
+            data += ReadBinary(std::max(token.parameter, 0), depth == 0);
+        } else if (depth > 0) {
+            return;
+        } else if (token.kind == Token::Byte) {
+            const int digit = HexValue(token.byte);
+            if (digit < 0) {
+                return;
+            }
+            if (high < 0) {
+                high = digit;
+            } else {
+                data.append(static_cast<char>(high * 16 + digit));
+                high = -1;
+            }
+        } else if (token.kind == Token::Word && token.keyword &&
+                   token.keyword->action == Action::PicturePart) {
+            const int n = token.hasParameter ? token.parameter : 0;
+            switch (token.keyword->value) {
+                case rtfkeywords::ppPng:
+                case rtfkeywords::ppJpeg:
+                case rtfkeywords::ppOtherBlip:
+                    blip = token.keyword->value;
+                    break;
+                case rtfkeywords::ppGoalWidth:
+                    goalWidth = std::clamp(n, 0, mvpicture::MaxSide);
+                    break;
+                case rtfkeywords::ppGoalHeight:
+                    goalHeight = std::clamp(n, 0, mvpicture::MaxSide);
+                    break;
+                case rtfkeywords::ppScaleX:
+                    scaleX = n > 0 ? std::min(n, MaxPictureScale) : 100;
+                    break;
+                case rtfkeywords::ppScaleY:
+                    scaleY = n > 0 ? std::min(n, MaxPictureScale) : 100;
+                    break;
+                default:
+                    break;
+            }
+        }
+    });
+    Pop();
+    // Metafiles and device bitmaps are left out; their text is none. A \pict that took the
+    // outermost group's rest leaves no group to place it in.
+    if ((blip != rtfkeywords::ppPng && blip != rtfkeywords::ppJpeg) || data.isEmpty() ||
+        FStack.empty()) {
+        return;
+    }
+    auto picture = std::make_unique<TMvPictureObject>();
+    picture->SetFormat(blip == rtfkeywords::ppJpeg ? pfJpeg : pfPng);
+    picture->SetData(data);
+    picture->SetGoalWidth(goalWidth);
+    picture->SetGoalHeight(goalHeight);
+    picture->SetScaleX(scaleX);
+    picture->SetScaleY(scaleY);
+    PrepareParagraph();
+    const int at = FParagraph->ParagraphMarkOffset();
+    try {
+        FDocument.InsertObjectAt(std::move(picture), TMvPosition(FParagraph, at));
+        // The picture's character has the group's formatting, as text there would (hidden
+        // text, the font whose descent the line keeps below the picture).
+        FDocument.SetCharStyle(*FParagraph, at, at + 1, *CharStyle());
+    } catch (const EError&) {
+        // A place that takes no object (inside a field) keeps no picture.
+    }
 }
 
 // ---- control words ----
@@ -2026,6 +2120,12 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::ObjectProps:
             // Outside an object these groups hold nothing for the document.
             SkipRestOfGroup();
+            break;
+        case Action::Picture:
+            ReadPicture();
+            break;
+        case Action::ShapePicture:
+        case Action::PicturePart:
             break;
     }
 }

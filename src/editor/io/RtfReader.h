@@ -271,6 +271,11 @@ private:
     QString ReadGroupText();
     QByteArray ReadPayload();
 
+    // ---- pictures ----
+    // The rest of a \pict group: a PNG or JPEG picture becomes a picture object at the end of
+    // the current paragraph; other kinds are skipped.
+    void ReadPicture();
+
     void NoteDamage(const QString& sign);
     // After the outermost group: anything but white space is damage.
     void CheckTrailingData();

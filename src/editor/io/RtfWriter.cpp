@@ -14,6 +14,8 @@ namespace {
 constexpr int LineLimit = 80;
 constexpr qsizetype FlushSize = 64 * 1024;
 constexpr int TextBufferLimit = 20;  // a text token holds at most 21 characters
+// A picture's bytes in lines of 64 hexadecimal digits.
+constexpr qsizetype PictureBytesPerLine = 32;
 // The character set of the code page the text is written in (Windows-1251): every text font
 // is declared with it, so that other readers decode the \'hh bytes as this writer meant them.
 constexpr int AnsiCharSet = 204;
@@ -869,6 +871,10 @@ TMvTextObject* TMvRTFWriter::ObjectToWrite(TMvTextObject* object) const {
 }
 
 void TMvRTFWriter::WriteObject(TMvTextObject& object) {
+    if (const auto* picture = dynamic_cast<const TMvPictureObject*>(&object)) {
+        WritePicture(*picture);
+        return;
+    }
     FInProgress.push_back(&object);
     const TMvParagraph* started = FStartedParagraph;
     Put("{\\mvobj");
@@ -889,6 +895,32 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
     // The paragraph formatting written inside the object's group ended with it.
     FStartedParagraph = started;
     FInProgress.pop_back();
+}
+
+void TMvRTFWriter::WritePicture(const TMvPictureObject& picture) {
+    // As word processors write a picture: its size in pixels, the size it is shown at before
+    // scaling, the scaling, and the bytes as hexadecimal digits in lines of their own.
+    const QSize pixels = mvpicture::PixelSize(picture.Data(), picture.Format());
+    Put("{\\pict");
+    if (picture.ScaleX() != 100) {
+        Word("\\picscalex", picture.ScaleX());
+    }
+    if (picture.ScaleY() != 100) {
+        Word("\\picscaley", picture.ScaleY());
+    }
+    Word("\\picw",
+         pixels.isEmpty() ? picture.NaturalWidth() / mvpicture::TwipsPerPixel : pixels.width());
+    Word("\\pich",
+         pixels.isEmpty() ? picture.NaturalHeight() / mvpicture::TwipsPerPixel : pixels.height());
+    Word("\\picwgoal", picture.NaturalWidth());
+    Word("\\pichgoal", picture.NaturalHeight());
+    Put(picture.Format() == pfJpeg ? "\\jpegblip" : "\\pngblip");
+    Put(" ");  // the digits that follow are no parameter of the word
+    const QByteArray& data = picture.Data();
+    for (qsizetype at = 0; at < data.size(); at += PictureBytesPerLine) {
+        Put(data.mid(at, PictureBytesPerLine).toHex());
+    }
+    Put("}");
 }
 
 // ---- the font dialog's sample ----

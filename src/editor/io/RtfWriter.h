@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "editor/model/document/PictureObject.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/StyleTypes.h"
 
@@ -105,6 +106,8 @@ private:
     TMvTextObject* ObjectToWrite(TMvTextObject* object) const;
     bool InProgress(const TMvTextObject* object) const;
     void WriteObject(TMvTextObject& object);
+    // A picture as a \pict group (PNG or JPEG), which every word processor reads.
+    void WritePicture(const TMvPictureObject& picture);
 
     QIODevice& FStream;
     const TMvTextStorage& FDocument;

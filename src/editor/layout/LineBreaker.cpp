@@ -156,7 +156,8 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
                 cw = rs->font->Width(glyph);
             }
         }
-        if (TMvTextObject* object = paragraph.ObjectOfChar(i)) {
+        if (TMvTextObject* object = hidden ? nullptr : paragraph.ObjectOfChar(i)) {
+            // A hidden character takes no width, also where an object measures it.
             const TMvPosition position(&paragraph, i);
             if (object->GetHitFlags(position) & TMvTextObject::hfMeasuresChar) {
                 TMvCharMeasure measure{cw, rs->metrics.charHeight, rs->metrics.baseLine};

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{R"({\rtf1 a{\*\unknown {\b x}}b\keepn c})", u"abc"},
         TextCase{R"({\rtf1 a{\header head}b{\footer foot}})", u"ab"},
         TextCase{R"({\rtf1 {\info{\title T}{\author A}}body})", u"body"},
-        TextCase{R"({\rtf1 a{\pict\pngblip 89504e470d0a}b})", u"ab"},
+        TextCase{R"({\rtf1 a{\pict\wmetafile8 0100090000}b})", u"ab"},
         TextCase{R"({\rtf1 a\bin2 {}b})", u"ab"},
         TextCase{R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}}})", u"7"},
         // A field's result is what a reader sees, also written as a destination; its

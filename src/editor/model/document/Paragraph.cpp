@@ -417,11 +417,10 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     FObjects.Delete(offset, moved);
     if (insertMark) {
         EnsureParagraphMark();
-        if (offset == 0) {
-            // No character is left to lend the new mark its object: it belongs where the break
-            // stands, as text inserted there would.
-            FObjects.SetRange(0, 1, owner);
-        }
+        // The new mark belongs where the break stands, as text inserted there would: not to
+        // an object that ends at the break (a picture or a field closing the paragraph),
+        // whose last character it would otherwise take its object from.
+        FObjects.SetRange(offset, 1, owner);
     }
     next->EnsureParagraphMark();
     change.Record(this, offset, next, next->Length());

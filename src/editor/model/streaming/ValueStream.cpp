@@ -123,6 +123,12 @@ void TMvWriter::WriteWideString(const QString& value) {
     qToLittleEndian<quint16>(value.utf16(), value.size(), Grow(2 * value.size()));
 }
 
+void TMvWriter::WriteBinary(QByteArrayView bytes) {
+    WriteValueType(TMvValueType::vaBinary);
+    WriteLittle(static_cast<qint32>(bytes.size()));
+    WriteRaw(bytes);
+}
+
 void TMvWriter::WriteIdent(QByteArrayView name) {
     WriteValueType(TMvValueType::vaIdent);
     WriteStr(name);
@@ -237,6 +243,13 @@ bool TMvReader::ReadBoolean() {
         default:
             InvalidValue();
     }
+}
+
+QByteArray TMvReader::ReadBinary() {
+    if (ReadValueType() != TMvValueType::vaBinary) {
+        throw EMvReadError(StreamReadError);
+    }
+    return ReadView(ReadLittle<qint32>()).toByteArray();
 }
 
 QString TMvReader::ReadString() {

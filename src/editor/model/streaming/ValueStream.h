@@ -78,6 +78,8 @@ public:
     void WriteSingle(float value);
     void WriteFloat(double value);  // as a 10-byte extended
     void WriteDate(double value);
+    // Bytes as they are (tag 10): a picture's data.
+    void WriteBinary(QByteArrayView bytes);
     void WriteListBegin() { WriteValueType(TMvValueType::vaList); }
     void WriteListEnd() { WriteValueType(TMvValueType::vaNull); }
     // Member names in ascending order, closed by an empty name.
@@ -132,6 +134,7 @@ public:
     QString ReadString();
     QString ReadWideString() { return ReadString(); }
     QByteArray ReadIdent();
+    QByteArray ReadBinary();
     // Accepts the float tags and integers.
     double ReadFloat();
     // A set of the given type; names that are not members raise "Invalid property value" after

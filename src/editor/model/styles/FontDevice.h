@@ -29,6 +29,8 @@ public:
     int CharWidth(const TMvCharStyle& style, QChar c) { return Font(style)->Width(c); }
 };
 
+class TMvPictureObject;
+
 // A rectangle in twips.
 struct TMvRect {
     int left = 0;
@@ -50,6 +52,8 @@ public:
     virtual void DrawText(const TMvCharStyle& style, int x, int baseline, const QString& text) = 0;
     // A filled triangle pointing down inside the rectangle (the drop button's arrow).
     virtual void DrawDropArrow(const TMvRect& rect, qint32 color) = 0;
+    // A picture's image stretched over the rectangle; a frame where its data cannot be decoded.
+    virtual void DrawPicture(const TMvRect& rect, const TMvPictureObject& picture) = 0;
 };
 
 // A deterministic device: every font has the same proportions, so results are the same on
