@@ -558,7 +558,9 @@ void TMvRTFWriter::WriteParagraphBorders(const TMvParagraphStyle& style, Form fo
     const bool shadowed = style.GetFlag(spParaBorderShadowed);
     for (int side = 0; side < 5; ++side) {
         const TMvAttribute first = spLeftBorderLineStyle + 4 * side;
-        if (!writes(first) && !writes(first + 1) && !writes(first + 2) && !writes(first + 3)) {
+        // The between border's space is the bottom border's, written with it.
+        const bool space = side != 4 && writes(first + 3);
+        if (!writes(first) && !writes(first + 1) && !writes(first + 2) && !space) {
             continue;
         }
         Put(QByteArray("\\") + ParagraphBorderWords[side]);
@@ -572,7 +574,7 @@ void TMvRTFWriter::WriteParagraphBorders(const TMvParagraphStyle& style, Form fo
         }
         WordUnlessZero("\\brdrw", style.GetInt(first + 1));
         Word("\\brdrcf", ColourNumber(style.GetInt(first + 2)));
-        if (side != 4) {  // the between border's space is the bottom border's
+        if (side != 4) {
             WordUnlessZero("\\brsp", style.GetInt(first + 3));
         }
     }
