@@ -72,8 +72,8 @@ int PlaceScript(const TMvCharStyle& style, const TMvFontMetrics& m, int baseline
     if (!style.SuperScript() && !style.SubScript()) {
         return baseline;
     }
-    const int placed =
-        style.SuperScript() ? baseline - ascent * 5 / 8 + m.descent / 2 : baseline + m.descent / 2;
+    const int placed = style.SuperScript() ? baseline - ascent * 5 / 8 + m.descent / 2
+                                           : baseline + m.descent / 2;
     ascent = ascent * 5 / 8;
     height = height * 5 / 8;
     return placed;
@@ -251,7 +251,7 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
     }
     flush();
     if (mvlayout::HasParagraphBorders(ps)) {
-        DrawParagraphBorders(painter, ps, line, left, top, areaWidth);
+        DrawParagraphBorders(painter, paragraph, line, left, top, areaWidth);
     }
 }
 
@@ -291,17 +291,23 @@ void TMvPageDrawer::DrawLeader(QPainter& painter, const TMvRunStyle& rs, QChar l
     painter.drawGlyphRun(QPointF(0, 0), glyphRun);
 }
 
-void TMvPageDrawer::DrawParagraphBorders(QPainter& painter, const TMvParagraphStyle& ps,
+void TMvPageDrawer::DrawParagraphBorders(QPainter& painter, const TMvTextParagraph& paragraph,
                                          const TMvTextLineFormat& line, int left, int top,
                                          int areaWidth) {
     using namespace mvlayout;
-    // The box spans the paragraph's indents, between its space before and its space after.
+    const TMvParagraphStyle& ps = *paragraph.Style();
+    // The box spans the paragraph's indents, between its space before and its space after,
+    // and through them where the box goes on into the paragraph next to it.
     const bool firstLine = line.First == 0;
     const bool lastLine = line.EndKind > leLineBreak;
+    const bool goesOnBefore = firstLine && BoxGoesOnBefore(paragraph);
+    const bool goesOnAfter = lastLine && BoxGoesOnAfter(paragraph);
     const double boxLeft = left + ps.LeftIndent() + std::min(ps.GetInt(spFirstIndent), 0);
     const double boxRight = left + areaWidth - ps.GetInt(spRightIndent);
-    const double boxTop = top + (firstLine ? ps.GetInt(spSpaceBefore) : 0);
-    const double boxBottom = top + line.Height - (lastLine ? ps.GetInt(spSpaceAfter) : 0);
+    const double textTop = top + (firstLine ? ps.GetInt(spSpaceBefore) : 0);
+    const double boxTop = goesOnBefore ? top : textTop;
+    const double boxBottom =
+        top + line.Height - (lastLine && !goesOnAfter ? ps.GetInt(spSpaceAfter) : 0);
     auto side = [&](TMvParagraphSide which) { return ParagraphBorder(ps, which); };
     if (const TMvCellBorderValues b = side(psLeft); b.lineStyle != lsNone) {
         DrawBorderSide(painter, b, QRectF(boxLeft, boxTop, BorderThickness(b), boxBottom - boxTop),
@@ -311,11 +317,13 @@ void TMvPageDrawer::DrawParagraphBorders(QPainter& painter, const TMvParagraphSt
         const int t = BorderThickness(b);
         DrawBorderSide(painter, b, QRectF(boxRight - t, boxTop, t, boxBottom - boxTop), false);
     }
-    if (const TMvCellBorderValues b = side(psTop); firstLine && b.lineStyle != lsNone) {
-        DrawBorderSide(painter, b, QRectF(boxLeft, boxTop, boxRight - boxLeft, BorderThickness(b)),
+    if (const TMvCellBorderValues b = side(goesOnBefore ? psBetween : psTop);
+        firstLine && b.lineStyle != lsNone) {
+        DrawBorderSide(painter, b, QRectF(boxLeft, textTop, boxRight - boxLeft, BorderThickness(b)),
                        true);
     }
-    if (const TMvCellBorderValues b = side(psBottom); lastLine && b.lineStyle != lsNone) {
+    if (const TMvCellBorderValues b = side(psBottom);
+        lastLine && !goesOnAfter && b.lineStyle != lsNone) {
         const int t = BorderThickness(b);
         DrawBorderSide(painter, b, QRectF(boxLeft, boxBottom - t, boxRight - boxLeft, t), true);
     }

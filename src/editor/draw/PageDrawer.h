@@ -41,7 +41,7 @@ private:
     void DrawLeader(QPainter& painter, const TMvRunStyle& rs, QChar leader, int from, int to,
                     int gridLeft, int baseline);
     // The parts of the paragraph's border box that a line of it shows.
-    void DrawParagraphBorders(QPainter& painter, const TMvParagraphStyle& ps,
+    void DrawParagraphBorders(QPainter& painter, const TMvTextParagraph& paragraph,
                               const TMvTextLineFormat& line, int left, int top, int areaWidth);
     // One character drawn with its own effects (the rare cases: marks in another font, small
     // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).

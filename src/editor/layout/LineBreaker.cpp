@@ -300,13 +300,18 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
             break;
     }
     if (firstLine) {
-        const int above =
-            ps.GetInt(spSpaceBefore) + mvlayout::ParagraphBorderBand(ps, mvlayout::psTop);
+        // A box the paragraph before began goes on with the line between them.
+        const mvlayout::TMvParagraphSide side =
+            mvlayout::BoxGoesOnBefore(paragraph) ? mvlayout::psBetween : mvlayout::psTop;
+        const int above = ps.GetInt(spSpaceBefore) + mvlayout::ParagraphBorderBand(ps, side);
         height += above;
         line->BaseLine += above;
     }
     if (kind > leLineBreak) {
-        height += ps.GetInt(spSpaceAfter) + mvlayout::ParagraphBorderBand(ps, mvlayout::psBottom);
+        height += ps.GetInt(spSpaceAfter);
+        if (!mvlayout::BoxGoesOnAfter(paragraph)) {
+            height += mvlayout::ParagraphBorderBand(ps, mvlayout::psBottom);
+        }
     }
     line->Height = height;
     return line;

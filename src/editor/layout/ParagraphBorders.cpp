@@ -11,7 +11,43 @@ TMvAttribute FirstAttribute(TMvParagraphSide side) {
     return spLeftBorderLineStyle + 4 * static_cast<int>(side);
 }
 
+bool Boxed(const TMvParagraph& p) {
+    return !p.IsTable() && p.Style() && p.Flow() && HasParagraphBorders(*p.Style());
+}
+
+// A boxed paragraph shares its box with another of its flow that is text with the same
+// borders and indents.
+bool SharesBox(const TMvParagraph& a, const TMvParagraph* b) {
+    if (!b || b->Flow() != a.Flow() || !Boxed(*b)) {
+        return false;
+    }
+    const TMvParagraphStyle& x = *a.Style();
+    const TMvParagraphStyle& y = *b->Style();
+    if (&x == &y) {
+        return true;
+    }
+    for (TMvAttribute at : {spLeftIndent, spRightIndent}) {
+        if (x.GetInt(at) != y.GetInt(at)) {
+            return false;
+        }
+    }
+    for (TMvAttribute at = spLeftBorderLineStyle; at <= spParaBorderShadowed; ++at) {
+        if (x.GetInt(at) != y.GetInt(at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool BoxGoesOnBefore(const TMvParagraph& paragraph) {
+    return Boxed(paragraph) && SharesBox(paragraph, paragraph.Prior());
+}
+
+bool BoxGoesOnAfter(const TMvParagraph& paragraph) {
+    return Boxed(paragraph) && SharesBox(paragraph, paragraph.Next());
+}
 
 TMvCellBorderValues ParagraphBorder(const TMvParagraphStyle& style, TMvParagraphSide side) {
     const TMvAttribute a = FirstAttribute(side);
@@ -31,7 +67,7 @@ int ParagraphBorderBand(const TMvParagraphStyle& style, TMvParagraphSide side) {
 }
 
 bool HasParagraphBorders(const TMvParagraphStyle& style) {
-    for (TMvParagraphSide side : {psLeft, psTop, psRight, psBottom}) {
+    for (TMvParagraphSide side : {psLeft, psTop, psRight, psBottom, psBetween}) {
         if (style.GetInt(FirstAttribute(side)) != lsNone) {
             return true;
         }

@@ -184,4 +184,31 @@ TEST(ParagraphBorders, ABoxAroundTheParagraph) {
     EXPECT_EQ(d.Line(0).XOffset, 200 + 60);
 }
 
+// Two paragraphs with the same box share it: no line between them, the sides go on through.
+TEST(ParagraphBorders, NextParagraphsWithTheSameBoxShareIt) {
+    Drawn d;
+    d.document.InsertText(TMvPosition(&d.Paragraph(0), 0), QStringLiteral("Ж\r\nЖ"));
+    d.Restyle([](TMvParagraphStyle& s) {
+        for (int side = 0; side < 4; ++side) {
+            s.SetInt(spLeftBorderLineStyle + 4 * side, lsSingle);
+            s.SetInt(spLeftBorderWidth + 4 * side, 20);
+        }
+    });
+    const QImage image = d.Render();
+    const auto [top, between] = d.Rows(0);
+    const int bottom = d.Rows(1).second;
+    QString lines;  // down the middle of the box: a line at its top and at its bottom only
+    QString side;   // down its left side
+    for (int y = top; y < bottom; ++y) {
+        const bool ink = Ink(image, 1500, y);
+        if (lines.isEmpty() || lines.back() != (ink ? u'#' : u'.')) {
+            lines += ink ? u'#' : u'.';
+        }
+        side += Ink(image, 105, y) ? u'#' : u'.';
+    }
+    EXPECT_EQ(lines, QStringLiteral("#.#"));
+    EXPECT_EQ(side, QString(bottom - top, u'#'));
+    EXPECT_GT(between, top);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/layout/LayoutSupport.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/layout/SpecialChars.h"
+#include "editor/model/operations/Formatting.h"
 
 using layouttest::TestDocument;
 
@@ -144,6 +145,49 @@ TEST(ParagraphBordersLayout, TextStandsInsideTheBox) {
     EXPECT_EQ(t.Line(0, 0).BaseLine, t.Line(1, 0).BaseLine + 160);
     EXPECT_EQ(t.Line(1, 0).XOffset, 0);
     EXPECT_EQ(t.Line(1, 0).Height, 230);
+}
+
+TMvParagraphStyle* AddStyle(TestDocument& t, const QString& name, int width, int space) {
+    auto style = std::make_unique<TMvParagraphStyle>();
+    style->AssignAll(*t.document.DefaultParagraphStyle());
+    if (width > 0) {
+        SetBox(*style, width, space);
+    }
+    style->SetStyleName(name);
+    return t.document.Styles().AddAs(std::move(style));
+}
+
+// Paragraphs next to each other with the same borders share one box: the top band above the
+// first only, the bottom band below the last only. When one leaves the box, the other's band
+// comes back without the rest being laid out anew.
+TEST(ParagraphBordersLayout, ConsecutiveBoxedParagraphsShareOneBox) {
+    TestDocument t(1000, 5000);
+    t.Fill(QStringLiteral("a|b|c|d"));
+    TMvParagraphStyle* boxed = AddStyle(t, QStringLiteral("boxed"), 10, 50);
+    // Another style with the same borders shares the box too.
+    TMvParagraphStyle* alike = AddStyle(t, QStringLiteral("alike"), 10, 50);
+    alike->SetBold(true);
+    t.Paragraph(0).AssignStyle(boxed);
+    t.Paragraph(1).AssignStyle(alike);
+    t.Paragraph(2).AssignStyle(boxed);
+    t.layout->Rebuild();
+    auto heights = [&] {
+        QStringList out;
+        for (int i = 0; i < 4; ++i) {
+            out << QString::number(t.Line(i, 0).Height);
+        }
+        return out.join(u' ');
+    };
+    // Bold is wider but no higher on the fixed device.
+    EXPECT_EQ(heights(), QStringLiteral("290 230 290 230"));
+    TMvParagraphStyle unboxed;
+    for (int side = 0; side < 4; ++side) {
+        unboxed.SetInt(spLeftBorderLineStyle + 4 * side, lsNone);
+    }
+    TMvSelection selection;
+    selection.Set(&t.Paragraph(1), 0, &t.Paragraph(1), 0);
+    mvformat::SetParagraphStyle(t.document, selection, unboxed);
+    EXPECT_EQ(heights(), QStringLiteral("350 230 350 230"));
 }
 
 }  // namespace
