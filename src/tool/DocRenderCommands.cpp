@@ -12,6 +12,7 @@
 #include "editor/draw/PageDrawer.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/layout/QtFontDevice.h"
+#include "editor/layout/SpecialChars.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
@@ -21,10 +22,14 @@
 
 namespace {
 
-// A document and its layout, laid out whole.
+// A document and its layout, laid out whole. Hidden text is left out, as on paper, unless
+// it is asked for.
 struct LaidOutDocument {
-    explicit LaidOutDocument(const QString& path)
+    LaidOutDocument(const QString& path, bool showHidden)
         : document(tooldoc::ReadDocument(path)), layout(*document, device) {
+        const quint8 flags = document->DisplayFlags();
+        document->SetDisplayFlags(showHidden ? flags | mvlayout::dfShowHidden
+                                             : flags & ~mvlayout::dfShowHidden);
         layout.Rebuild();
     }
     std::unique_ptr<TMvTextStorage> document;
@@ -93,6 +98,7 @@ int DocRender(ToolArgs& args) {
     const std::optional<QString> png = args.TakeOption(QStringLiteral("--png"));
     const std::optional<QString> zoomOption = args.TakeOption(QStringLiteral("--zoom"));
     const std::optional<QString> pages = args.TakeOption(QStringLiteral("--pages"));
+    const bool showHidden = args.TakeFlag(QStringLiteral("--show-hidden"));
     const QString path = args.Positional(1).first();
     if (pdf.has_value() == png.has_value()) {
         throw EUsage(QStringLiteral("give one of --pdf OUT.pdf and --png DIR"));
@@ -102,7 +108,7 @@ int DocRender(ToolArgs& args) {
     }
     const double zoom = Zoom(zoomOption);
     tooldoc::RequireGui();
-    LaidOutDocument doc(path);
+    LaidOutDocument doc(path, showHidden);
     const auto [first, last] = PageRange(pages, doc.layout.PageCount());
     if (pdf) {
         if (!mvdraw::RenderPdf(doc.layout, *pdf, first, last)) {
@@ -151,9 +157,10 @@ QJsonArray PageParagraphs(const TMvPage& page) {
 
 int DocPages(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
+    const bool showHidden = args.TakeFlag(QStringLiteral("--show-hidden"));
     const QString path = args.Positional(1).first();
     tooldoc::RequireGui();
-    LaidOutDocument doc(path);
+    LaidOutDocument doc(path, showHidden);
     const int count = doc.layout.PageCount();
     QJsonArray pages;
     for (int i = 0; i < count; ++i) {
@@ -204,12 +211,15 @@ int DocPages(ToolArgs& args) {
 
 const RegisterToolCommand docRender(
     {QStringLiteral("doc render"),
-     QStringLiteral("FILE (--pdf OUT.pdf | --png DIR) [--zoom PERCENT] [--pages A-B]"),
+     QStringLiteral("FILE (--pdf OUT.pdf | --png DIR) [--zoom PERCENT] [--pages A-B] "
+                    "[--show-hidden]"),
      QStringLiteral("lay out an editor document (.mvd or .rtf) into pages and draw them as a PDF "
-                    "or as PNG images, one a page"),
+                    "or as PNG images, one a page; hidden text as printed, left out unless "
+                    "--show-hidden"),
      DocRender, true});
 
-const RegisterToolCommand docPages({QStringLiteral("doc pages"), QStringLiteral("FILE [--json]"),
+const RegisterToolCommand docPages({QStringLiteral("doc pages"),
+                                    QStringLiteral("FILE [--json] [--show-hidden]"),
                                     QStringLiteral("lay out an editor document (.mvd or .rtf) "
                                                    "and list its pages and the lines on them"),
                                     DocPages, true});

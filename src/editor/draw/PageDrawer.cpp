@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/layout/ParagraphBorders.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/layout/SpecialChars.h"
 #include "editor/model/document/PictureObject.h"
@@ -213,6 +214,9 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
 
     TMvPainterCanvas canvas(painter, styles);
     x = left + line.XOffset;
+    // Where layout had the line's first character: tab stops count from there.
+    const int layoutStart = ps.LeftIndent() + (line.First == 0 ? ps.GetInt(spFirstIndent) : 0) +
+                            mvlayout::ParagraphBorderBand(ps, mvlayout::psLeft);
     // Plain characters of one style wait to be drawn together.
     const TMvRunStyle* runStyle = nullptr;
     std::vector<Cell> run;
@@ -234,7 +238,17 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
             const QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
             const bool symbol = showAll && (cl.flags & TMvCharLayout::clSymbolFont);
             const bool isSpace = (cl.flags & TMvCharLayout::clSpace) != 0;
-            if (object && (object->GetHitFlags(position) & TMvTextObject::hfDrawsChar)) {
+            const bool ownDrawn =
+                object && (object->GetHitFlags(position) & TMvTextObject::hfDrawsChar);
+            if (c == mvunits::Tab && !ownDrawn) {
+                // The stop that layout gave the tab, found again from where the tab starts.
+                const QChar leader = ps.NextTab(layoutStart + x - left - line.XOffset).leader;
+                if (leader != u' ' && !leader.isNull()) {
+                    flush();
+                    DrawLeader(painter, rs, leader, x, x + w, left, baseline);
+                }
+            }
+            if (ownDrawn) {
                 flush();
                 object->DrawCharAt(canvas, position, baseline, height, w,
                                    TMvRect{x, top, x + w, top + height});
@@ -263,6 +277,83 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
         x += w;
     }
     flush();
+    if (mvlayout::HasParagraphBorders(ps)) {
+        DrawParagraphBorders(painter, paragraph, line, left, top, areaWidth);
+    }
+}
+
+void TMvPageDrawer::DrawLeader(QPainter& painter, const TMvRunStyle& rs, QChar leader, int from,
+                               int to, int gridLeft, int baseline) {
+    const QColor color = ToColor(rs.style->FontColor(), Qt::black);
+    const TMvFontMetrics& m = rs.metrics;
+    if (leader == u'_') {
+        // An underline leader is one line, where an underline of the tab's font would be.
+        const double t = std::max(m.charHeight / 36.0, 1.0 / FScale);
+        DrawUnderline(painter, utSingle, from, to, baseline + (t + m.descent) / 2.0, t, color);
+        return;
+    }
+    const int step = rs.font->Width(leader);
+    const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
+    const QList<quint32> index = raw.glyphIndexesForString(QString(leader));
+    if (step <= 0 || index.isEmpty() || index.first() == 0) {
+        return;
+    }
+    // The leaders stand on a grid of their width from the area's left edge, so that the dots
+    // of lines above each other line up; none reaches over the text on either side.
+    int at = gridLeft + (from - gridLeft + step - 1) / step * step;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (; at + step <= to; at += step) {
+        glyphs << index.first();
+        positions << QPointF(at, baseline);
+    }
+    if (glyphs.isEmpty()) {
+        return;
+    }
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(raw);
+    glyphRun.setGlyphIndexes(glyphs);
+    glyphRun.setPositions(positions);
+    painter.setPen(color);
+    painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+}
+
+void TMvPageDrawer::DrawParagraphBorders(QPainter& painter, const TMvTextParagraph& paragraph,
+                                         const TMvTextLineFormat& line, int left, int top,
+                                         int areaWidth) {
+    using namespace mvlayout;
+    const TMvParagraphStyle& ps = *paragraph.Style();
+    // The box spans the paragraph's indents, between its space before and its space after,
+    // and through them where the box goes on into the paragraph next to it.
+    const bool firstLine = line.First == 0;
+    const bool lastLine = line.EndKind > leLineBreak;
+    const bool goesOnBefore = firstLine && BoxGoesOnBefore(paragraph);
+    const bool goesOnAfter = lastLine && BoxGoesOnAfter(paragraph);
+    const double boxLeft = left + ps.LeftIndent() + std::min(ps.GetInt(spFirstIndent), 0);
+    const double boxRight = left + areaWidth - ps.GetInt(spRightIndent);
+    const double textTop = top + (firstLine ? ps.GetInt(spSpaceBefore) : 0);
+    const double boxTop = goesOnBefore ? top : textTop;
+    const double boxBottom =
+        top + line.Height - (lastLine && !goesOnAfter ? ps.GetInt(spSpaceAfter) : 0);
+    auto side = [&](TMvParagraphSide which) { return ParagraphBorder(ps, which); };
+    if (const TMvCellBorderValues b = side(psLeft); b.lineStyle != lsNone) {
+        DrawBorderSide(painter, b, QRectF(boxLeft, boxTop, BorderThickness(b), boxBottom - boxTop),
+                       false);
+    }
+    if (const TMvCellBorderValues b = side(psRight); b.lineStyle != lsNone) {
+        const int t = BorderThickness(b);
+        DrawBorderSide(painter, b, QRectF(boxRight - t, boxTop, t, boxBottom - boxTop), false);
+    }
+    if (const TMvCellBorderValues b = side(goesOnBefore ? psBetween : psTop);
+        firstLine && b.lineStyle != lsNone) {
+        DrawBorderSide(painter, b, QRectF(boxLeft, textTop, boxRight - boxLeft, BorderThickness(b)),
+                       true);
+    }
+    if (const TMvCellBorderValues b = side(psBottom);
+        lastLine && !goesOnAfter && b.lineStyle != lsNone) {
+        const int t = BorderThickness(b);
+        DrawBorderSide(painter, b, QRectF(boxLeft, boxBottom - t, boxRight - boxLeft, t), true);
+    }
 }
 
 bool TMvPageDrawer::DrawsAsRun(const TMvCharStyle& style) const {
@@ -285,7 +376,7 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
     QString text;
     text.reserve(static_cast<qsizetype>(cells.size()));
     for (const Cell& c : cells) {
-        text += style.AllCaps() ? c.glyph.toUpper() : c.glyph;
+        text += rs.DrawnGlyph(c.glyph);
     }
     const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
     const QList<quint32> indexes = raw.glyphIndexesForString(text);
@@ -482,17 +573,15 @@ void TMvPageDrawer::DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar gly
                              bool isLineEnd, int x, int baseline, int width, int lineTop) {
     const TMvCharStyle& style = *rs.style;
     const TMvFontMetrics& m = rs.metrics;
-    QFont font = TMvQtFontDevice::QtFont(*rs.font);
+    // A small capital is a capital of the smaller font layout measured it in.
+    const QFont& font = TMvQtFontDevice::QtFont(rs.FontOf(glyph));
     int ascent = m.baseLine;
     int height = m.charHeight;
-    if (style.AllCaps() || (style.SmallCaps() && glyph.isLower())) {
-        if (style.SmallCaps() && !style.AllCaps()) {
-            font.setPixelSize(std::max(font.pixelSize() * 3 / 4, 1));
-            ascent = ascent * 3 / 4;
-            height = height * 3 / 4;
-        }
-        glyph = glyph.toUpper();
+    if (rs.IsSmallCapital(glyph)) {
+        ascent = ascent * 3 / 4;
+        height = height * 3 / 4;
     }
+    glyph = rs.DrawnGlyph(glyph);
     const int glyphBaseline = PlaceScript(style, m, baseline, ascent, height);
     const QColor color = ToColor(style.FontColor(), Qt::black);
     // Tiny text on a screen shows as blocks.

@@ -36,6 +36,13 @@ private:
     // The cell's lines that a slice of its row shows, from top down.
     void DrawCellContent(QPainter& painter, TMvTableCell& cell, const TMvSliceLines& lines,
                          int left, int top, int width);
+    // A tab's leader from x from to x to: its character repeated in the tab's font, or a line
+    // for the underline leader.
+    void DrawLeader(QPainter& painter, const TMvRunStyle& rs, QChar leader, int from, int to,
+                    int gridLeft, int baseline);
+    // The parts of the paragraph's border box that a line of it shows.
+    void DrawParagraphBorders(QPainter& painter, const TMvTextParagraph& paragraph,
+                              const TMvTextLineFormat& line, int left, int top, int areaWidth);
     // One character drawn with its own effects (the rare cases: marks in another font, small
     // capitals, shadow, outline, tiny text on screen, glyphs the font lacks).
     void DrawChar(QPainter& painter, const TMvRunStyle& rs, QChar glyph, bool isSpace,

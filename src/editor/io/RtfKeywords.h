@@ -64,6 +64,7 @@ enum class Action : quint8 {
     RowAlign,
     RowBorder,
     CellBorder,
+    ParagraphBorder,  // the value: side 0 ... 3 (left, top, right, bottom), 4 between, 5 all
     BorderStyle,
     BorderShadow,
     BorderWidth,

@@ -1182,6 +1182,29 @@ TMvCustomBorder* TMvRTFReader::TargetBorder() {
     return nullptr;
 }
 
+bool TMvRTFReader::SetParagraphBorder(int value, int offset) {
+    const TRTFContext& c = Top();
+    if (c.borderTarget != TRTFContext::BorderTarget::Paragraph) {
+        return false;
+    }
+    // The between border's space is the bottom border's: the style keeps one value for both.
+    if (c.borderSide == 4 && offset == 3) {
+        return true;
+    }
+    // A width or space beyond an inch is damage: layout would give the text no room.
+    if (offset == 1 || offset == 3) {
+        value = std::clamp(value, 0, 1440);
+    }
+    const int first = c.borderSide == 5 ? 0 : c.borderSide;
+    const int last = c.borderSide == 5 ? 3 : c.borderSide;
+    SetParaProperty([&](TMvParagraphStyle& s) {
+        for (int side = first; side <= last; ++side) {
+            s.SetInt(spLeftBorderLineStyle + 4 * side + offset, value);
+        }
+    });
+    return true;
+}
+
 // ---- list numbers ----
 
 QString TMvRTFReader::ListGroupText(const Token& token) {
@@ -1754,6 +1777,9 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::Pard:
             ResetParagraphFormatting();
+            if (c.borderTarget == TRTFContext::BorderTarget::Paragraph) {
+                c.borderTarget = TRTFContext::BorderTarget::None;
+            }
             break;
         case Action::Plain:
             ResetCharFormatting();
@@ -2027,32 +2053,52 @@ void TMvRTFReader::HandleWord(const Token& token) {
             c.borderTarget = TRTFContext::BorderTarget::Cell;
             c.borderSide = k.value;
             break;
+        case Action::ParagraphBorder:
+            c.borderTarget = TRTFContext::BorderTarget::Paragraph;
+            c.borderSide = k.value;
+            break;
         case Action::BorderStyle:
+            if (SetParagraphBorder(k.value, 0)) {
+                break;
+            }
             if (TMvCustomBorder* border = TargetBorder()) {
                 border->SetLineStyle(static_cast<TMvBorderLineStyle>(k.value));
             }
             break;
         case Action::BorderShadow:
-            if (c.borderTarget == TRTFContext::BorderTarget::Row && FRowDef) {
+            if (c.borderTarget == TRTFContext::BorderTarget::Paragraph) {
+                SetProperty(spParaBorderShadowed, 1);
+            } else if (c.borderTarget == TRTFContext::BorderTarget::Row && FRowDef) {
                 FRowDef->borders.SetShadowed(true);
             } else if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
                 FCellDef.borders.SetShadowed(true);
             }
             break;
         case Action::BorderWidth:
+            if (SetParagraphBorder(n, 1)) {
+                break;
+            }
             if (TMvCustomBorder* border = TargetBorder()) {
                 border->SetWidth(n);
             }
             break;
-        case Action::BorderColor:
+        case Action::BorderColor: {
+            const int index = has ? n : 0;
+            if (index < 0 || index >= static_cast<int>(FColours.size())) {
+                break;
+            }
+            if (SetParagraphBorder(ColourOf(index), 2)) {
+                break;
+            }
             if (TMvCustomBorder* border = TargetBorder()) {
-                const int index = has ? n : 0;
-                if (index >= 0 && index < static_cast<int>(FColours.size())) {
-                    border->SetColor(ColourOf(index));
-                }
+                border->SetColor(ColourOf(index));
             }
             break;
+        }
         case Action::BorderSpace:
+            if (SetParagraphBorder(n, 3)) {
+                break;
+            }
             if (TMvCustomBorder* border = TargetBorder()) {
                 border->SetSpace(n);
             }

@@ -53,7 +53,7 @@ enum class TRTFDestination { Normal, FontTable, ColorTable, StyleSheet, IgnoredT
 // is changed (TMvRTFReader::CharFormatToChange, ParaFormatToChange).
 struct TRTFContext {
     enum class StyleClass { None, Paragraph, Character };
-    enum class BorderTarget { None, Row, Cell };
+    enum class BorderTarget { None, Row, Cell, Paragraph };
 
     TRTFContext();
     TRTFContext(const TRTFContext& other) = default;
@@ -245,6 +245,9 @@ private:
     void EndNestedRow();
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
+    // Sets one of the four values (0 line style, 1 width, 2 colour, 3 space) of the paragraph
+    // border side (or sides) that the last \brdr side word named; true when that is the target.
+    bool SetParagraphBorder(int value, int offset);
 
     // ---- list numbers ----
     void ReadListTable();

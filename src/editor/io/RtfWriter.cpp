@@ -54,6 +54,8 @@ const char* const BorderWords[] = {
     "brdrdashdotstr", "brdremboss",   "brdrengrave",  "brdroutset", "brdrinset"};
 const char* const RowAlignmentWords[] = {"trql", "trqc", "trqr"};
 const char* const CellBorderWords[] = {"clbrdrl", "clbrdrt", "clbrdrr", "clbrdrb"};
+// The paragraph border sides in the order of their attributes: left, top, right, bottom, between.
+const char* const ParagraphBorderWords[] = {"brdrl", "brdrt", "brdrr", "brdrb", "brdrbtw"};
 
 // The control word of a character written as a word, or none.
 const char* SpecialWord(char16_t c) {
@@ -511,6 +513,7 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
                 Put(words + "\\tx" + QByteArray::number(tab.position));
             }
         }
+        WriteParagraphBorders(p, form, reference, paragraph);
     }
     // The font and size of a paragraph and of a run always, so that a reader without the
     // stylesheet has them (\plain gives it the default font): a run's own, or its paragraph's
@@ -547,6 +550,35 @@ void TMvRTFWriter::WriteFormatting(const TMvCharStyle& style, Form form,
     const qint64 now = FBytesWritten + (FCollected ? static_cast<qint64>(FCollected->size()) : 0);
     if (form != Form::Sheet && now != start) {
         Put(" ");
+    }
+}
+
+void TMvRTFWriter::WriteParagraphBorders(const TMvParagraphStyle& style, Form form,
+                                         const TMvCustomStyle* reference,
+                                         const TMvParagraphStyle* paragraph) {
+    auto writes = [&](TMvAttribute a) { return Writes(style, a, form, reference, paragraph); };
+    const bool shadowed = style.GetFlag(spParaBorderShadowed);
+    for (int side = 0; side < 5; ++side) {
+        const TMvAttribute first = spLeftBorderLineStyle + 4 * side;
+        // The between border's space is the bottom border's, written with it.
+        const bool space = side != 4 && writes(first + 3);
+        if (!writes(first) && !writes(first + 1) && !writes(first + 2) && !space) {
+            continue;
+        }
+        Put(QByteArray("\\") + ParagraphBorderWords[side]);
+        const int line = std::clamp(style.GetInt(first), 0, 24);
+        Put(QByteArray("\\") + BorderWords[line]);
+        if (line == lsNone) {
+            continue;
+        }
+        if (shadowed) {
+            Put("\\brdrsh");
+        }
+        WordUnlessZero("\\brdrw", style.GetInt(first + 1));
+        Word("\\brdrcf", ColourNumber(style.GetInt(first + 2)));
+        if (side != 4) {
+            WordUnlessZero("\\brsp", style.GetInt(first + 3));
+        }
     }
 }
 

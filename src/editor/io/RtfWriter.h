@@ -99,6 +99,9 @@ private:
     void WriteTable(const TMvTableParagraph& table);
     void WriteRowDefinition(const TMvTableParagraph& table, int row);
     void WriteCellBorders(const TMvTableCell& cell);
+    // The border words of a paragraph style's sides that the form carries.
+    void WriteParagraphBorders(const TMvParagraphStyle& style, Form form,
+                               const TMvCustomStyle* reference, const TMvParagraphStyle* paragraph);
 
     // ---- objects ----
     // The object to write for a character owned by `object`: its outermost ancestor not yet

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "editor/layout/ParagraphBorders.h"
+
 namespace {
 
 TMvSection* SectionOf(const TMvParagraph& paragraph) {
@@ -63,6 +65,27 @@ void TMvLayout::OnChange(const TMvContentsChange& change) {
     for (int i = a; i <= b && i < FDocument.ParagraphCount(); ++i) {
         TMvParagraph* p = FDocument.Paragraphs(i);
         MarkDirty(p, i == a && !whole ? fromOffset : 0, i == b && !whole ? toOffset : p->Length());
+    }
+    MarkBoxNeighbours(a, std::min(b, FDocument.ParagraphCount() - 1));
+}
+
+void TMvLayout::MarkBoxNeighbours(int first, int last) {
+    // A bordered paragraph's box may go on into the changed ones: its line next to them
+    // takes the bottom or top band, or not, as the change decides.
+    auto bordered = [](TMvParagraph* p) {
+        return p && !p->IsTable() && p->Style() && mvlayout::HasParagraphBorders(*p->Style());
+    };
+    if (first > 0 && first <= last + 1) {
+        TMvParagraph* before = FDocument.Paragraphs(first - 1);
+        if (bordered(before)) {
+            MarkDirty(before, std::max(before->Length() - 1, 0), before->Length());
+        }
+    }
+    if (last >= 0 && last + 1 < FDocument.ParagraphCount()) {
+        TMvParagraph* after = FDocument.Paragraphs(last + 1);
+        if (bordered(after)) {
+            MarkDirty(after, 0, 0);
+        }
     }
 }
 

@@ -81,6 +81,8 @@ private:
 
     void OnChange(const TMvContentsChange& change);
     void MarkDirty(TMvParagraph* paragraph, int from, int to);
+    // Marks the edge lines of bordered paragraphs next to paragraphs first ... last.
+    void MarkBoxNeighbours(int first, int last);
     // In a rebuilt text: the paragraph's lines stand as they are.
     bool KeepsLines(TMvParagraph& paragraph) const;
     TMvDirtyRange DirtyOf(TMvParagraph* paragraph) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/layout/ParagraphBorders.h"
 #include "editor/layout/SpecialChars.h"
 #include "editor/model/document/Flow.h"
 #include "editor/model/document/TextObject.h"
@@ -98,8 +99,11 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
     const bool showAll = (FContext.displayFlags & mvlayout::dfShowAll) != 0;
     const bool showHidden = (FContext.displayFlags & mvlayout::dfShowHidden) != 0;
     const bool firstLine = start == 0;
-    const int startX = ps.LeftIndent() + (firstLine ? ps.GetInt(spFirstIndent) : 0);
-    const int right = width - ps.GetInt(spRightIndent);
+    // The text stands inside the paragraph's borders.
+    const int startX = ps.LeftIndent() + (firstLine ? ps.GetInt(spFirstIndent) : 0) +
+                       mvlayout::ParagraphBorderBand(ps, mvlayout::psLeft);
+    const int right =
+        width - ps.GetInt(spRightIndent) - mvlayout::ParagraphBorderBand(ps, mvlayout::psRight);
 
     std::vector<int> widths;
     int x = startX;
@@ -153,11 +157,12 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
                 cw = FContext.styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
                          .font->Width(mvlayout::SymbolGlyph(glyph));
             } else {
-                cw = rs->font->Width(glyph);
+                cw = rs->Width(glyph);
             }
         }
-        if (TMvTextObject* object = hidden ? nullptr : paragraph.ObjectOfChar(i)) {
-            // A hidden character takes no width, also where an object measures it.
+        // A hidden character takes no width, also where an object measures it.
+        TMvTextObject* object = hidden ? nullptr : paragraph.ObjectOfChar(i);
+        if (object) {
             const TMvPosition position(&paragraph, i);
             if (object->GetHitFlags(position) & TMvTextObject::hfMeasuresChar) {
                 TMvCharMeasure measure{cw, rs->metrics.charHeight, rs->metrics.baseLine};
@@ -296,11 +301,18 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
             break;
     }
     if (firstLine) {
-        height += ps.GetInt(spSpaceBefore);
-        line->BaseLine += ps.GetInt(spSpaceBefore);
+        // A box the paragraph before began goes on with the line between them.
+        const mvlayout::TMvParagraphSide side =
+            mvlayout::BoxGoesOnBefore(paragraph) ? mvlayout::psBetween : mvlayout::psTop;
+        const int above = ps.GetInt(spSpaceBefore) + mvlayout::ParagraphBorderBand(ps, side);
+        height += above;
+        line->BaseLine += above;
     }
     if (kind > leLineBreak) {
         height += ps.GetInt(spSpaceAfter);
+        if (!mvlayout::BoxGoesOnAfter(paragraph)) {
+            height += mvlayout::ParagraphBorderBand(ps, mvlayout::psBottom);
+        }
     }
     line->Height = height;
     return line;

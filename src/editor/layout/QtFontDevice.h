@@ -8,6 +8,7 @@
 class TMvQtFontDevice : public IMvFontDevice {
 public:
     std::shared_ptr<IMvFont> Font(const TMvCharStyle& style) override;
+    std::shared_ptr<IMvFont> SmallCapsFont(const TMvCharStyle& style) override;
     // The Qt font of a font this device made (for drawing).
     static const QFont& QtFont(const IMvFont& font) {
         return static_cast<const TMvQtFont&>(font).QtFont();

@@ -17,13 +17,23 @@ std::unique_ptr<TMvRunStyle> TMvRunStyles::Compose(const TMvParagraphStyle& para
     return rs;
 }
 
+void TMvRunStyles::Realize(TMvRunStyle& rs) {
+    const TMvParagraphStyle& style = *rs.style;
+    rs.font = FDevice.Font(style);
+    rs.metrics = rs.font->FontMetrics();
+    rs.allCaps = style.AllCaps();
+    rs.smallCaps = style.SmallCaps() && !rs.allCaps;
+    if (rs.smallCaps) {
+        rs.smallCapsFont = FDevice.SmallCapsFont(style);
+    }
+}
+
 const TMvRunStyle& TMvRunStyles::Get(const TMvParagraphStyle& paragraph, const TMvCharStyle* run,
                                      const QString& face) {
     auto& slot = FStyles[{&paragraph, run, face}];
     if (!slot) {
         slot = Compose(paragraph, run, face);
-        slot->font = FDevice.Font(*slot->style);
-        slot->metrics = slot->font->FontMetrics();
+        Realize(*slot);
     }
     return *slot;
 }
@@ -47,8 +57,7 @@ const TMvRunStyle& TMvRunStyles::At(const TMvTextParagraph& paragraph, int offse
             return *it->second;
         }
     }
-    adjusted->font = FDevice.Font(*adjusted->style);
-    adjusted->metrics = adjusted->font->FontMetrics();
+    Realize(*adjusted);
     return *FAdjusted.emplace(hash, std::move(adjusted))->second;
 }
 

@@ -16,6 +16,22 @@ struct TMvRunStyle {
     std::unique_ptr<TMvParagraphStyle> style;
     std::shared_ptr<IMvFont> font;
     TMvFontMetrics metrics;
+    bool allCaps = false;
+    // Small capitals (without all capitals): lower-case letters are drawn as capitals in
+    // the smaller font.
+    bool smallCaps = false;
+    std::shared_ptr<IMvFont> smallCapsFont;
+
+    // Whether a glyph is drawn as a small capital.
+    bool IsSmallCapital(QChar glyph) const { return smallCaps && glyph.isLower(); }
+    // The glyph drawn for a character's glyph: capitals in all capitals and small capitals.
+    QChar DrawnGlyph(QChar glyph) const {
+        return allCaps || IsSmallCapital(glyph) ? glyph.toUpper() : glyph;
+    }
+    // The font the glyph is drawn in.
+    IMvFont& FontOf(QChar glyph) const { return IsSmallCapital(glyph) ? *smallCapsFont : *font; }
+    // The advance width of the glyph as drawn, so that lines break where the drawn text ends.
+    int Width(QChar glyph) const { return FontOf(glyph).Width(DrawnGlyph(glyph)); }
 };
 
 // The effective styles of the runs met in layout and drawing, kept between passes until a
@@ -43,6 +59,8 @@ public:
 private:
     std::unique_ptr<TMvRunStyle> Compose(const TMvParagraphStyle& paragraph,
                                          const TMvCharStyle* run, const QString& face);
+    // Realises the style's fonts on the device.
+    void Realize(TMvRunStyle& rs);
 
     IMvFontDevice& FDevice;
     std::map<std::tuple<const void*, const void*, QString>, std::unique_ptr<TMvRunStyle>> FStyles;

@@ -15,8 +15,7 @@
 // Formatting is compared by its effect, not by how the styles are shared: the reader builds
 // its styles from the words it meets, so equal formatting may come back in another style
 // structure. Left out are the attributes that RTF of this dialect does not carry either way:
-// language, spacing, shift, character and paragraph borders, paragraph background, the
-// default tab and "keep with next".
+// language, spacing, shift, character borders, paragraph background and the default tab.
 namespace rtftest {
 
 inline QString AttributeText(const TMvCustomStyle& style, TMvAttribute a) {
@@ -38,10 +37,16 @@ inline const std::vector<TMvAttribute>& CarriedCharAttributes() {
 }
 
 inline const std::vector<TMvAttribute>& CarriedParagraphAttributes() {
-    static const std::vector<TMvAttribute> list = {
-        spTabs,           spAlignment,  spFirstIndent, spLeftIndent,        spRightIndent,
-        spSpaceBefore,    spSpaceAfter, spLineSpacing, spLineSpacingMethod, spKeepTogether,
-        spPageBreakBefore};
+    static const std::vector<TMvAttribute> list = [] {
+        std::vector<TMvAttribute> l{spTabs,         spAlignment,         spFirstIndent,
+                                    spLeftIndent,   spRightIndent,       spSpaceBefore,
+                                    spSpaceAfter,   spLineSpacing,       spLineSpacingMethod,
+                                    spKeepTogether, spKeepWithNext,      spPageBreakBefore};
+        for (TMvAttribute a = spLeftBorderLineStyle; a <= spParaBorderShadowed; ++a) {
+            l.push_back(a);
+        }
+        return l;
+    }();
     return list;
 }
 

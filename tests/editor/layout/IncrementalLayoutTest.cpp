@@ -99,9 +99,18 @@ QString RandomEdit(TestDocument& t, std::mt19937& rng) {
                 case 1:
                     style.SetAlignment(static_cast<TMvParagraphAlign>(Pick(rng, 4)));
                     break;
-                case 2:
-                    style.SetInt(spSpaceBefore, 100 * Pick(rng, 4));
+                case 2: {
+                    // Space before, and a box with odd amounts: neighbours with the same
+                    // one share it.
+                    const int space = Pick(rng, 4);
+                    style.SetInt(spSpaceBefore, 100 * space);
+                    for (int side = 0; side < 4; ++side) {
+                        style.SetInt(spLeftBorderLineStyle + 4 * side,
+                                     space % 2 ? lsSingle : lsNone);
+                        style.SetInt(spLeftBorderWidth + 4 * side, 20);
+                    }
                     break;
+                }
                 default:
                     style.SetFlag(spPageBreakBefore, rng() % 2 == 0);
                     break;

@@ -4,9 +4,8 @@ namespace {
 
 class TMvFixedFont : public IMvFont {
 public:
-    explicit TMvFixedFont(const TMvCharStyle& style)
-        : FHeight(style.Height()), FBold(style.Bold()) {
-        const int em = FHeight * 20;
+    // em: the font's size in twips.
+    TMvFixedFont(const TMvCharStyle& style, int em) : FEm(em), FBold(style.Bold()) {
         FMetrics.charHeight = em * 23 / 20;  // a line is 115 % of the em
         FMetrics.descent = em / 4;
         FMetrics.baseLine = FMetrics.charHeight - FMetrics.descent;
@@ -29,12 +28,12 @@ public:
             default:
                 break;
         }
-        const int half = FHeight * 10;
+        const int half = FEm / 2;
         return FBold ? half + half / 10 : half;
     }
 
 private:
-    int FHeight;
+    int FEm;
     bool FBold;
     TMvFontMetrics FMetrics;
 };
@@ -42,5 +41,9 @@ private:
 }  // namespace
 
 std::shared_ptr<IMvFont> TMvFixedFontDevice::Font(const TMvCharStyle& style) {
-    return std::make_shared<TMvFixedFont>(style);
+    return std::make_shared<TMvFixedFont>(style, style.Height() * 20);
+}
+
+std::shared_ptr<IMvFont> TMvFixedFontDevice::SmallCapsFont(const TMvCharStyle& style) {
+    return std::make_shared<TMvFixedFont>(style, style.Height() * 20 * 3 / 4);
 }

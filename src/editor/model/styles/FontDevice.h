@@ -24,6 +24,9 @@ public:
     virtual ~IMvFontDevice() = default;
     // The font a character style realises to on this device.
     virtual std::shared_ptr<IMvFont> Font(const TMvCharStyle& style) = 0;
+    // The font small capitals draw a style's lower-case letters in, as capitals: the style's
+    // font at 3/4 of its size.
+    virtual std::shared_ptr<IMvFont> SmallCapsFont(const TMvCharStyle& style) = 0;
     TMvFontMetrics Metrics(const TMvCharStyle& style) { return Font(style)->FontMetrics(); }
     // The advance width of one character in twips.
     int CharWidth(const TMvCharStyle& style, QChar c) { return Font(style)->Width(c); }
@@ -62,4 +65,5 @@ public:
 class TMvFixedFontDevice : public IMvFontDevice {
 public:
     std::shared_ptr<IMvFont> Font(const TMvCharStyle& style) override;
+    std::shared_ptr<IMvFont> SmallCapsFont(const TMvCharStyle& style) override;
 };
