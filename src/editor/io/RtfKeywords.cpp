@@ -132,6 +132,7 @@ const std::vector<Keyword>& Table() {
             // Pictures of other word processors: their data is not text.
             {"pict", A::SkipGroup},
             {"nonshppict", A::SkipGroup},
+            {"field", A::Field},
             {"fldinst", A::SkipGroup},
             {"fldrslt", A::FieldResult},
             {"paperw", A::PaperWidth},

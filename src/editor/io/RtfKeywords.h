@@ -73,6 +73,7 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
+    Field,  // \field: its instruction is read with its result
     UnicodeSkip,
     Unicode,
     Binary,

@@ -2,6 +2,7 @@
 
 #include "editor/io/RtfCodePages.h"
 #include "editor/model/document/CellBorders.h"
+#include "editor/model/document/NoteObjects.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/StyleAttributes.h"
 
@@ -1308,6 +1309,9 @@ void TMvRTFReader::ReadFootnote() {
     TRTFNote note;
     if (std::exchange(FMarkAwaitingNote, false)) {
         note.mark = QString::number(FNoteCount);
+        note.linked = std::exchange(FLinkedMark, 0);
+        note.format = std::move(FMarkFormat);
+        note.namedFormat = FMarkNamedFormat;
     }
     const int codePage = CurrentCodePage();
     QString paragraph;
@@ -1379,12 +1383,17 @@ void TMvRTFReader::PlaceNotes() {
     // The notes take the default formatting, whatever the group that ends their section has.
     FStack.push_back(std::make_unique<TRTFContext>());
     ApplyDefaultFont(Top(), false);
+    const std::shared_ptr<TMvCharStyle> defaultFormat = Top().charFormat;
     for (const TRTFNote& note : FNotes) {
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
+        // A note's text looks like the text at its mark.
+        Top().charFormat = note.format ? note.format : defaultFormat;
+        Top().namedChar = note.format ? note.namedFormat : -1;
         if (!note.mark.isEmpty()) {
             InsertNoteMark(note.mark);
         }
+        TMvTextParagraph* first = FParagraph;
         for (qsizetype i = 0; i < note.paragraphs.size(); ++i) {
             if (i > 0) {
                 FParagraphStartPending = true;
@@ -1393,11 +1402,159 @@ void TMvRTFReader::PlaceNotes() {
             InsertRun(i == 0 && !note.mark.isEmpty() ? u' ' + note.paragraphs[i]
                                                      : note.paragraphs[i]);
         }
+        if (note.linked > 0 && !note.paragraphs.isEmpty()) {
+            PlaceFootnoteText(note.linked, first, static_cast<int>(note.mark.size()) + 1);
+        }
     }
     FStack.pop_back();
     FNotes.clear();
     FParagraphStartPending = true;
     FNewParagraphNeeded = true;
+}
+
+bool TMvRTFReader::PlaceFootnoteMark(int number, qsizetype length) {
+    const int end = FParagraph->ParagraphMarkOffset();
+    auto mark = std::make_unique<TMvFootnoteMark>();
+    mark->SetNote(number);
+    mark->PlaceBasePoints({TMvPosition(FParagraph, end - static_cast<int>(length)),
+                           TMvPosition(FParagraph, end)});
+    try {
+        FDocument.InsertPlacedObject(std::move(mark));
+    } catch (const EError&) {
+        return false;
+    }
+    return true;
+}
+
+void TMvRTFReader::PlaceFootnoteText(int number, TMvTextParagraph* first, int textStart) {
+    auto text = std::make_unique<TMvFootnoteText>();
+    text->SetNote(number);
+    text->PlaceBasePoints({TMvPosition(first, 0), TMvPosition(first, textStart),
+                           TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset())});
+    try {
+        FDocument.InsertPlacedObject(std::move(text));
+    } catch (const EError&) {
+        // The text stays as plain paragraphs.
+    }
+}
+
+// ---- fields ----
+
+void TMvRTFReader::ReadField() {
+    const TRTFDestination destination = Top().destination;
+    if (destination != TRTFDestination::Normal && destination != TRTFDestination::ObjectText) {
+        return;  // the group is read on as it is
+    }
+    PrepareParagraph();
+    // The result goes after the start, so the start stays before it.
+    TMvBookmark start(true);
+    start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
+    const size_t depth = Depth();
+    QString instruction;
+    while (Depth() >= depth) {
+        const Token token = NextToken();
+        if (token.kind == Token::End) {
+            FlushText();
+            while (Depth() >= depth) {
+                Pop();
+            }
+            break;
+        }
+        if (token.kind != Token::GroupStart || Depth() != depth) {
+            HandleToken(token);
+            continue;
+        }
+        FlushText();
+        Push();
+        const Token first = NextToken();
+        if (first.kind == Token::Word && first.keyword &&
+            QByteArrayView(first.keyword->word) == "fldinst") {
+            instruction += ReadFieldInstruction();
+        } else {
+            HandleToken(first);
+        }
+    }
+    const QString url = HyperlinkAddress(instruction);
+    if (!url.isEmpty()) {
+        PlaceHyperlink(start, url);
+    }
+}
+
+QString TMvRTFReader::ReadFieldInstruction() {
+    QString text;
+    QByteArray bytes;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Byte) {
+            bytes.append(token.byte);
+        } else if (token.kind == Token::Wide) {
+            text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
+            bytes.clear();
+        } else if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    });
+    text += rtfcodepage::Decode(CurrentCodePage(), bytes);
+    Pop();
+    return text;
+}
+
+QString TMvRTFReader::HyperlinkAddress(const QString& instruction) {
+    // HYPERLINK "address" or HYPERLINK address, switches (\l, \o "tip" ...) aside.
+    const QString text = instruction.trimmed();
+    static const QString Word = QStringLiteral("HYPERLINK");
+    if (!text.startsWith(Word, Qt::CaseInsensitive) ||
+        (text.size() > Word.size() && !text.at(Word.size()).isSpace())) {
+        return {};
+    }
+    qsizetype at = Word.size();
+    while (at < text.size()) {
+        while (at < text.size() && text.at(at).isSpace()) {
+            ++at;
+        }
+        if (at >= text.size()) {
+            break;
+        }
+        if (text.at(at) == u'\\') {
+            // A switch; one that takes an argument has it next, quoted or not.
+            const bool argument = at + 1 < text.size() && QStringView(u"lmnot").contains(text.at(at + 1));
+            at += 2;
+            if (argument) {
+                while (at < text.size() && text.at(at).isSpace()) {
+                    ++at;
+                }
+                if (at < text.size() && text.at(at) == u'"') {
+                    const qsizetype close = text.indexOf(u'"', at + 1);
+                    at = close < 0 ? text.size() : close + 1;
+                } else {
+                    while (at < text.size() && !text.at(at).isSpace()) {
+                        ++at;
+                    }
+                }
+            }
+            continue;
+        }
+        if (text.at(at) == u'"') {
+            const qsizetype close = text.indexOf(u'"', at + 1);
+            return text.mid(at + 1, close < 0 ? -1 : close - at - 1);
+        }
+        qsizetype end = at;
+        while (end < text.size() && !text.at(end).isSpace()) {
+            ++end;
+        }
+        return text.mid(at, end - at);
+    }
+    return {};
+}
+
+void TMvRTFReader::PlaceHyperlink(const TMvPosition& start, const QString& url) {
+    auto link = std::make_unique<TMvHyperlink>();
+    link->SetUrl(url);
+    try {
+        FDocument.InsertObjectAround(std::move(link), start,
+                                     TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+    } catch (const EError&) {
+        // An empty result, or one the document refuses for an object, stays plain text.
+    }
 }
 
 // ---- objects ----
@@ -1996,11 +2153,21 @@ void TMvRTFReader::HandleWord(const Token& token) {
             if (c.destination == TRTFDestination::Normal ||
                 c.destination == TRTFDestination::ObjectText) {
                 FMarkAwaitingNote = true;
-                InsertNoteMark(QString::number(++FNoteCount));
+                const QString mark = QString::number(++FNoteCount);
+                FMarkFormat = c.charFormat;
+                FMarkNamedFormat = c.namedChar;
+                InsertNoteMark(mark);
+                // Marks inside an embedded object stay text: the object writes its own text.
+                FLinkedMark = FObjectDepth == 0 && PlaceFootnoteMark(FNoteCount, mark.size())
+                                  ? FNoteCount
+                                  : 0;
             }
             break;
         case Action::Footnote:
             ReadFootnote();
+            break;
+        case Action::Field:
+            ReadField();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

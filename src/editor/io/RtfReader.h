@@ -261,6 +261,21 @@ private:
     void ReadFootnote();
     // The notes read so far go after the current paragraph, each in paragraphs of its own.
     void PlaceNotes();
+    // The mark just inserted (the last characters of the current paragraph) becomes the mark
+    // object of note `number`; false where the document refuses it.
+    bool PlaceFootnoteMark(int number, qsizetype length);
+    // Paragraphs `first` to the current one hold the text of note `number` after its mark.
+    void PlaceFootnoteText(int number, TMvTextParagraph* first, int textStart);
+
+    // ---- fields ----
+    // The rest of a \field group: its result read as text, its instruction taken aside.
+    void ReadField();
+    // The instruction text of a {\*\fldinst ...} group just opened, nested groups included.
+    QString ReadFieldInstruction();
+    // A HYPERLINK field's address, or nothing for another instruction.
+    static QString HyperlinkAddress(const QString& instruction);
+    // The result text from `start` to the current end becomes a hyperlink to `url`.
+    void PlaceHyperlink(const TMvPosition& start, const QString& url);
 
     // ---- objects ----
     void ReadObject();
@@ -309,10 +324,17 @@ private:
     struct TRTFNote {
         QString mark;
         QStringList paragraphs;
+        int linked = 0;  // the number of the mark object in the text, 0 for none
+        // The text's character formatting: its mark's, or none for the default.
+        std::shared_ptr<TMvCharStyle> format;
+        int namedFormat = -1;
     };
     std::vector<TRTFNote> FNotes;
     int FNoteCount = 0;
     bool FMarkAwaitingNote = false;  // a numbered mark came and its note did not yet
+    int FLinkedMark = 0;             // the number of that mark's object, 0 for none
+    std::shared_ptr<TMvCharStyle> FMarkFormat;  // the formatting of the text at that mark
+    int FMarkNamedFormat = -1;
 
     TMvTableParagraph* FTable = nullptr;
     int FCell = -1;  // the current cell of the table's row; -1 once the row has ended

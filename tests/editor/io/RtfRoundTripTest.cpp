@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QMimeData>
 
 #include "RtfRoundTripSupport.h"
 #include "editor/io/RtfWriter.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/Clipboard.h"
+#include "editor/objects/ObjectClasses.h"
 
 using namespace rtftest;
 
@@ -40,6 +42,27 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfRoundTripFixture,
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// Every RTF of the fixture folder and every shipped template: what the writer wrote, read and
+// written again, is the same bytes.
+TEST(RtfRoundTripFiles, WritingWhatWasWrittenGivesTheSameBytes) {
+    mvobjects::RegisterClasses();
+    QStringList files;
+    for (const char* folder : {TAVRIN_TEST_DATA "/editor_rtf", TAVRIN_TEST_DATA "/../../data/Templates"}) {
+        const QDir dir(QString::fromLatin1(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+            files << dir.filePath(name);
+        }
+    }
+    ASSERT_GE(files.size(), 15);
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray written = Write(*Read(file.readAll()));
+        const QByteArray again = Write(*Read(written));
+        EXPECT_TRUE(again == written) << path.toStdString() << " " << FirstDifference(again, written);
+    }
+}
 
 TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
     const QString lines[] = {

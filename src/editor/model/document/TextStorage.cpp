@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/NoteObjects.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ void RegisterClasses() {
         registry.Register<TMvTextParagraph>();
         registry.Register<TMvTableParagraph>();
         registry.Register<TMvTextObject>();
+        registry.Register<TMvFootnoteMark>();
+        registry.Register<TMvFootnoteText>();
+        registry.Register<TMvHyperlink>();
         return true;
     }();
     (void)registered;
