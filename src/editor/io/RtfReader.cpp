@@ -1787,6 +1787,12 @@ void TMvRTFReader::HandleWord(const Token& token) {
             // An enumerated property takes only a value of its enumeration (\qc7 is \qc).
             const TMvEnumInfo* type = mvattributes::Info(k.property).enumType;
             const bool valid = !type || (n >= 0 && n < type->Count());
+            if (k.property == spUnderlineStyle) {
+                // The word names the style; its parameter turns it on or off (\ulth2 is
+                // thick, \ulth0 none), as word processors read it.
+                SetProperty(k.property, has && n == 0 ? utNone : k.value);
+                break;
+            }
             SetProperty(k.property, has && valid ? n : k.value);
             break;
         }
@@ -2154,8 +2160,10 @@ void TMvRTFReader::HandleWord(const Token& token) {
                 c.destination == TRTFDestination::ObjectText) {
                 FMarkAwaitingNote = true;
                 const QString mark = QString::number(++FNoteCount);
-                FMarkFormat = c.charFormat;
-                FMarkNamedFormat = c.namedChar;
+                // The mark's own group is usually superscript already; its text is not.
+                FMarkFormat = CloneStyle(*c.charFormat);
+                FMarkFormat->ResetAttribute(spSuperScript);
+                FMarkNamedFormat = FMarkFormat->SameAs(*c.charFormat) ? c.namedChar : -1;
                 InsertNoteMark(mark);
                 // Marks inside an embedded object stay text: the object writes its own text.
                 FLinkedMark = FObjectDepth == 0 && PlaceFootnoteMark(FNoteCount, mark.size())

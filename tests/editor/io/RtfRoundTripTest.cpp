@@ -11,6 +11,7 @@
 #include "RtfRoundTripSupport.h"
 #include "editor/io/RtfWriter.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/model/document/NoteObjects.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/objects/ObjectClasses.h"
 
@@ -62,6 +63,82 @@ TEST(RtfRoundTripFiles, WritingWhatWasWrittenGivesTheSameBytes) {
         const QByteArray again = Write(*Read(written));
         EXPECT_TRUE(again == written) << path.toStdString() << " " << FirstDifference(again, written);
     }
+}
+
+// The notes and links of a document: each with its class, its place and what it links.
+QStringList NotesAndLinks(const TMvTextStorage& document) {
+    QStringList lines;
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        const TMvTextObject* object = document.Objects(i);
+        QString line = QString::fromLatin1(object->ClassName()) + u' ' +
+                       PlaceText(object->BeginPos()) + u'-' + PlaceText(object->EndPos());
+        if (const auto* mark = dynamic_cast<const TMvFootnoteMark*>(object)) {
+            line += QStringLiteral(" note %1").arg(mark->Note());
+        } else if (const auto* text = dynamic_cast<const TMvFootnoteText*>(object)) {
+            line += QStringLiteral(" note %1 text from %2")
+                        .arg(text->Note())
+                        .arg(PlaceText(text->BasePoint(1)));
+        } else if (const auto* link = dynamic_cast<const TMvHyperlink*>(object)) {
+            line += u' ' + link->Url();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Footnotes keep their mark in the text and their text at the section's end; written, each
+// is one \footnote at its mark, and read again the same notes stand at the same places. A
+// HYPERLINK field is a link over its result, written back as the field with its address.
+TEST(RtfRoundTripNotes, FootnotesAndLinksKeepTheirPlaces) {
+    const auto document = Read(Fixture(QStringLiteral("notes_and_links.rtf")));
+    const QString text = QStringLiteral(
+        "Text with a note1 and a link here.|Second paragraph2.|1 The first note.|"
+        "2 Second note, first paragraph.|Its second paragraph.");
+    EXPECT_EQ(MainText(*document), text);
+    const QStringList objects = NotesAndLinks(*document);
+    EXPECT_EQ(objects, QStringList({
+                           QStringLiteral("TMvFootnoteMark 0:16-0:17 note 1"),
+                           QStringLiteral("TMvHyperlink 0:24-0:28 https://court.gov.ua/"),
+                           QStringLiteral("TMvFootnoteMark 1:16-1:17 note 2"),
+                           QStringLiteral("TMvFootnoteText 2:0-2:17 note 1 text from 2:2"),
+                           QStringLiteral("TMvFootnoteText 3:0-4:21 note 2 text from 3:2"),
+                       }));
+    const QByteArray written = Write(*document);
+    const QByteArray flat = QByteArray(written).replace("\r\n", "");
+    EXPECT_EQ(flat.count("The first note."), 1);
+    EXPECT_EQ(flat.count("{\\footnote"), 2);
+    EXPECT_TRUE(flat.contains("\\super\\chftn}{\\footnote")) << flat.constData();
+    EXPECT_TRUE(flat.contains(R"({\field{\*\fldinst HYPERLINK "https://court.gov.ua/"}{\fldrslt )"))
+        << flat.constData();
+    const auto back = Read(written);
+    EXPECT_EQ(MainText(*back), text);
+    EXPECT_EQ(NotesAndLinks(*back), objects);
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(*document));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+    // The native format keeps them too.
+    mvnative::Register();
+    TMvTextStorage native;
+    mvnative::Load(native, mvnative::Save(*document));
+    EXPECT_EQ(NotesAndLinks(native), objects);
+}
+
+// A note whose mark was deleted is written as the text it is; a mark whose note text was
+// deleted as its number.
+TEST(RtfRoundTripNotes, ANoteWithoutItsOtherHalfIsWrittenAsText) {
+    auto document = Read(Fixture(QStringLiteral("notes_and_links.rtf")));
+    auto remove = [&](int from, int fromOffset, int to, int toOffset) {
+        TMvSelection selection;
+        selection.Set(document->Paragraphs(from), fromOffset, document->Paragraphs(to), toOffset);
+        document->DeleteSelection(selection);
+    };
+    remove(3, 0, 4, 21);  // the second note's text
+    remove(0, 16, 0, 17);  // the first note's mark
+    ASSERT_EQ(MainText(*document), QStringLiteral("Text with a note and a link here.|Second "
+                                                  "paragraph2.|1 The first note.|"));
+    const QByteArray flat = Write(*document).replace("\r\n", "");
+    EXPECT_EQ(flat.count("\\chftn"), 0) << flat.constData();
+    EXPECT_TRUE(flat.contains("The first note.")) << flat.constData();
+    EXPECT_EQ(MainText(*Read(flat)), MainText(*document));
 }
 
 TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
