@@ -774,8 +774,26 @@ TMvParagraphStyle* TMvRTFReader::ChooseParagraphStyle() {
 TMvCharStyle* TMvRTFReader::ChooseCharStyle() {
     TRTFContext& c = Top();
     auto* named = dynamic_cast<TMvCharStyle*>(StyleOfNumber(c.namedChar));
-    if (named && !dynamic_cast<TMvParagraphStyle*>(named) && named->SameAs(*c.charFormat)) {
+    if (named && dynamic_cast<TMvParagraphStyle*>(named)) {
+        named = nullptr;
+    }
+    if (named && named->SameAs(*c.charFormat)) {
         return named;
+    }
+    if (named) {
+        // Words after \cs add to the named style: a style based on it, with what differs.
+        FCharScratch = CloneStyle(*c.charFormat);
+        mvattributes::ForEachMember(named->Defined() & named->AllAttributes(), [&](TMvAttribute a) {
+            if (FCharScratch->IsDefined(a) && SameValue(*FCharScratch, *named, a)) {
+                FCharScratch->ResetAttribute(a);
+            }
+        });
+        FCharScratch->LinkBasedOn(named);
+        if (AddsNothingToBase(*FCharScratch)) {
+            return named;
+        }
+        FCharScratch->ApplyBasedOn();
+        return FCharScratch.get();
     }
     if (!c.charFormat->HasAnyDefined()) {
         return FDocument.DefaultCharStyle();
@@ -891,9 +909,8 @@ void TMvRTFReader::ApplyDefaultFont(TRTFContext& c, bool replaceFace) {
 }
 
 void TMvRTFReader::SetCharProperty(int, const std::function<void(TMvCharStyle&)>& set) {
-    TRTFContext& c = Top();
-    set(CharFormatToChange(c));
-    c.namedChar = -1;
+    // The named character style stays: the words change the run's formatting on top of it.
+    set(CharFormatToChange(Top()));
 }
 
 void TMvRTFReader::SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set) {

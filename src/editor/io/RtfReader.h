@@ -306,6 +306,7 @@ private:
     std::vector<TMvCustomStyle*> FStyleTable;
     quint64 FStyleTableRevision = 0;  // grows with every stylesheet entry concluded
     TRTFChosenStyles FChosenStyles;
+    std::unique_ptr<TMvCharStyle> FCharScratch;  // the last character style chosen, when new
     int FDefaultFont = -1;
     int FAnsiCodePage = 0;
 

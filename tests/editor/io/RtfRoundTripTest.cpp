@@ -300,6 +300,48 @@ TEST_F(RtfRoundTripObjects, ObjectInATableCell) {
     EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
 }
 
+// A document made here, with named paragraph and character styles, runs that add to a named
+// character style, a table and a field: what it writes, read and written again, is the same
+// bytes.
+TEST_F(RtfRoundTripObjects, ADocumentWithStylesTablesAndFieldsIsWrittenTheSameTwice) {
+    TMvTextStorage document;
+    document.InsertText(TMvPosition(P(document, 0), 0),
+                        QStringLiteral("Заголовок\r\nСуддя  сильний і нахилений текст\r\nКінець"));
+    auto heading = std::make_unique<TMvParagraphStyle>();
+    heading->SetStyleName(QStringLiteral("Заголовок 1"));
+    heading->SetBold(true);
+    heading->SetAlignment(paCenter);
+    TMvParagraphStyle* named = document.Styles().AddAs(std::move(heading));
+    named->SetBasedOn(document.DefaultParagraphStyle());
+    document.BeginChange();
+    P(document, 0)->AssignStyle(named);
+    document.EndChange(TMvTextChange::cfFormat, P(document, 0), 0, P(document, 0),
+                       P(document, 0)->Length());
+    auto strong = std::make_unique<TMvCharStyle>();
+    strong->SetStyleName(QStringLiteral("Сильний"));
+    strong->SetBold(true);
+    strong->SetInt(spFontColor, 0x0000FF);
+    TMvCharStyle* strongStyle = document.Styles().AddAs(std::move(strong));
+    document.SetCharStyle(*P(document, 1), 7, 14, *strongStyle);
+    // A run of the named style with more of its own: italic and underlined.
+    TMvCharStyle more;
+    more.LinkBasedOn(strongStyle);
+    more.SetItalic(true);
+    more.SetInt(spUnderlineStyle, utThick);
+    more.ApplyBasedOn();
+    document.SetCharStyle(*P(document, 1), 17, 26, more);
+    AddField(document, 1, 6, QStringLiteral("ПІБ"));
+    TMvTableParagraph* table = document.InsertTable(TMvPosition(P(document, 0), 9), 2, 2000, 1);
+    document.InsertText(TMvPosition(table->CellAt(0, 0)->First(), 0), QStringLiteral("Час"));
+    const QByteArray written = Write(document);
+    const auto back = Read(written);
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+    const TMvCharStyle* run = StyleOf(*back, "нахилений");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->BasedOn(), back->Styles().FindByName(QStringLiteral("Сильний")));
+}
+
 // The selection copied to the clipboard carries RTF that reads back as the selection.
 TEST_F(RtfRoundTripObjects, ClipboardCopyCarriesTheSelectionAsRtf) {
     mvnative::Register();
