@@ -91,6 +91,7 @@ const std::vector<Keyword>& Table() {
             {"plain", A::Plain},
             {"s", A::ParagraphStyle},
             {"cs", A::CharStyle},
+            {"snext", A::NextStyle},
             {"ds", A::DropStyle},
             {"sbasedon", A::BasedOn},
             {"fonttbl", A::FontTable},

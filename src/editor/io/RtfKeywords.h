@@ -74,6 +74,7 @@ enum class Action : quint8 {
     Row,
     FieldResult,
     Field,  // \field: its instruction is read with its result
+    NextStyle,  // \snext
     UnicodeSkip,
     Unicode,
     Binary,

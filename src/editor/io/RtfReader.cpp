@@ -149,6 +149,7 @@ void TMvRTFReader::Read() {
     ParseUntil(1);
     FlushText();
     PlaceNotes();
+    LinkNextStyles();
     FStack.clear();
     if (FOpenGroups > 0) {
         NoteDamage(QStringLiteral("файл обривається, не закрито груп: %1").arg(FOpenGroups));
@@ -455,6 +456,7 @@ void TMvRTFReader::Push() {
         c.defining = TRTFContext::StyleClass::Paragraph;
         c.styleNumber = 0;
         c.baseStyleNumber = -1;
+        c.nextStyleNumber = -1;
         c.styleName.clear();
         c.entryDone = false;
         c.charFormat = std::make_shared<TMvCharStyle>();
@@ -1036,10 +1038,25 @@ void TMvRTFReader::ConcludeStyleEntry() {
             }
             FStyleTable[static_cast<size_t>(c.styleNumber)] = list.Add(std::move(style));
         }
+        if (paragraph && c.nextStyleNumber >= 0) {
+            FNextStyles.emplace_back(c.styleNumber, c.nextStyleNumber);
+        }
     } catch (const EError&) {
         // A style the list refuses (a base that would make a cycle ...) is left out.
     }
     c.charFormat = std::make_shared<TMvCharStyle>();
+}
+
+void TMvRTFReader::LinkNextStyles() {
+    // After the stylesheet: an entry may name a style defined after it.
+    for (const auto& [number, next] : FNextStyles) {
+        auto* style = dynamic_cast<TMvParagraphStyle*>(StyleOfNumber(number));
+        auto* nextStyle = dynamic_cast<TMvParagraphStyle*>(StyleOfNumber(next));
+        if (style && nextStyle) {
+            style->SetNextStyle(nextStyle);
+        }
+    }
+    FNextStyles.clear();
 }
 
 TMvSection& TMvRTFReader::LastSection() const {
@@ -1867,6 +1884,11 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::BasedOn:
             if (inStyleSheet && has) {
                 c.baseStyleNumber = n == 222 || !StyleOfNumber(n) ? -1 : n;
+            }
+            break;
+        case Action::NextStyle:
+            if (inStyleSheet && has && n >= 0 && n <= MaxTableNumber) {
+                c.nextStyleNumber = n;
             }
             break;
         case Action::FontTable:

@@ -66,6 +66,7 @@ struct TRTFContext {
     qint32 colour = clNone;
     int styleNumber = 0;
     int baseStyleNumber = -1;
+    int nextStyleNumber = -1;  // \snext
     StyleClass defining = StyleClass::None;
     QString styleName;
     bool entryDone = false;
@@ -231,6 +232,8 @@ private:
     void StoreColour();
     void ConcludeStyleEntry();
     TMvCustomStyle* StyleOfNumber(int number) const;
+    // The paragraph styles take their next styles, named by number (\snext) in the stylesheet.
+    void LinkNextStyles();
     qint32 ColourOf(int index) const;
     TMvSection& LastSection() const;
 
@@ -305,6 +308,7 @@ private:
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
     quint64 FStyleTableRevision = 0;  // grows with every stylesheet entry concluded
+    std::vector<std::pair<int, int>> FNextStyles;  // (style number, its \snext) as read
     TRTFChosenStyles FChosenStyles;
     std::unique_ptr<TMvCharStyle> FCharScratch;  // the last character style chosen, when new
     int FDefaultFont = -1;

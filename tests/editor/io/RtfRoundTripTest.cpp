@@ -342,6 +342,28 @@ TEST_F(RtfRoundTripObjects, ADocumentWithStylesTablesAndFieldsIsWrittenTheSameTw
     EXPECT_EQ(run->BasedOn(), back->Styles().FindByName(QStringLiteral("Сильний")));
 }
 
+// \snext names a paragraph style's next style, also one defined after it; written, the link
+// comes back.
+TEST(RtfRoundTripStyles, NextStylesAreReadAndWritten) {
+    const auto document = Read(QByteArrayLiteral(
+        R"({\rtf1{\stylesheet{\s0 Normal;}{\s1\sbasedon0\snext0\b heading 1;})"
+        R"({\s2\sbasedon0\snext3\i Quote;}{\s3\sbasedon0\qc Body;}}\pard\s1 Title\par})"));
+    auto next = [](const TMvTextStorage& d, const char* name) {
+        const auto* style = dynamic_cast<const TMvParagraphStyle*>(
+            d.Styles().FindByName(QString::fromUtf8(name)));
+        return style && style->NextStyle() ? style->NextStyle()->StyleName() : QString();
+    };
+    const QString normal = document->DefaultParagraphStyle()->StyleName();
+    EXPECT_EQ(next(*document, "Заголовок 1"), normal);
+    EXPECT_EQ(next(*document, "Quote"), QStringLiteral("Body"));
+    EXPECT_EQ(next(*document, "Body"), QStringLiteral("Body"));
+    const QByteArray written = Write(*document);
+    const auto back = Read(written);
+    EXPECT_EQ(next(*back, "Заголовок 1"), normal);
+    EXPECT_EQ(next(*back, "Quote"), QStringLiteral("Body"));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+}
+
 // The selection copied to the clipboard carries RTF that reads back as the selection.
 TEST_F(RtfRoundTripObjects, ClipboardCopyCarriesTheSelectionAsRtf) {
     mvnative::Register();
