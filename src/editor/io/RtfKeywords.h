@@ -73,7 +73,8 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
-    Field,  // \field: its instruction is read with its result
+    // \field: its instruction is read with its result
+    Field,
     NextStyle,  // \snext
     UnicodeSkip,
     Unicode,

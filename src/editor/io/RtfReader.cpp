@@ -1414,7 +1414,8 @@ void TMvRTFReader::PlaceNotes() {
     if (FNotes.empty()) {
         return;
     }
-    // The notes take the default formatting, whatever the group that ends their section has.
+    // A note takes its mark's formatting, or the default one, whatever the group that ends
+    // its section has.
     FStack.push_back(std::make_unique<TRTFContext>());
     ApplyDefaultFont(Top(), false);
     const std::shared_ptr<TMvCharStyle> defaultFormat = Top().charFormat;
@@ -1450,8 +1451,8 @@ bool TMvRTFReader::PlaceFootnoteMark(int number, qsizetype length) {
     const int end = FParagraph->ParagraphMarkOffset();
     auto mark = std::make_unique<TMvFootnoteMark>();
     mark->SetNote(number);
-    mark->PlaceBasePoints({TMvPosition(FParagraph, end - static_cast<int>(length)),
-                           TMvPosition(FParagraph, end)});
+    mark->PlaceBasePoints(
+        {TMvPosition(FParagraph, end - static_cast<int>(length)), TMvPosition(FParagraph, end)});
     try {
         FDocument.InsertPlacedObject(std::move(mark));
     } catch (const EError&) {
@@ -1550,7 +1551,8 @@ QString TMvRTFReader::HyperlinkAddress(const QString& instruction) {
         }
         if (text.at(at) == u'\\') {
             // A switch; one that takes an argument has it next, quoted or not.
-            const bool argument = at + 1 < text.size() && QStringView(u"lmnot").contains(text.at(at + 1));
+            const bool argument =
+                at + 1 < text.size() && QStringView(u"lmnot").contains(text.at(at + 1));
             at += 2;
             if (argument) {
                 while (at < text.size() && text.at(at).isSpace()) {

@@ -308,7 +308,8 @@ private:
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
     quint64 FStyleTableRevision = 0;  // grows with every stylesheet entry concluded
-    std::vector<std::pair<int, int>> FNextStyles;  // (style number, its \snext) as read
+    // (style number, its \snext) as read
+    std::vector<std::pair<int, int>> FNextStyles;
     TRTFChosenStyles FChosenStyles;
     std::unique_ptr<TMvCharStyle> FCharScratch;  // the last character style chosen, when new
     int FDefaultFont = -1;
@@ -338,7 +339,8 @@ private:
     int FNoteCount = 0;
     bool FMarkAwaitingNote = false;  // a numbered mark came and its note did not yet
     int FLinkedMark = 0;             // the number of that mark's object, 0 for none
-    std::shared_ptr<TMvCharStyle> FMarkFormat;  // the formatting of the text at that mark
+    // The formatting of the text at that mark.
+    std::shared_ptr<TMvCharStyle> FMarkFormat;
     int FMarkNamedFormat = -1;
 
     TMvTableParagraph* FTable = nullptr;

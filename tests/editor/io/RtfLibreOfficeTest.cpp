@@ -31,11 +31,11 @@ protected:
         }
         file.close();
         QProcess soffice;
-        soffice.start(QStringLiteral("soffice"),
-                      {QStringLiteral("-env:UserInstallation=file://") + FProfile->path(),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("fodt"), QStringLiteral("--outdir"), dir.path(),
-                       file.fileName()});
+        soffice.start(
+            QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=file://") + FProfile->path(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("fodt"),
+             QStringLiteral("--outdir"), dir.path(), file.fileName()});
         soffice.waitForFinished(300000);
         QFile converted(dir.filePath(QStringLiteral("written.fodt")));
         if (!converted.open(QIODevice::ReadOnly)) {
@@ -55,8 +55,7 @@ protected:
 QTemporaryDir* RtfLibreOffice::FProfile = nullptr;
 
 TEST_F(RtfLibreOffice, SeesTheFootnotesAtTheirMarksAndTheHyperlink) {
-    const QString xml =
-        Converted(Write(*Read(Fixture(QStringLiteral("notes_and_links.rtf")))));
+    const QString xml = Converted(Write(*Read(Fixture(QStringLiteral("notes_and_links.rtf")))));
     ASSERT_FALSE(xml.isEmpty()) << "LibreOffice did not convert the file";
     static const QRegularExpression note(
         QStringLiteral(R"(<text:note [^>]*text:note-class="footnote".*?</text:note>)"),
@@ -88,10 +87,10 @@ TEST_F(RtfLibreOffice, ReadsEveryUnderlineStyleAsTheSameStyle) {
         const char* expected;
     };
     const Case cases[] = {
-        {utSingle, "solid/auto/-/-"},   {utWords, "solid/auto/-/skip-white-space"},
+        {utSingle, "solid/auto/-/-"},      {utWords, "solid/auto/-/skip-white-space"},
         {utDouble, "solid/auto/double/-"}, {utDotted, "dotted/auto/-/-"},
-        {utThick, "solid/bold/-/-"},    {utDash, "dash/auto/-/-"},
-        {utDotDash, "dot-dash/auto/-/-"}, {utDotDotDash, "dot-dot-dash/auto/-/-"},
+        {utThick, "solid/bold/-/-"},       {utDash, "dash/auto/-/-"},
+        {utDotDash, "dot-dash/auto/-/-"},  {utDotDotDash, "dot-dot-dash/auto/-/-"},
         {utMisspelled, "wave/auto/-/-"},
     };
     TMvTextStorage document;
@@ -99,8 +98,7 @@ TEST_F(RtfLibreOffice, ReadsEveryUnderlineStyleAsTheSameStyle) {
     for (const Case& c : cases) {
         lines << QStringLiteral("x u%1").arg(c.style);
     }
-    document.InsertText(TMvPosition(document.Paragraphs(0), 0),
-                        lines.join(QStringLiteral("\r\n")));
+    document.InsertText(TMvPosition(document.Paragraphs(0), 0), lines.join(QStringLiteral("\r\n")));
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         TMvCharStyle underlined;
         underlined.SetInt(spUnderlineStyle, cases[i].style);
@@ -110,8 +108,8 @@ TEST_F(RtfLibreOffice, ReadsEveryUnderlineStyleAsTheSameStyle) {
     const QString xml = Converted(Write(document));
     ASSERT_FALSE(xml.isEmpty()) << "LibreOffice did not convert the file";
     auto attribute = [](const QString& properties, const char* name) {
-        const QRegularExpression value(QStringLiteral("style:text-underline-%1=\"([^\"]*)\"")
-                                           .arg(QLatin1String(name)));
+        const QRegularExpression value(
+            QStringLiteral("style:text-underline-%1=\"([^\"]*)\"").arg(QLatin1String(name)));
         const QRegularExpressionMatch m = value.match(properties);
         return m.hasMatch() ? m.captured(1) : QStringLiteral("-");
     };

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfRoundTripFixture,
 TEST(RtfRoundTripFiles, WritingWhatWasWrittenGivesTheSameBytes) {
     mvobjects::RegisterClasses();
     QStringList files;
-    for (const char* folder : {TAVRIN_TEST_DATA "/editor_rtf", TAVRIN_TEST_DATA "/../../data/Templates"}) {
+    for (const char* folder :
+         {TAVRIN_TEST_DATA "/editor_rtf", TAVRIN_TEST_DATA "/../../data/Templates"}) {
         const QDir dir(QString::fromLatin1(folder));
         for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
             files << dir.filePath(name);
@@ -61,7 +62,8 @@ TEST(RtfRoundTripFiles, WritingWhatWasWrittenGivesTheSameBytes) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QByteArray written = Write(*Read(file.readAll()));
         const QByteArray again = Write(*Read(written));
-        EXPECT_TRUE(again == written) << path.toStdString() << " " << FirstDifference(again, written);
+        EXPECT_TRUE(again == written)
+            << path.toStdString() << " " << FirstDifference(again, written);
     }
 }
 
@@ -131,7 +133,7 @@ TEST(RtfRoundTripNotes, ANoteWithoutItsOtherHalfIsWrittenAsText) {
         selection.Set(document->Paragraphs(from), fromOffset, document->Paragraphs(to), toOffset);
         document->DeleteSelection(selection);
     };
-    remove(3, 0, 4, 21);  // the second note's text
+    remove(3, 0, 4, 21);   // the second note's text
     remove(0, 16, 0, 17);  // the first note's mark
     ASSERT_EQ(MainText(*document), QStringLiteral("Text with a note and a link here.|Second "
                                                   "paragraph2.|1 The first note.|"));
@@ -349,8 +351,8 @@ TEST(RtfRoundTripStyles, NextStylesAreReadAndWritten) {
         R"({\rtf1{\stylesheet{\s0 Normal;}{\s1\sbasedon0\snext0\b heading 1;})"
         R"({\s2\sbasedon0\snext3\i Quote;}{\s3\sbasedon0\qc Body;}}\pard\s1 Title\par})"));
     auto next = [](const TMvTextStorage& d, const char* name) {
-        const auto* style = dynamic_cast<const TMvParagraphStyle*>(
-            d.Styles().FindByName(QString::fromUtf8(name)));
+        const auto* style =
+            dynamic_cast<const TMvParagraphStyle*>(d.Styles().FindByName(QString::fromUtf8(name)));
         return style && style->NextStyle() ? style->NextStyle()->StyleName() : QString();
     };
     const QString normal = document->DefaultParagraphStyle()->StyleName();

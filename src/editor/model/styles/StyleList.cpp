@@ -150,9 +150,8 @@ void TMvCustomStyleList::ReadItems(TMvReader& reader) {
         }
         const int next = paragraph->PendingNextStyle();
         paragraph->ClearPendingNextStyle();
-        auto* nextStyle = next >= 0 && next < Count()
-                              ? dynamic_cast<TMvParagraphStyle*>(Items(next))
-                              : nullptr;
+        auto* nextStyle =
+            next >= 0 && next < Count() ? dynamic_cast<TMvParagraphStyle*>(Items(next)) : nullptr;
         if (!nextStyle) {
             TMvReader::InvalidValue();
         }
