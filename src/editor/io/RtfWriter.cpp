@@ -618,6 +618,15 @@ void TMvRTFWriter::WriteSection(const TMvSection& section, bool first) {
     FStartedParagraph = nullptr;
     TMvParagraph* last = section.Last();
     WriteRange(TMvPosition(section.First(), 0), TMvPosition(last, last->Length()));
+    if (last->IsTable()) {
+        // A reader ends a table with a paragraph after it (in the table's style): written
+        // here, the text read back is the text written.
+        for (const QByteArray& word : ParagraphWords(WritingStyle(*last))) {
+            Put(word);
+        }
+        Put("\\par");
+        FStartedParagraph = nullptr;
+    }
 }
 
 void TMvRTFWriter::WriteBody() {

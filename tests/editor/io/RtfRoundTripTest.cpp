@@ -366,6 +366,20 @@ TEST(RtfRoundTripStyles, NextStylesAreReadAndWritten) {
     EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
 }
 
+// A reader ends a table with a paragraph: a table that ends the document is written with one
+// after it, so that what is read back writes the same bytes.
+TEST_F(RtfRoundTripObjects, ATableThatEndsTheDocumentIsWrittenWithAParagraphAfterIt) {
+    TMvTextStorage document;
+    document.InsertText(TMvPosition(P(document, 0), 0), QStringLiteral("До"));
+    document.InsertTable(TMvPosition(P(document, 0), 0), 2, 2000, 1);
+    ASSERT_TRUE(document.Paragraphs(document.MainCount() - 1)->IsTable());
+    const QByteArray written = Write(document);
+    EXPECT_TRUE(QByteArray(written).replace("\r\n", "").endsWith(" \\par}")) << written.constData();
+    const auto back = Read(written);
+    EXPECT_FALSE(back->Paragraphs(back->MainCount() - 1)->IsTable());
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+}
+
 // The selection copied to the clipboard carries RTF that reads back as the selection.
 TEST_F(RtfRoundTripObjects, ClipboardCopyCarriesTheSelectionAsRtf) {
     mvnative::Register();
