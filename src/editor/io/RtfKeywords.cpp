@@ -143,7 +143,7 @@ const std::vector<Keyword>& Table() {
             {"pict", A::SkipGroup},
             {"nonshppict", A::SkipGroup},
             {"field", A::Field},
-            {"fldinst", A::SkipGroup},
+            {"fldinst", A::FieldInstruction},
             {"fldrslt", A::FieldResult},
             {"paperw", A::PaperWidth},
             {"pgwsxn", A::PaperWidth},

@@ -75,6 +75,7 @@ enum class Action : quint8 {
     FieldResult,
     // \field: its instruction is read with its result
     Field,
+    FieldInstruction,  // \fldinst
     NextStyle,  // \snext
     UnicodeSkip,
     Unicode,

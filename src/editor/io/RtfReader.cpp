@@ -599,7 +599,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
     if (token.keyword && (token.keyword->action == Action::ListTable ||
                           token.keyword->action == Action::ListOverrideTable ||
                           token.keyword->action == Action::ParagraphNumbering ||
-                          token.keyword->action == Action::Footnote)) {
+                          token.keyword->action == Action::Footnote ||
+                          token.keyword->action == Action::FieldInstruction)) {
         HandleWord(token);
         return true;
     }
@@ -1387,8 +1388,10 @@ void TMvRTFReader::ReadFootnote() {
                 ReadBinary(token.parameter, false);
                 break;
             case Token::Word:
-                if (firstOfGroup && (token.starred || (token.keyword && token.keyword->action ==
-                                                                            Action::SkipGroup))) {
+                if (firstOfGroup &&
+                    (token.starred ||
+                     (token.keyword && (token.keyword->action == Action::SkipGroup ||
+                                        token.keyword->action == Action::FieldInstruction)))) {
                     ReadRestOfGroup([this](const Token& inner, int) {
                         if (inner.kind == Token::Binary) {
                             ReadBinary(inner.parameter, false);
@@ -1484,31 +1487,10 @@ void TMvRTFReader::ReadField() {
     // The result goes after the start, so the start stays before it.
     TMvBookmark start(true);
     start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
-    const size_t depth = Depth();
-    QString instruction;
-    while (Depth() >= depth) {
-        const Token token = NextToken();
-        if (token.kind == Token::End) {
-            FlushText();
-            while (Depth() >= depth) {
-                Pop();
-            }
-            break;
-        }
-        if (token.kind != Token::GroupStart || Depth() != depth) {
-            HandleToken(token);
-            continue;
-        }
-        FlushText();
-        Push();
-        const Token first = NextToken();
-        if (first.kind == Token::Word && first.keyword &&
-            QByteArrayView(first.keyword->word) == "fldinst") {
-            instruction += ReadFieldInstruction();
-        } else {
-            HandleToken(first);
-        }
-    }
+    // The field's groups are read as any others; its {\*\fldinst ...} leaves its text here.
+    const QString outer = std::exchange(FFieldInstruction, QString());
+    ParseUntil(Depth());
+    const QString instruction = std::exchange(FFieldInstruction, outer);
     const QString url = HyperlinkAddress(instruction);
     if (!url.isEmpty()) {
         PlaceHyperlink(start, url);
@@ -2217,6 +2199,9 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::Field:
             ReadField();
+            break;
+        case Action::FieldInstruction:
+            FFieldInstruction += ReadFieldInstruction();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

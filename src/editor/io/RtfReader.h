@@ -273,7 +273,7 @@ private:
     // ---- fields ----
     // The rest of a \field group: its result read as text, its instruction taken aside.
     void ReadField();
-    // The instruction text of a {\*\fldinst ...} group just opened, nested groups included.
+    // The text of the {\*\fldinst ...} group open, nested groups included; the group ends.
     QString ReadFieldInstruction();
     // A HYPERLINK field's address, or nothing for another instruction.
     static QString HyperlinkAddress(const QString& instruction);
@@ -352,6 +352,9 @@ private:
     // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
+
+    // The instruction of the field being read.
+    QString FFieldInstruction;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.
