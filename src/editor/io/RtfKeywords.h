@@ -74,6 +74,10 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
+    // \field: its instruction is read with its result
+    Field,
+    FieldInstruction,  // \fldinst
+    NextStyle,  // \snext
     UnicodeSkip,
     Unicode,
     Binary,

@@ -3,6 +3,7 @@
 #include "editor/io/RtfCodePages.h"
 #include "editor/model/document/CellBorders.h"
 #include "editor/model/document/PictureObject.h"
+#include "editor/model/document/NoteObjects.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/StyleAttributes.h"
 
@@ -151,6 +152,7 @@ void TMvRTFReader::Read() {
     ParseUntil(1);
     FlushText();
     PlaceNotes();
+    LinkNextStyles();
     FStack.clear();
     if (FOpenGroups > 0) {
         NoteDamage(QStringLiteral("файл обривається, не закрито груп: %1").arg(FOpenGroups));
@@ -457,6 +459,7 @@ void TMvRTFReader::Push() {
         c.defining = TRTFContext::StyleClass::Paragraph;
         c.styleNumber = 0;
         c.baseStyleNumber = -1;
+        c.nextStyleNumber = -1;
         c.styleName.clear();
         c.entryDone = false;
         c.charFormat = std::make_shared<TMvCharStyle>();
@@ -599,7 +602,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
     if (token.keyword && (token.keyword->action == Action::ListTable ||
                           token.keyword->action == Action::ListOverrideTable ||
                           token.keyword->action == Action::ParagraphNumbering ||
-                          token.keyword->action == Action::Footnote)) {
+                          token.keyword->action == Action::Footnote ||
+                          token.keyword->action == Action::FieldInstruction)) {
         HandleWord(token);
         return true;
     }
@@ -790,8 +794,26 @@ TMvParagraphStyle* TMvRTFReader::ChooseParagraphStyle() {
 TMvCharStyle* TMvRTFReader::ChooseCharStyle() {
     TRTFContext& c = Top();
     auto* named = dynamic_cast<TMvCharStyle*>(StyleOfNumber(c.namedChar));
-    if (named && !dynamic_cast<TMvParagraphStyle*>(named) && named->SameAs(*c.charFormat)) {
+    if (named && dynamic_cast<TMvParagraphStyle*>(named)) {
+        named = nullptr;
+    }
+    if (named && named->SameAs(*c.charFormat)) {
         return named;
+    }
+    if (named) {
+        // Words after \cs add to the named style: a style based on it, with what differs.
+        FCharScratch = CloneStyle(*c.charFormat);
+        mvattributes::ForEachMember(named->Defined() & named->AllAttributes(), [&](TMvAttribute a) {
+            if (FCharScratch->IsDefined(a) && SameValue(*FCharScratch, *named, a)) {
+                FCharScratch->ResetAttribute(a);
+            }
+        });
+        FCharScratch->LinkBasedOn(named);
+        if (AddsNothingToBase(*FCharScratch)) {
+            return named;
+        }
+        FCharScratch->ApplyBasedOn();
+        return FCharScratch.get();
     }
     if (!c.charFormat->HasAnyDefined()) {
         return FDocument.DefaultCharStyle();
@@ -907,9 +929,8 @@ void TMvRTFReader::ApplyDefaultFont(TRTFContext& c, bool replaceFace) {
 }
 
 void TMvRTFReader::SetCharProperty(int, const std::function<void(TMvCharStyle&)>& set) {
-    TRTFContext& c = Top();
-    set(CharFormatToChange(c));
-    c.namedChar = -1;
+    // The named character style stays: the words change the run's formatting on top of it.
+    set(CharFormatToChange(Top()));
 }
 
 void TMvRTFReader::SetParaProperty(const std::function<void(TMvParagraphStyle&)>& set) {
@@ -1035,10 +1056,25 @@ void TMvRTFReader::ConcludeStyleEntry() {
             }
             FStyleTable[static_cast<size_t>(c.styleNumber)] = list.Add(std::move(style));
         }
+        if (paragraph && c.nextStyleNumber >= 0) {
+            FNextStyles.emplace_back(c.styleNumber, c.nextStyleNumber);
+        }
     } catch (const EError&) {
         // A style the list refuses (a base that would make a cycle ...) is left out.
     }
     c.charFormat = std::make_shared<TMvCharStyle>();
+}
+
+void TMvRTFReader::LinkNextStyles() {
+    // After the stylesheet: an entry may name a style defined after it.
+    for (const auto& [number, next] : FNextStyles) {
+        auto* style = dynamic_cast<TMvParagraphStyle*>(StyleOfNumber(number));
+        auto* nextStyle = dynamic_cast<TMvParagraphStyle*>(StyleOfNumber(next));
+        if (style && nextStyle) {
+            style->SetNextStyle(nextStyle);
+        }
+    }
+    FNextStyles.clear();
 }
 
 TMvSection& TMvRTFReader::LastSection() const {
@@ -1348,6 +1384,9 @@ void TMvRTFReader::ReadFootnote() {
     TRTFNote note;
     if (std::exchange(FMarkAwaitingNote, false)) {
         note.mark = QString::number(FNoteCount);
+        note.linked = std::exchange(FLinkedMark, 0);
+        note.format = std::move(FMarkFormat);
+        note.namedFormat = FMarkNamedFormat;
     }
     const int codePage = CurrentCodePage();
     QString paragraph;
@@ -1392,7 +1431,8 @@ void TMvRTFReader::ReadFootnote() {
                 if (firstOfGroup &&
                     (token.starred ||
                      (token.keyword && (token.keyword->action == Action::SkipGroup ||
-                                        token.keyword->action == Action::Picture)))) {
+                                        token.keyword->action == Action::Picture ||
+                                        token.keyword->action == Action::FieldInstruction)))) {
                     ReadRestOfGroup([this](const Token& inner, int) {
                         if (inner.kind == Token::Binary) {
                             ReadBinary(inner.parameter, false);
@@ -1418,15 +1458,21 @@ void TMvRTFReader::PlaceNotes() {
     if (FNotes.empty()) {
         return;
     }
-    // The notes take the default formatting, whatever the group that ends their section has.
+    // A note takes its mark's formatting, or the default one, whatever the group that ends
+    // its section has.
     FStack.push_back(std::make_unique<TRTFContext>());
     ApplyDefaultFont(Top(), false);
+    const std::shared_ptr<TMvCharStyle> defaultFormat = Top().charFormat;
     for (const TRTFNote& note : FNotes) {
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
+        // A note's text looks like the text at its mark.
+        Top().charFormat = note.format ? note.format : defaultFormat;
+        Top().namedChar = note.format ? note.namedFormat : -1;
         if (!note.mark.isEmpty()) {
             InsertNoteMark(note.mark);
         }
+        TMvTextParagraph* first = FParagraph;
         for (qsizetype i = 0; i < note.paragraphs.size(); ++i) {
             if (i > 0) {
                 FParagraphStartPending = true;
@@ -1435,11 +1481,139 @@ void TMvRTFReader::PlaceNotes() {
             InsertRun(i == 0 && !note.mark.isEmpty() ? u' ' + note.paragraphs[i]
                                                      : note.paragraphs[i]);
         }
+        if (note.linked > 0 && !note.paragraphs.isEmpty()) {
+            PlaceFootnoteText(note.linked, first, static_cast<int>(note.mark.size()) + 1);
+        }
     }
     FStack.pop_back();
     FNotes.clear();
     FParagraphStartPending = true;
     FNewParagraphNeeded = true;
+}
+
+bool TMvRTFReader::PlaceFootnoteMark(int number, qsizetype length) {
+    const int end = FParagraph->ParagraphMarkOffset();
+    auto mark = std::make_unique<TMvFootnoteMark>();
+    mark->SetNote(number);
+    mark->PlaceBasePoints(
+        {TMvPosition(FParagraph, end - static_cast<int>(length)), TMvPosition(FParagraph, end)});
+    try {
+        FDocument.InsertPlacedObject(std::move(mark));
+    } catch (const EError&) {
+        return false;
+    }
+    return true;
+}
+
+void TMvRTFReader::PlaceFootnoteText(int number, TMvTextParagraph* first, int textStart) {
+    auto text = std::make_unique<TMvFootnoteText>();
+    text->SetNote(number);
+    text->PlaceBasePoints({TMvPosition(first, 0), TMvPosition(first, textStart),
+                           TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset())});
+    try {
+        FDocument.InsertPlacedObject(std::move(text));
+    } catch (const EError&) {
+        // The text stays as plain paragraphs.
+    }
+}
+
+// ---- fields ----
+
+void TMvRTFReader::ReadField() {
+    const TRTFDestination destination = Top().destination;
+    if (destination != TRTFDestination::Normal && destination != TRTFDestination::ObjectText) {
+        return;  // the group is read on as it is
+    }
+    PrepareParagraph();
+    // The result goes after the start, so the start stays before it.
+    TMvBookmark start(true);
+    start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
+    // The field's groups are read as any others; its {\*\fldinst ...} leaves its text here.
+    const QString outer = std::exchange(FFieldInstruction, QString());
+    ParseUntil(Depth());
+    const QString instruction = std::exchange(FFieldInstruction, outer);
+    const QString url = HyperlinkAddress(instruction);
+    if (!url.isEmpty()) {
+        PlaceHyperlink(start, url);
+    }
+}
+
+QString TMvRTFReader::ReadFieldInstruction() {
+    QString text;
+    QByteArray bytes;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Byte) {
+            bytes.append(token.byte);
+        } else if (token.kind == Token::Wide) {
+            text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
+            bytes.clear();
+        } else if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    });
+    text += rtfcodepage::Decode(CurrentCodePage(), bytes);
+    Pop();
+    return text;
+}
+
+QString TMvRTFReader::HyperlinkAddress(const QString& instruction) {
+    // HYPERLINK "address" or HYPERLINK address, switches (\l, \o "tip" ...) aside.
+    const QString text = instruction.trimmed();
+    static const QString Word = QStringLiteral("HYPERLINK");
+    if (!text.startsWith(Word, Qt::CaseInsensitive) ||
+        (text.size() > Word.size() && !text.at(Word.size()).isSpace())) {
+        return {};
+    }
+    qsizetype at = Word.size();
+    while (at < text.size()) {
+        while (at < text.size() && text.at(at).isSpace()) {
+            ++at;
+        }
+        if (at >= text.size()) {
+            break;
+        }
+        if (text.at(at) == u'\\') {
+            // A switch; one that takes an argument has it next, quoted or not.
+            const bool argument =
+                at + 1 < text.size() && QStringView(u"lmnot").contains(text.at(at + 1));
+            at += 2;
+            if (argument) {
+                while (at < text.size() && text.at(at).isSpace()) {
+                    ++at;
+                }
+                if (at < text.size() && text.at(at) == u'"') {
+                    const qsizetype close = text.indexOf(u'"', at + 1);
+                    at = close < 0 ? text.size() : close + 1;
+                } else {
+                    while (at < text.size() && !text.at(at).isSpace()) {
+                        ++at;
+                    }
+                }
+            }
+            continue;
+        }
+        if (text.at(at) == u'"') {
+            const qsizetype close = text.indexOf(u'"', at + 1);
+            return text.mid(at + 1, close < 0 ? -1 : close - at - 1);
+        }
+        qsizetype end = at;
+        while (end < text.size() && !text.at(end).isSpace()) {
+            ++end;
+        }
+        return text.mid(at, end - at);
+    }
+    return {};
+}
+
+void TMvRTFReader::PlaceHyperlink(const TMvPosition& start, const QString& url) {
+    auto link = std::make_unique<TMvHyperlink>();
+    link->SetUrl(url);
+    try {
+        FDocument.InsertObjectAround(std::move(link), start,
+                                     TMvPosition(FParagraph, FParagraph->ParagraphMarkOffset()));
+    } catch (const EError&) {
+        // An empty result, or one the document refuses for an object, stays plain text.
+    }
 }
 
 // ---- objects ----
@@ -1757,6 +1931,12 @@ void TMvRTFReader::HandleWord(const Token& token) {
             // An enumerated property takes only a value of its enumeration (\qc7 is \qc).
             const TMvEnumInfo* type = mvattributes::Info(k.property).enumType;
             const bool valid = !type || (n >= 0 && n < type->Count());
+            if (k.property == spUnderlineStyle) {
+                // The word names the style; its parameter turns it on or off (\ulth2 is
+                // thick, \ulth0 none), as word processors read it.
+                SetProperty(k.property, has && n == 0 ? utNone : k.value);
+                break;
+            }
             SetProperty(k.property, has && valid ? n : k.value);
             break;
         }
@@ -1817,6 +1997,11 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::BasedOn:
             if (inStyleSheet && has) {
                 c.baseStyleNumber = n == 222 || !StyleOfNumber(n) ? -1 : n;
+            }
+            break;
+        case Action::NextStyle:
+            if (inStyleSheet && has && n >= 0 && n <= MaxTableNumber) {
+                c.nextStyleNumber = n;
             }
             break;
         case Action::FontTable:
@@ -2146,11 +2331,26 @@ void TMvRTFReader::HandleWord(const Token& token) {
             if (c.destination == TRTFDestination::Normal ||
                 c.destination == TRTFDestination::ObjectText) {
                 FMarkAwaitingNote = true;
-                InsertNoteMark(QString::number(++FNoteCount));
+                const QString mark = QString::number(++FNoteCount);
+                // The mark's own group is usually superscript already; its text is not.
+                FMarkFormat = CloneStyle(*c.charFormat);
+                FMarkFormat->ResetAttribute(spSuperScript);
+                FMarkNamedFormat = FMarkFormat->SameAs(*c.charFormat) ? c.namedChar : -1;
+                InsertNoteMark(mark);
+                // Marks inside an embedded object stay text: the object writes its own text.
+                FLinkedMark = FObjectDepth == 0 && PlaceFootnoteMark(FNoteCount, mark.size())
+                                  ? FNoteCount
+                                  : 0;
             }
             break;
         case Action::Footnote:
             ReadFootnote();
+            break;
+        case Action::Field:
+            ReadField();
+            break;
+        case Action::FieldInstruction:
+            FFieldInstruction += ReadFieldInstruction();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

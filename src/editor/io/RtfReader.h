@@ -66,6 +66,7 @@ struct TRTFContext {
     qint32 colour = clNone;
     int styleNumber = 0;
     int baseStyleNumber = -1;
+    int nextStyleNumber = -1;  // \snext
     StyleClass defining = StyleClass::None;
     QString styleName;
     bool entryDone = false;
@@ -231,6 +232,8 @@ private:
     void StoreColour();
     void ConcludeStyleEntry();
     TMvCustomStyle* StyleOfNumber(int number) const;
+    // The paragraph styles take their next styles, named by number (\snext) in the stylesheet.
+    void LinkNextStyles();
     qint32 ColourOf(int index) const;
     TMvSection& LastSection() const;
 
@@ -265,6 +268,21 @@ private:
     void ReadFootnote();
     // The notes read so far go after the current paragraph, each in paragraphs of its own.
     void PlaceNotes();
+    // The mark just inserted (the last characters of the current paragraph) becomes the mark
+    // object of note `number`; false where the document refuses it.
+    bool PlaceFootnoteMark(int number, qsizetype length);
+    // Paragraphs `first` to the current one hold the text of note `number` after its mark.
+    void PlaceFootnoteText(int number, TMvTextParagraph* first, int textStart);
+
+    // ---- fields ----
+    // The rest of a \field group: its result read as text, its instruction taken aside.
+    void ReadField();
+    // The text of the {\*\fldinst ...} group open, nested groups included; the group ends.
+    QString ReadFieldInstruction();
+    // A HYPERLINK field's address, or nothing for another instruction.
+    static QString HyperlinkAddress(const QString& instruction);
+    // The result text from `start` to the current end becomes a hyperlink to `url`.
+    void PlaceHyperlink(const TMvPosition& start, const QString& url);
 
     // ---- objects ----
     void ReadObject();
@@ -299,7 +317,10 @@ private:
     std::vector<qint32> FColours;
     std::vector<TMvCustomStyle*> FStyleTable;
     quint64 FStyleTableRevision = 0;  // grows with every stylesheet entry concluded
+    // (style number, its \snext) as read
+    std::vector<std::pair<int, int>> FNextStyles;
     TRTFChosenStyles FChosenStyles;
+    std::unique_ptr<TMvCharStyle> FCharScratch;  // the last character style chosen, when new
     int FDefaultFont = -1;
     int FAnsiCodePage = 0;
 
@@ -318,10 +339,18 @@ private:
     struct TRTFNote {
         QString mark;
         QStringList paragraphs;
+        int linked = 0;  // the number of the mark object in the text, 0 for none
+        // The text's character formatting: its mark's, or none for the default.
+        std::shared_ptr<TMvCharStyle> format;
+        int namedFormat = -1;
     };
     std::vector<TRTFNote> FNotes;
     int FNoteCount = 0;
     bool FMarkAwaitingNote = false;  // a numbered mark came and its note did not yet
+    int FLinkedMark = 0;             // the number of that mark's object, 0 for none
+    // The formatting of the text at that mark.
+    std::shared_ptr<TMvCharStyle> FMarkFormat;
+    int FMarkNamedFormat = -1;
 
     TMvTableParagraph* FTable = nullptr;
     int FCell = -1;  // the current cell of the table's row; -1 once the row has ended
@@ -332,6 +361,9 @@ private:
     // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
+
+    // The instruction of the field being read.
+    QString FFieldInstruction;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.

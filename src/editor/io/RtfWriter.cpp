@@ -189,6 +189,7 @@ TMvRTFWriter::TMvRTFWriter(QIODevice& stream, const TMvTextStorage& document)
     : FStream(stream), FDocument(document) {
     CollectFonts();
     CollectColours();
+    CollectNotes();
     for (int i = 0; i < document.Styles().Count(); ++i) {
         const TMvCustomStyle* style = document.Styles().Items(i);
         if (!style->StyleName().isEmpty()) {
@@ -651,6 +652,15 @@ void TMvRTFWriter::WriteSection(const TMvSection& section, bool first) {
     FStartedParagraph = nullptr;
     TMvParagraph* last = section.Last();
     WriteRange(TMvPosition(section.First(), 0), TMvPosition(last, last->Length()));
+    if (last->IsTable()) {
+        // A reader ends a table with a paragraph after it (in the table's style): written
+        // here, the text read back is the text written.
+        for (const QByteArray& word : ParagraphWords(WritingStyle(*last))) {
+            Put(word);
+        }
+        Put("\\par");
+        FStartedParagraph = nullptr;
+    }
 }
 
 void TMvRTFWriter::WriteBody() {
@@ -667,6 +677,19 @@ void TMvRTFWriter::WriteRange(const TMvPosition& from, const TMvPosition& to) {
     while (paragraph) {
         if (const auto* table = dynamic_cast<const TMvTableParagraph*>(paragraph)) {
             WriteTable(*table);
+        } else if (const TMvPosition after = AfterNoteParagraphs(*paragraph, offset);
+                   after.IsPlaced()) {
+            // A note's paragraphs are written at its mark.
+            if (after.Paragraph() != paragraph && paragraph != to.Paragraph() &&
+                after.Paragraph()->Index() <= to.Paragraph()->Index()) {
+                paragraph = after.Paragraph();
+                offset = after.Offset();
+                continue;
+            }
+            if (after.Paragraph() == paragraph) {
+                offset = after.Offset();
+                continue;
+            }
         } else {
             const auto& text = static_cast<const TMvTextParagraph&>(*paragraph);
             const int end = paragraph == to.Paragraph() ? to.Offset() : text.Length();
@@ -907,7 +930,21 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
         WritePicture(*picture);
         return;
     }
+    if (NoteTextWrittenAtMark(&object)) {
+        return;  // written at its mark
+    }
     FInProgress.push_back(&object);
+    if (const auto* mark = dynamic_cast<const TMvFootnoteMark*>(&object)) {
+        WriteFootnote(*mark);
+    } else if (const auto* link = dynamic_cast<const TMvHyperlink*>(&object)) {
+        WriteHyperlink(*link);
+    } else {
+        WriteObjectFrame(object);
+    }
+    FInProgress.pop_back();
+}
+
+void TMvRTFWriter::WriteObjectFrame(TMvTextObject& object) {
     const TMvParagraph* started = FStartedParagraph;
     Put("{\\mvobj");
     Put("{\\*\\mvclass ");
@@ -925,6 +962,96 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
     Put("}");
     Put("}");
     // The paragraph formatting written inside the object's group ended with it.
+    FStartedParagraph = started;
+}
+
+void TMvRTFWriter::CollectNotes() {
+    std::map<int, const TMvFootnoteText*> texts;
+    std::vector<int> marks;
+    for (int i = 0; i < FDocument.ObjectCount(); ++i) {
+        const TMvTextObject* object = FDocument.Objects(i);
+        if (const auto* text = dynamic_cast<const TMvFootnoteText*>(object)) {
+            texts.try_emplace(text->Note(), text);
+        } else if (const auto* mark = dynamic_cast<const TMvFootnoteMark*>(object)) {
+            marks.push_back(mark->Note());
+        }
+    }
+    for (const int note : marks) {
+        if (const auto found = texts.find(note); found != texts.end()) {
+            FNoteTexts.insert(*found);
+        }
+    }
+}
+
+const TMvFootnoteText* TMvRTFWriter::NoteTextWrittenAtMark(const TMvTextObject* object) const {
+    const auto* text = dynamic_cast<const TMvFootnoteText*>(object);
+    if (!text) {
+        return nullptr;
+    }
+    const auto found = FNoteTexts.find(text->Note());
+    return found != FNoteTexts.end() && found->second == text ? text : nullptr;
+}
+
+TMvPosition TMvRTFWriter::AfterNoteParagraphs(const TMvParagraph& paragraph, int offset) const {
+    const auto* text = dynamic_cast<const TMvTextParagraph*>(&paragraph);
+    if (offset != 0 || !text || text->Length() == 0) {
+        return {};
+    }
+    const TMvFootnoteText* note = NoteTextWrittenAtMark(text->ObjectOfChar(0));
+    if (!note || note->BeginPos().Paragraph() != &paragraph || note->BeginPos().Offset() != 0) {
+        return {};
+    }
+    // Only paragraphs the note fills: other text after it is written as usual.
+    const auto* last = static_cast<const TMvTextParagraph*>(note->EndPos().Paragraph());
+    if (note->EndPos().Offset() < last->ParagraphMarkOffset()) {
+        return TMvPosition(note->EndPos().Paragraph(), note->EndPos().Offset());
+    }
+    return TMvPosition(note->EndPos().Paragraph(), last->Length());
+}
+
+void TMvRTFWriter::WriteObjectText(const TMvTextObject& object, const TMvPosition& from) {
+    WriteRange(from, TMvPosition(object.EndPos().Paragraph(), object.EndPos().Offset()));
+    CloseRun();
+}
+
+void TMvRTFWriter::WriteFootnote(const TMvFootnoteMark& mark) {
+    const auto found = FNoteTexts.find(mark.Note());
+    if (found == FNoteTexts.end()) {
+        // A mark whose note is gone is its text.
+        WriteObjectText(mark, TMvPosition(mark.BeginPos().Paragraph(), mark.BeginPos().Offset()));
+        return;
+    }
+    const TMvFootnoteText& text = *found->second;
+    FInProgress.push_back(&text);
+    const TMvParagraph* started = FStartedParagraph;
+    // The mark with its run's formatting, which the note's text takes when read.
+    const auto& paragraph = static_cast<const TMvTextParagraph&>(*mark.BeginPos().Paragraph());
+    Put("{");
+    bool superscript = false;
+    for (const QByteArray& word :
+         RunWords(paragraph.CharStyleAt(mark.BeginPos().Offset()), WritingStyle(paragraph))) {
+        if (word != " ") {
+            superscript = superscript || word == "\\super";
+            Put(word);
+        }
+    }
+    if (!superscript) {
+        Put("\\super");
+    }
+    for (const char* token : {"\\chftn", "}", "{", "\\footnote"}) {
+        Put(token);
+    }
+    // The note's first paragraph starts before its mark, as word processors write it.
+    const TMvPosition from(text.BasePoint(1).Paragraph(), text.BasePoint(1).Offset());
+    for (const QByteArray& word : ParagraphWords(WritingStyle(*from.Paragraph()))) {
+        Put(word);
+    }
+    FStartedParagraph = from.Paragraph();
+    for (const char* token : {"{", "\\super", "\\chftn", "}", " "}) {
+        Put(token);
+    }
+    WriteObjectText(text, from);
+    Put("}");
     FStartedParagraph = started;
     FInProgress.pop_back();
 }
@@ -952,6 +1079,21 @@ void TMvRTFWriter::WritePicture(const TMvPictureObject& picture) {
     for (qsizetype at = 0; at < data.size(); at += PictureBytesPerLine) {
         Put(data.mid(at, PictureBytesPerLine).toHex());
     }
+    Put("}");
+}
+
+void TMvRTFWriter::WriteHyperlink(const TMvHyperlink& link) {
+    QString url = link.Url();
+    url.replace(u'"', QStringLiteral("%22"));
+    Put("{\\field");
+    Put("{\\*\\fldinst ");
+    Put(EscapedText(QStringLiteral("HYPERLINK \"%1\"").arg(url)));
+    Put("}");
+    Put("{\\fldrslt ");
+    const TMvParagraph* started = FStartedParagraph;
+    WriteObjectText(link, TMvPosition(link.BeginPos().Paragraph(), link.BeginPos().Offset()));
+    FStartedParagraph = started;
+    Put("}");
     Put("}");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/model/document/PictureObject.h"
+#include "editor/model/document/NoteObjects.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/StyleTypes.h"
 
@@ -61,6 +62,7 @@ private:
     // ---- tables of the header ----
     void CollectFonts();
     void CollectColours();
+    void CollectNotes();
     void AddColour(qint32 colour);
     int ColourNumber(qint32 colour) const;
     int FontNumber(const TMvCharStyle& style) const;
@@ -111,6 +113,18 @@ private:
     void WriteObject(TMvTextObject& object);
     // A picture as a \pict group (PNG or JPEG), which every word processor reads.
     void WritePicture(const TMvPictureObject& picture);
+    // The kit's own frame: class, text and properties.
+    void WriteObjectFrame(TMvTextObject& object);
+    // A footnote at its mark: the mark as \chftn and the note's text in a \footnote group.
+    void WriteFootnote(const TMvFootnoteMark& mark);
+    // The text of a note whose mark is in the document, written at the mark; none otherwise.
+    const TMvFootnoteText* NoteTextWrittenAtMark(const TMvTextObject* object) const;
+    // Where writing goes on after the paragraph at `offset`: after the paragraphs of a note
+    // text that fills them, which is written at its mark; unplaced for any other paragraph.
+    TMvPosition AfterNoteParagraphs(const TMvParagraph& paragraph, int offset) const;
+    // A HYPERLINK field with the link's address and its text as the field's result.
+    void WriteHyperlink(const TMvHyperlink& link);
+    void WriteObjectText(const TMvTextObject& object, const TMvPosition& from);
 
     QIODevice& FStream;
     const TMvTextStorage& FDocument;
@@ -122,6 +136,8 @@ private:
     std::vector<qint32> FColours;
     std::vector<const TMvCustomStyle*> FNamedStyles;
     std::vector<const TMvTextObject*> FInProgress;
+    // The note texts by note number, of the notes whose mark is in the document.
+    std::map<int, const TMvFootnoteText*> FNoteTexts;
     quint8 FSaveMode = 0;
     bool FRunOpen = false;
     std::vector<QByteArray>* FCollected = nullptr;  // words go here instead of the output

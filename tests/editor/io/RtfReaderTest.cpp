@@ -71,14 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{R"({\rtf1 \b99999999999999999999999999999 big})", u"big"}));
 
 TEST(RtfReaderFormatting, BoldAndUnderlineWords) {
-    const auto document = Read(R"({\rtf1 \b a\b0 b\b1 c\b0 \ul d\ul0 e\ulwave f\ulth2 g})");
+    const auto document =
+        Read(R"({\rtf1 \b a\b0 b\b1 c\b0 \ul d\ul0 e\ulwave f\ulth2 g\ulw0 k\ulthdash l})");
     EXPECT_TRUE(StyleOf(*document, "a")->Bold());
     EXPECT_FALSE(StyleOf(*document, "b")->Bold());
     EXPECT_TRUE(StyleOf(*document, "c")->Bold());
     EXPECT_EQ(StyleOf(*document, "d")->UnderlineStyle(), utSingle);
     EXPECT_EQ(StyleOf(*document, "e")->UnderlineStyle(), utNone);
     EXPECT_EQ(StyleOf(*document, "f")->UnderlineStyle(), utMisspelled);
-    EXPECT_EQ(StyleOf(*document, "g")->UnderlineStyle(), 2);
+    // An underline word's parameter turns its style on or off, as LibreOffice reads it.
+    EXPECT_EQ(StyleOf(*document, "g")->UnderlineStyle(), utThick);
+    EXPECT_EQ(StyleOf(*document, "k")->UnderlineStyle(), utNone);
+    EXPECT_EQ(StyleOf(*document, "l")->UnderlineStyle(), utDash);
     // Words are looked up without regard to letter case.
     const auto upper = Read(R"({\rtf1 \B h\b0 i\UL j})");
     EXPECT_TRUE(StyleOf(*upper, "h")->Bold());

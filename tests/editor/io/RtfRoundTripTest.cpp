@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QMimeData>
 
 #include "RtfRoundTripSupport.h"
 #include "editor/io/RtfWriter.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/model/document/NoteObjects.h"
 #include "editor/model/operations/Clipboard.h"
+#include "editor/objects/ObjectClasses.h"
 
 using namespace rtftest;
 
@@ -40,6 +43,105 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfRoundTripFixture,
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// Every RTF of the fixture folder and every shipped template: what the writer wrote, read and
+// written again, is the same bytes.
+TEST(RtfRoundTripFiles, WritingWhatWasWrittenGivesTheSameBytes) {
+    mvobjects::RegisterClasses();
+    QStringList files;
+    for (const char* folder :
+         {TAVRIN_TEST_DATA "/editor_rtf", TAVRIN_TEST_DATA "/../../data/Templates"}) {
+        const QDir dir(QString::fromLatin1(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+            files << dir.filePath(name);
+        }
+    }
+    ASSERT_GE(files.size(), 15);
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray written = Write(*Read(file.readAll()));
+        const QByteArray again = Write(*Read(written));
+        EXPECT_TRUE(again == written)
+            << path.toStdString() << " " << FirstDifference(again, written);
+    }
+}
+
+// The notes and links of a document: each with its class, its place and what it links.
+QStringList NotesAndLinks(const TMvTextStorage& document) {
+    QStringList lines;
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        const TMvTextObject* object = document.Objects(i);
+        QString line = QString::fromLatin1(object->ClassName()) + u' ' +
+                       PlaceText(object->BeginPos()) + u'-' + PlaceText(object->EndPos());
+        if (const auto* mark = dynamic_cast<const TMvFootnoteMark*>(object)) {
+            line += QStringLiteral(" note %1").arg(mark->Note());
+        } else if (const auto* text = dynamic_cast<const TMvFootnoteText*>(object)) {
+            line += QStringLiteral(" note %1 text from %2")
+                        .arg(text->Note())
+                        .arg(PlaceText(text->BasePoint(1)));
+        } else if (const auto* link = dynamic_cast<const TMvHyperlink*>(object)) {
+            line += u' ' + link->Url();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// Footnotes keep their mark in the text and their text at the section's end; written, each
+// is one \footnote at its mark, and read again the same notes stand at the same places. A
+// HYPERLINK field is a link over its result, written back as the field with its address.
+TEST(RtfRoundTripNotes, FootnotesAndLinksKeepTheirPlaces) {
+    const auto document = Read(Fixture(QStringLiteral("notes_and_links.rtf")));
+    const QString text = QStringLiteral(
+        "Text with a note1 and a link here.|Second paragraph2.|1 The first note.|"
+        "2 Second note, first paragraph.|Its second paragraph.");
+    EXPECT_EQ(MainText(*document), text);
+    const QStringList objects = NotesAndLinks(*document);
+    EXPECT_EQ(objects, QStringList({
+                           QStringLiteral("TMvFootnoteMark 0:16-0:17 note 1"),
+                           QStringLiteral("TMvHyperlink 0:24-0:28 https://court.gov.ua/"),
+                           QStringLiteral("TMvFootnoteMark 1:16-1:17 note 2"),
+                           QStringLiteral("TMvFootnoteText 2:0-2:17 note 1 text from 2:2"),
+                           QStringLiteral("TMvFootnoteText 3:0-4:21 note 2 text from 3:2"),
+                       }));
+    const QByteArray written = Write(*document);
+    const QByteArray flat = QByteArray(written).replace("\r\n", "");
+    EXPECT_EQ(flat.count("The first note."), 1);
+    EXPECT_EQ(flat.count("{\\footnote"), 2);
+    EXPECT_TRUE(flat.contains("\\super\\chftn}{\\footnote")) << flat.constData();
+    EXPECT_TRUE(flat.contains(R"({\field{\*\fldinst HYPERLINK "https://court.gov.ua/"}{\fldrslt )"))
+        << flat.constData();
+    const auto back = Read(written);
+    EXPECT_EQ(MainText(*back), text);
+    EXPECT_EQ(NotesAndLinks(*back), objects);
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(*document));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+    // The native format keeps them too.
+    mvnative::Register();
+    TMvTextStorage native;
+    mvnative::Load(native, mvnative::Save(*document));
+    EXPECT_EQ(NotesAndLinks(native), objects);
+}
+
+// A note whose mark was deleted is written as the text it is; a mark whose note text was
+// deleted as its number.
+TEST(RtfRoundTripNotes, ANoteWithoutItsOtherHalfIsWrittenAsText) {
+    auto document = Read(Fixture(QStringLiteral("notes_and_links.rtf")));
+    auto remove = [&](int from, int fromOffset, int to, int toOffset) {
+        TMvSelection selection;
+        selection.Set(document->Paragraphs(from), fromOffset, document->Paragraphs(to), toOffset);
+        document->DeleteSelection(selection);
+    };
+    remove(3, 0, 4, 21);   // the second note's text
+    remove(0, 16, 0, 17);  // the first note's mark
+    ASSERT_EQ(MainText(*document), QStringLiteral("Text with a note and a link here.|Second "
+                                                  "paragraph2.|1 The first note.|"));
+    const QByteArray flat = Write(*document).replace("\r\n", "");
+    EXPECT_EQ(flat.count("\\chftn"), 0) << flat.constData();
+    EXPECT_TRUE(flat.contains("The first note.")) << flat.constData();
+    EXPECT_EQ(MainText(*Read(flat)), MainText(*document));
+}
 
 TEST(RtfRoundTripText, SeveralScriptsSurviveEveryRoundTrip) {
     const QString lines[] = {
@@ -198,6 +300,84 @@ TEST_F(RtfRoundTripObjects, ObjectInATableCell) {
     ASSERT_EQ(back->ObjectCount(), 1);
     EXPECT_FALSE(back->Objects(0)->BeginPos().Paragraph()->Flow()->IsSection());
     EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
+}
+
+// A document made here, with named paragraph and character styles, runs that add to a named
+// character style, a table and a field: what it writes, read and written again, is the same
+// bytes.
+TEST_F(RtfRoundTripObjects, ADocumentWithStylesTablesAndFieldsIsWrittenTheSameTwice) {
+    TMvTextStorage document;
+    document.InsertText(TMvPosition(P(document, 0), 0),
+                        QStringLiteral("Заголовок\r\nСуддя  сильний і нахилений текст\r\nКінець"));
+    auto heading = std::make_unique<TMvParagraphStyle>();
+    heading->SetStyleName(QStringLiteral("Заголовок 1"));
+    heading->SetBold(true);
+    heading->SetAlignment(paCenter);
+    TMvParagraphStyle* named = document.Styles().AddAs(std::move(heading));
+    named->SetBasedOn(document.DefaultParagraphStyle());
+    document.BeginChange();
+    P(document, 0)->AssignStyle(named);
+    document.EndChange(TMvTextChange::cfFormat, P(document, 0), 0, P(document, 0),
+                       P(document, 0)->Length());
+    auto strong = std::make_unique<TMvCharStyle>();
+    strong->SetStyleName(QStringLiteral("Сильний"));
+    strong->SetBold(true);
+    strong->SetInt(spFontColor, 0x0000FF);
+    TMvCharStyle* strongStyle = document.Styles().AddAs(std::move(strong));
+    document.SetCharStyle(*P(document, 1), 7, 14, *strongStyle);
+    // A run of the named style with more of its own: italic and underlined.
+    TMvCharStyle more;
+    more.LinkBasedOn(strongStyle);
+    more.SetItalic(true);
+    more.SetInt(spUnderlineStyle, utThick);
+    more.ApplyBasedOn();
+    document.SetCharStyle(*P(document, 1), 17, 26, more);
+    AddField(document, 1, 6, QStringLiteral("ПІБ"));
+    TMvTableParagraph* table = document.InsertTable(TMvPosition(P(document, 0), 9), 2, 2000, 1);
+    document.InsertText(TMvPosition(table->CellAt(0, 0)->First(), 0), QStringLiteral("Час"));
+    const QByteArray written = Write(document);
+    const auto back = Read(written);
+    EXPECT_EQ(CarriedDump(*back), CarriedDump(document));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+    const TMvCharStyle* run = StyleOf(*back, "нахилений");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->BasedOn(), back->Styles().FindByName(QStringLiteral("Сильний")));
+}
+
+// \snext names a paragraph style's next style, also one defined after it; written, the link
+// comes back.
+TEST(RtfRoundTripStyles, NextStylesAreReadAndWritten) {
+    const auto document = Read(QByteArrayLiteral(
+        R"({\rtf1{\stylesheet{\s0 Normal;}{\s1\sbasedon0\snext0\b heading 1;})"
+        R"({\s2\sbasedon0\snext3\i Quote;}{\s3\sbasedon0\qc Body;}}\pard\s1 Title\par})"));
+    auto next = [](const TMvTextStorage& d, const char* name) {
+        const auto* style =
+            dynamic_cast<const TMvParagraphStyle*>(d.Styles().FindByName(QString::fromUtf8(name)));
+        return style && style->NextStyle() ? style->NextStyle()->StyleName() : QString();
+    };
+    const QString normal = document->DefaultParagraphStyle()->StyleName();
+    EXPECT_EQ(next(*document, "Заголовок 1"), normal);
+    EXPECT_EQ(next(*document, "Quote"), QStringLiteral("Body"));
+    EXPECT_EQ(next(*document, "Body"), QStringLiteral("Body"));
+    const QByteArray written = Write(*document);
+    const auto back = Read(written);
+    EXPECT_EQ(next(*back, "Заголовок 1"), normal);
+    EXPECT_EQ(next(*back, "Quote"), QStringLiteral("Body"));
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
+}
+
+// A reader ends a table with a paragraph: a table that ends the document is written with one
+// after it, so that what is read back writes the same bytes.
+TEST_F(RtfRoundTripObjects, ATableThatEndsTheDocumentIsWrittenWithAParagraphAfterIt) {
+    TMvTextStorage document;
+    document.InsertText(TMvPosition(P(document, 0), 0), QStringLiteral("До"));
+    document.InsertTable(TMvPosition(P(document, 0), 0), 2, 2000, 1);
+    ASSERT_TRUE(document.Paragraphs(document.MainCount() - 1)->IsTable());
+    const QByteArray written = Write(document);
+    EXPECT_TRUE(QByteArray(written).replace("\r\n", "").endsWith(" \\par}")) << written.constData();
+    const auto back = Read(written);
+    EXPECT_FALSE(back->Paragraphs(back->MainCount() - 1)->IsTable());
+    EXPECT_EQ(FirstDifference(Write(*back), written), "the same");
 }
 
 // The selection copied to the clipboard carries RTF that reads back as the selection.

@@ -324,6 +324,31 @@ TEST(DocumentSplitting, BookmarksAtTheSplitFollowTheirGravity) {
     EXPECT_EQ(Lines(document), "abc||def");
 }
 
+// A paragraph begun at the end of a heading takes the heading's next style; the rest of a
+// heading split in its middle stays a heading. The native format keeps the next style.
+TEST(DocumentSplitting, OnlyAParagraphBegunAtTheEndTakesTheNextStyle) {
+    TMvTextStorage document;
+    Fill(document, QStringLiteral("heading"));
+    auto made = std::make_unique<TMvParagraphStyle>();
+    made->SetStyleName(QStringLiteral("Заголовок 1"));
+    made->SetBold(true);
+    TMvParagraphStyle* heading = document.Styles().AddAs(std::move(made));
+    heading->SetNextStyle(document.DefaultParagraphStyle());
+    Text(document, 0)->AssignStyle(heading);
+    Text(document, 0)->Split(4);
+    EXPECT_EQ(Text(document, 1)->Style(), heading);
+    Text(document, 1)->Split(Text(document, 1)->Length());
+    EXPECT_EQ(Lines(document), "head|ing|");
+    EXPECT_EQ(Text(document, 2)->Style(), document.DefaultParagraphStyle());
+    mvnative::Register();
+    TMvTextStorage copy;
+    mvnative::Load(copy, mvnative::Save(document));
+    const auto* read =
+        dynamic_cast<const TMvParagraphStyle*>(copy.Styles().FindByName(heading->StyleName()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->NextStyle(), copy.DefaultParagraphStyle());
+}
+
 // "before|[table]|after": a table of 2 columns and 3 rows whose cells hold "r<row>c<column>".
 class DocumentTableSplitting : public testing::TestWithParam<std::pair<int, int>> {
 protected:

@@ -400,8 +400,10 @@ TMvTextParagraph* TMvTextParagraph::Split(int offset, TMvParagraphStyle* style, 
     TMvUpdateBracket update(Document());
     TMvChangeBracket change(Document(), TMvTextChange::cfText);
     ClearLines();
+    // Only a paragraph begun at the end takes the next style; the rest of a split one keeps it.
+    TMvParagraphStyle* following = offset >= ParagraphMarkOffset() ? Style()->NextStyle() : Style();
     auto* next = static_cast<TMvTextParagraph*>(
-        Document().InsertParagraph(Index() + 1, false, style ? style : Style()->NextStyle()));
+        Document().InsertParagraph(Index() + 1, false, style ? style : following));
     // The new paragraph starts with its own mark; the moved part replaces it.
     next->FChars = FChars.mid(offset);
     next->FWidths = FWidths.mid(offset);
@@ -586,7 +588,7 @@ TMvTableParagraph* TMvTableParagraph::Split(int offset, TMvParagraphStyle* style
     TMvUpdateBracket update(document);
     TMvChangeBracket change(document, TMvTextChange::cfText);
     auto* next = static_cast<TMvTableParagraph*>(
-        document.InsertParagraph(Index() + 1, true, style ? style : Style()->NextStyle()));
+        document.InsertParagraph(Index() + 1, true, style ? style : Style()));
     next->FAlignment = FAlignment;
     next->FLeftIndent = FLeftIndent;
     next->FDefaultColumnWidth = FDefaultColumnWidth;

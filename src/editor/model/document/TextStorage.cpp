@@ -4,6 +4,7 @@
 
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/PictureObject.h"
+#include "editor/model/document/NoteObjects.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void RegisterClasses() {
         registry.Register<TMvTableParagraph>();
         registry.Register<TMvTextObject>();
         registry.Register<TMvPictureObject>();
+        registry.Register<TMvFootnoteMark>();
+        registry.Register<TMvFootnoteText>();
+        registry.Register<TMvHyperlink>();
         return true;
     }();
     (void)registered;

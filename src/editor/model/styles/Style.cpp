@@ -758,4 +758,7 @@ void TMvParagraphStyle::DefineProperties(TMvFiler& filer) {
     filer.DefineProperty(
         "TabValues", [this](TMvReader& r) { SetString(spTabs, r.ReadString()); },
         [this](TMvWriter& w) { w.WriteString(GetString(spTabs)); }, IsAttributeStored(spTabs));
+    filer.DefineProperty(
+        "NextStyle", [this](TMvReader& r) { FPendingNextStyle = r.ReadInteger(); },
+        [this](TMvWriter& w) { w.WriteInteger(FNextStyle->Index()); }, FNextStyle != nullptr);
 }

@@ -259,10 +259,19 @@ public:
     // The first stop after x; without one, the next multiple of DefaultTab.
     Tab NextTab(int x) const;
 
-    // The style a paragraph split from one of this style gets: always this one.
-    TMvParagraphStyle* NextStyle() { return this; }
-    const TMvParagraphStyle* NextStyle() const { return this; }
+    // The style of a new paragraph that follows one of this style (Enter at its end): a
+    // style of the same list, or this one.
+    TMvParagraphStyle* NextStyle() { return FNextStyle ? FNextStyle : this; }
+    const TMvParagraphStyle* NextStyle() const { return FNextStyle ? FNextStyle : this; }
+    void SetNextStyle(TMvParagraphStyle* next) { FNextStyle = next == this ? nullptr : next; }
+    // The index of the next style as read, until the list links it (-1: none).
+    int PendingNextStyle() const { return FPendingNextStyle; }
+    void ClearPendingNextStyle() { FPendingNextStyle = -1; }
 
     const TMvPropertyList& Properties() const override;
     void DefineProperties(TMvFiler& filer) override;
+
+private:
+    TMvParagraphStyle* FNextStyle = nullptr;
+    int FPendingNextStyle = -1;
 };

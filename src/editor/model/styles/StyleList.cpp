@@ -90,11 +90,15 @@ void TMvCustomStyleList::RemoveAt(int index, bool free) {
     ++FRevision;
     TMvCustomStyle* style = Items(index);
     TMvTypedArray::RemoveAt(index, free);
-    // No style keeps a parent that left the list.
+    // No style keeps a parent or a next style that left the list.
     for (int i = 0; i < Count(); ++i) {
         if (Items(i)->BasedOn() == style) {
             Items(i)->LinkBasedOn(nullptr);
             Items(i)->ApplyBasedOn();
+        }
+        if (auto* paragraph = dynamic_cast<TMvParagraphStyle*>(Items(i));
+            paragraph && paragraph->NextStyle() == style) {
+            paragraph->SetNextStyle(nullptr);
         }
     }
 }
@@ -138,6 +142,20 @@ void TMvCustomStyleList::ReadItems(TMvReader& reader) {
         } catch (const EParentTypeIsDiffer&) {
             TMvReader::InvalidValue();
         }
+    }
+    for (int i = 0; i < Count(); ++i) {
+        auto* paragraph = dynamic_cast<TMvParagraphStyle*>(Items(i));
+        if (!paragraph || paragraph->PendingNextStyle() == -1) {
+            continue;
+        }
+        const int next = paragraph->PendingNextStyle();
+        paragraph->ClearPendingNextStyle();
+        auto* nextStyle =
+            next >= 0 && next < Count() ? dynamic_cast<TMvParagraphStyle*>(Items(next)) : nullptr;
+        if (!nextStyle) {
+            TMvReader::InvalidValue();
+        }
+        paragraph->SetNextStyle(nextStyle);
     }
     std::vector<bool> applied(static_cast<size_t>(Count()), false);
     std::function<void(TMvCustomStyle*)> apply = [&](TMvCustomStyle* style) {
