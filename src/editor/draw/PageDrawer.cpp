@@ -623,10 +623,14 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         }
         TMvTableCell& cell = *box.cell;
         const QRectF rect(x0 + box.x, top, box.width, row.Height);
-        // The cell's shading is its first paragraph's background.
-        const qint32 shade = cell.First() ? cell.First()->Style()->GetInt(spBackColor) : clNone;
+        // The cell's background fills it up to its edges, under its borders; a cell without
+        // one takes its first paragraph's, inside its borders.
         const QRectF inner = rect.adjusted(box.left, box.top, -box.right, -box.bottom);
-        if (shade != clNone) {
+        if (cell.BackColor() != clNone) {
+            painter.fillRect(rect, ToColor(cell.BackColor(), Qt::white));
+        } else if (const qint32 shade =
+                       cell.First() ? cell.First()->Style()->GetInt(spBackColor) : clNone;
+                   shade != clNone) {
             painter.fillRect(inner, ToColor(shade, Qt::white));
         }
         DrawCellContent(painter, cell, mvlayout::SliceLinesOf(row, index, cell),
@@ -634,10 +638,10 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                         static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row),
                         static_cast<int>(inner.width()));
         using S = TMvTableCell;
-        // The left side only in the first column, the top on the first row and on the first
-        // row of a page the table continues on (there over the row's top edge: layout keeps
-        // the band only on the first row).
-        if (box.x == 0) {
+        // The left side where the cell draws it (layout says where), the top on the first row
+        // and on the first row of a page the table continues on (there over the row's top
+        // edge: layout keeps the band only on the first row).
+        if (box.drawsLeft) {
             const auto& l = cell.Border(S::Left);
             DrawBorderSide(
                 painter, l,

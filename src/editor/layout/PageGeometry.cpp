@@ -54,10 +54,14 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
         }
         box.cell = cell;
         if (cell) {
-            box.left = c == 0 ? BorderBand(cell->Border(TMvTableCell::Left)) : 0;
-            box.top = row == 0 ? BorderBand(cell->Border(TMvTableCell::Top)) : 0;
-            box.right = BorderBand(cell->Border(TMvTableCell::Right));
-            box.bottom = BorderBand(cell->Border(TMvTableCell::Bottom));
+            using S = TMvTableCell;
+            box.drawsLeft = c == 0 || !boxes.back().cell ||
+                            boxes.back().cell->Border(S::Right).lineStyle == lsNone;
+            box.left = (box.drawsLeft ? BorderBand(cell->Border(S::Left)) : 0) +
+                       cell->Padding(S::Left);
+            box.top = row == 0 ? BorderBand(cell->Border(S::Top)) + cell->Padding(S::Top) : 0;
+            box.right = BorderBand(cell->Border(S::Right)) + cell->Padding(S::Right);
+            box.bottom = BorderBand(cell->Border(S::Bottom)) + cell->Padding(S::Bottom);
         }
         boxes.push_back(box);
         x += box.width;

@@ -13,13 +13,16 @@ struct TMvPageGeometry {
     TMvRect text;  // on the paper
 };
 
-// A cell of one table row as laid out and drawn: its place in the row and the bands of its
-// borders (line thickness and space).
+// A cell of one table row as laid out and drawn: its place in the row and how far its text
+// stands in from each edge (the border's line and space, then the cell's padding).
 struct TMvCellBox {
     TMvTableCell* cell = nullptr;
     int x = 0;  // from the row's x offset
     int width = 0;
-    int left = 0;  // band widths; the left band only in the first column
+    // The cell draws its left border: in the first column, or where the cell on its left
+    // draws no right border (a shared edge shows the left cell's right border).
+    bool drawsLeft = false;
+    int left = 0;  // insets; the left border's band only where the cell draws it
     int top = 0;   // only on the table's first row
     int right = 0;
     int bottom = 0;
