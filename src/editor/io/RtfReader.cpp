@@ -1082,7 +1082,7 @@ qint32 CellBackground(const TRTFTableCell& definition) {
     for (int shift = 0; shift <= 16; shift += 8) {
         const int b = back >> shift & 0xFF;
         const int f = fore >> shift & 0xFF;
-        mixed |= (b + (f - b) * share / 10000) << shift;
+        mixed |= (b * (10000 - share) + f * share + 5000) / 10000 << shift;
     }
     return mixed;
 }
