@@ -124,8 +124,10 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     }
     const TMvParagraph* previous = nullptr;
     for (const TMvPlacedLine& placed : page.Lines) {
-        // A table continued from the page before starts a new block of it here.
-        const bool blockStart = placed.paragraph != previous;
+        // A table continued from the page before starts a new block of it here, and so does a
+        // table whose paragraph before it is not drawn above it on this page.
+        const bool blockStart = placed.paragraph != previous &&
+                                (placed.line > 0 || placed.paragraph->Prior() != previous);
         previous = placed.paragraph;
         const int top = g.text.top + placed.y;
         TMvLineFormat& line = placed.paragraph->Line(placed.line);
@@ -638,9 +640,9 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                         static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row),
                         static_cast<int>(inner.width()));
         using S = TMvTableCell;
-        // The left side where the cell draws it (layout says where), the top on the first row
-        // and on the first row of a page the table continues on (there over the row's top
-        // edge: layout keeps the band only on the first row).
+        // The left and top sides where the cell draws them (layout says where), and the top on
+        // the first row of a page the table continues on (there over the row's top edge:
+        // layout keeps the band only on the first row).
         if (box.drawsLeft) {
             const auto& l = cell.Border(S::Left);
             DrawBorderSide(
@@ -648,7 +650,7 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                 QRectF(rect.left(), rect.top(), mvlayout::BorderThickness(l), rect.height()),
                 false);
         }
-        if (row.Row == 0 || blockStart) {
+        if ((box.drawsTop && row.Slice == 0) || blockStart) {
             const auto& t = cell.Border(S::Top);
             DrawBorderSide(
                 painter, t,

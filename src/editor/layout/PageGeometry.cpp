@@ -38,6 +38,40 @@ int BorderBand(const TMvCellBorderValues& border) {
     return BorderThickness(border) + (border.lineStyle == lsNone ? 0 : border.space);
 }
 
+namespace {
+
+// Whether the row right above a table's first row draws a bottom border all along [from, to)
+// (from the rows' left edge): the last row of a table paragraph just before it in its flow,
+// placed alike. Word processors write each row as a table of its own, every cell with its top
+// and bottom borders; the edge they share shows one line, the upper row's.
+bool RowAboveDrawsBottom(const TMvTableParagraph& table, int from, int to) {
+    const auto* above = dynamic_cast<const TMvTableParagraph*>(table.Prior());
+    if (!above || above->Flow() != table.Flow() || above->RowCount() == 0 ||
+        above->LeftIndent() != table.LeftIndent() || above->Alignment() != table.Alignment() ||
+        (table.Alignment() != raLeft && above->TotalWidth() != table.TotalWidth())) {
+        return false;
+    }
+    const int row = above->RowCount() - 1;
+    int x = 0;
+    for (int c = 0; c < above->ColumnCount() && x < to;) {
+        const TMvTableCell* cell = above->CellAt(row, c);
+        const int span = cell ? std::max(cell->EndPosition() - cell->StartPosition(), 1) : 1;
+        int width = 0;
+        for (int k = c; k < std::min(c + span, above->ColumnCount()); ++k) {
+            width += above->Column(k).current;
+        }
+        if (x + width > from &&
+            (!cell || cell->Border(TMvTableCell::Bottom).lineStyle == lsNone)) {
+            return false;
+        }
+        x += width;
+        c += span;
+    }
+    return x >= to;
+}
+
+}  // namespace
+
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
     std::vector<TMvCellBox> boxes;
     int x = 0;
@@ -59,7 +93,10 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
                             boxes.back().cell->Border(S::Right).lineStyle == lsNone;
             box.left = (box.drawsLeft ? BorderBand(cell->Border(S::Left)) : 0) +
                        cell->Padding(S::Left);
-            box.top = row == 0 ? BorderBand(cell->Border(S::Top)) + cell->Padding(S::Top) : 0;
+            // The top band stays where the row above draws the edge: a row is laid out on
+            // its own, whatever the paragraph before it.
+            box.drawsTop = row == 0 && !RowAboveDrawsBottom(table, x, x + box.width);
+            box.top = (row == 0 ? BorderBand(cell->Border(S::Top)) : 0) + cell->Padding(S::Top);
             box.right = BorderBand(cell->Border(S::Right)) + cell->Padding(S::Right);
             box.bottom = BorderBand(cell->Border(S::Bottom)) + cell->Padding(S::Bottom);
         }

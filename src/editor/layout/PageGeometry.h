@@ -22,8 +22,11 @@ struct TMvCellBox {
     // The cell draws its left border: in the first column, or where the cell on its left
     // draws no right border (a shared edge shows the left cell's right border).
     bool drawsLeft = false;
+    // The cell draws its top border: on its table's first row, unless the row above it (a
+    // table paragraph of its own) draws its bottom border along the same edge.
+    bool drawsTop = false;
     int left = 0;  // insets; the left border's band only where the cell draws it
-    int top = 0;   // only on the table's first row
+    int top = 0;   // the top border's band only on the table's first row
     int right = 0;
     int bottom = 0;
     int InnerWidth() const { return width - left - right; }
@@ -40,7 +43,7 @@ int BorderThickness(const TMvCellBorderValues& border);
 int BorderBand(const TMvCellBorderValues& border);
 // The cells of a row, left to right, each spanning cell once.
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
-// The cells of a row's slice: a slice after the row's first has no top band.
+// The cells of a row's slice: a slice after the row's first has no top inset.
 std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table, const TMvTableLineFormat& slice);
 // The heights of a cell's lines, over its paragraphs in order.
 std::vector<int> CellLineHeights(const TMvTableCell& cell);

@@ -19,16 +19,18 @@ struct DrawnFile {
     std::unique_ptr<TMvLayout> layout;
 
     explicit DrawnFile(const char* name) {
-        layouttest::GuiApplication();
         QFile file(QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/") + QLatin1String(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            mvrtf::Load(document, file.readAll());
-        }
+        Load(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    explicit DrawnFile(const QByteArray& rtf) { Load(rtf); }
+    void Load(const QByteArray& rtf) {
+        layouttest::GuiApplication();
+        mvrtf::Load(document, rtf);
         layout = std::make_unique<TMvLayout>(document, device);
         layout->Rebuild();
     }
-    // At 100 % on 96 dpi: 15 twips a pixel.
-    QImage Render() { return mvdraw::RenderPage(*layout, 0, 100); }
+    // At 100 % on 96 dpi: 15 twips a pixel; at 1500 % a twip is a pixel.
+    QImage Render(double zoom = 100) { return mvdraw::RenderPage(*layout, 0, zoom); }
     // The rectangle of a table's row on the page image (pixels).
     QRect RowRect(const TMvTableParagraph& table) const {
         for (const TMvPlacedLine& placed : layout->Pages(0).Lines) {
@@ -125,6 +127,57 @@ TEST(TableLookDrawing, MergedCellsAreOneAndBackgroundsLieUnderTheText) {
             EXPECT_FALSE(Ink(image, x, y)) << x << "," << y;
         }
     }
+}
+
+// Rows as Word writes them, each a table of its own and each cell with all four borders.
+QByteArray WordRows(int rows) {
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw3000\\paperh3000\\margl100\\margr100\\margt100"
+                     "\\margb100";
+    for (int row = 0; row < rows; ++row) {
+        rtf += "\\trowd\\trgaph0\\trrh400";
+        for (const char* edge : {"\\cellx1000", "\\cellx2000"}) {
+            for (const char* side : {"l", "t", "r", "b"}) {
+                rtf += QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw20";
+            }
+            rtf += edge;
+        }
+        rtf += "\\pard\\intbl\\cell\\cell\\row";
+    }
+    return rtf + "\\pard\\par}";
+}
+
+// The lengths of the runs of ink down a column of pixels.
+QList<int> InkRunsDown(const QImage& image, int x) {
+    QList<int> runs;
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        if (Ink(image, x, y)) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// The edge two such rows share shows one line (the upper row's bottom), as thick as the table's
+// outer lines; a row that begins a page has its top there.
+TEST(TableLookDrawing, RowsOfTheirOwnShareOneLineAtTheirEdge) {
+    DrawnFile two(WordRows(2));
+    ASSERT_EQ(two.document.TableCount(), 2);
+    // At 1500 % a twip is a pixel; down the middle of the first column.
+    EXPECT_EQ(InkRunsDown(two.Render(1500), 100 + 500), (QList<int>{20, 20, 20}));
+
+    DrawnFile many(WordRows(12));
+    ASSERT_GE(many.layout->PageCount(), 2);
+    const TMvPlacedLine& first = many.layout->Pages(1).Lines.front();
+    ASSERT_TRUE(first.paragraph->IsTable());
+    const QImage second = mvdraw::RenderPage(*many.layout, 1, 1500);
+    const QList<int> runs = InkRunsDown(second, 100 + 500);
+    ASSERT_FALSE(runs.isEmpty());
+    EXPECT_TRUE(Ink(second, 100 + 500, 100 + first.y + 5));  // the top line of the page's first row
+    EXPECT_EQ(runs.front(), 20);
 }
 
 }  // namespace
