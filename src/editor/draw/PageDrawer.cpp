@@ -642,7 +642,8 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         using S = TMvTableCell;
         // The left and top sides where the cell draws them (layout says where), and the top on
         // the first row of a page the table continues on (there over the row's top edge:
-        // layout keeps the band only on the first row).
+        // layout keeps the band only on the first row). Cells merged down show no gridline
+        // between them.
         if (box.drawsLeft) {
             const auto& l = cell.Border(S::Left);
             DrawBorderSide(
@@ -650,7 +651,8 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                 QRectF(rect.left(), rect.top(), mvlayout::BorderThickness(l), rect.height()),
                 false);
         }
-        if ((box.drawsTop && row.Slice == 0) || blockStart) {
+        const bool mergedAbove = cell.VerticalMerge() == vmContinue;
+        if ((box.drawsTop && row.Slice == 0 && !mergedAbove) || blockStart) {
             const auto& t = cell.Border(S::Top);
             DrawBorderSide(
                 painter, t,
@@ -661,7 +663,11 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         DrawBorderSide(painter, r, QRectF(rect.right() - rt, rect.top(), rt, rect.height()), false);
         const auto& b = cell.Border(S::Bottom);
         const int bt = mvlayout::BorderThickness(b);
-        DrawBorderSide(painter, b, QRectF(rect.left(), rect.bottom() - bt, rect.width(), bt), true);
+        if (b.lineStyle != lsNone || !row.RowComplete ||
+            !mvlayout::MergesDown(table, row.Row, box)) {
+            DrawBorderSide(painter, b, QRectF(rect.left(), rect.bottom() - bt, rect.width(), bt),
+                           true);
+        }
         if (FView && FView->IsSelected(table, cell.StartPosition())) {
             painter.save();
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -1213,8 +1213,8 @@ TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
 void TMvRTFReader::EnterCell(int index) {
     FCell = index;
     const RowCell& place = FRowCells.at(static_cast<size_t>(index));
-    auto* after = place.mergedInto ? dynamic_cast<TMvTextParagraph*>(place.mergedInto->Last())
-                                   : nullptr;
+    auto* after =
+        place.mergedInto ? dynamic_cast<TMvTextParagraph*>(place.mergedInto->Last()) : nullptr;
     if (!after) {
         FParagraph = static_cast<TMvTextParagraph*>(place.cell->First());
         return;
@@ -2122,8 +2122,8 @@ void TMvRTFReader::HandleWord(const Token& token) {
             if (k.value == rtfkeywords::csPercent) {
                 FCellDef.shading = std::clamp(n, 0, 10000);
             } else if (has && n >= 0 && n < static_cast<int>(FColours.size())) {
-                (k.value == rtfkeywords::csBackColor ? FCellDef.backColour
-                                                     : FCellDef.foreColour) = ColourOf(n);
+                (k.value == rtfkeywords::csBackColor ? FCellDef.backColour : FCellDef.foreColour) =
+                    ColourOf(n);
             }
             break;
         case Action::CellPadding:
@@ -2135,8 +2135,8 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::RowPadding:
         case Action::RowPaddingUnit:
             if (FRowDef) {
-                auto& part = k.action == Action::RowPadding ? FRowDef->padding.value
-                                                            : FRowDef->padding.unit;
+                auto& part =
+                    k.action == Action::RowPadding ? FRowDef->padding.value : FRowDef->padding.unit;
                 part[static_cast<size_t>(k.value)] = n;
             }
             break;

@@ -39,8 +39,8 @@ struct TRTFTableCell {
     int rightEdge = 0;
     quint8 sides = 0;  // the border sides named for this cell
     TMvBorders borders;
-    bool mergeFirst = false;  // \clmgf: the first of cells merged into one
-    bool merged = false;      // \clmrg: merged into the cell before
+    bool mergeFirst = false;        // \clmgf: the first of cells merged into one
+    bool merged = false;            // \clmrg: merged into the cell before
     bool verticalFirst = false;     // \clvmgf: the first of cells merged down
     bool verticalContinue = false;  // \clvmrg: merged into the cell above
     int verticalAlignment = 0;

@@ -43,6 +43,9 @@ int BorderThickness(const TMvCellBorderValues& border);
 int BorderBand(const TMvCellBorderValues& border);
 // The cells of a row, left to right, each spanning cell once.
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
+// Whether the cell of a box of a row goes on in the row below: a cell of a vertical merge with
+// a continuing cell under it on the same edges.
+bool MergesDown(const TMvTableParagraph& table, int row, const TMvCellBox& box);
 // The cells of a row's slice: a slice after the row's first has no top inset.
 std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table, const TMvTableLineFormat& slice);
 // The heights of a cell's lines, over its paragraphs in order.

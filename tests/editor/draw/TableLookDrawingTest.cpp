@@ -12,6 +12,11 @@
 
 namespace {
 
+struct ScreenView : IMvTextView {
+    int ViewOptions() const override { return voScreen; }
+    bool IsSelected(const TMvParagraph&, int) const override { return false; }
+};
+
 // A fixture of tests/data/editor_rtf laid out on real fonts.
 struct DrawnFile {
     TMvTextStorage document;
@@ -30,7 +35,9 @@ struct DrawnFile {
         layout->Rebuild();
     }
     // At 100 % on 96 dpi: 15 twips a pixel; at 1500 % a twip is a pixel.
-    QImage Render(double zoom = 100) { return mvdraw::RenderPage(*layout, 0, zoom); }
+    QImage Render(double zoom = 100, const IMvTextView* view = nullptr) {
+        return mvdraw::RenderPage(*layout, 0, zoom, view);
+    }
     // The rectangle of a table's row on the page image (pixels).
     QRect RowRect(const TMvTableParagraph& table) const {
         for (const TMvPlacedLine& placed : layout->Pages(0).Lines) {
@@ -107,10 +114,16 @@ TEST(TableLookDrawing, MergedCellsAreOneAndBackgroundsLieUnderTheText) {
     const QRect middle = d.RowRect(*d.document.Tables(1));
     const int firstColumn = middle.left() + 3516 / 15 / 2;
     const int secondColumn = middle.left() + (3516 + 6598) / 15 / 2;
-    // Between the rows of the cell merged down no line; in the next column one.
+    // Between the rows of the cell merged down no line, not even a gridline on screen; in the
+    // next column one.
     const int between = middle.top() + middle.height();
     EXPECT_FALSE(LineAt(image, firstColumn, between));
     EXPECT_TRUE(LineAt(image, secondColumn, between));
+    const ScreenView screen;
+    const QImage shown = d.Render(100, &screen);
+    for (int y = between - 2; y <= between + 2; ++y) {
+        EXPECT_EQ(shown.pixel(firstColumn, y), qRgb(255, 255, 255)) << y;
+    }
     // The grey of the cell over two columns reaches into its padding, and its text is on it.
     const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
     EXPECT_EQ(image.pixel(top.left() + 3, top.center().y()), grey);
@@ -131,8 +144,9 @@ TEST(TableLookDrawing, MergedCellsAreOneAndBackgroundsLieUnderTheText) {
 
 // Rows as Word writes them, each a table of its own and each cell with all four borders.
 QByteArray WordRows(int rows) {
-    QByteArray rtf = "{\\rtf1\\ansi\\paperw3000\\paperh3000\\margl100\\margr100\\margt100"
-                     "\\margb100";
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\paperw3000\\paperh3000\\margl100\\margr100\\margt100"
+        "\\margb100";
     for (int row = 0; row < rows; ++row) {
         rtf += "\\trowd\\trgaph0\\trrh400";
         for (const char* edge : {"\\cellx1000", "\\cellx2000"}) {

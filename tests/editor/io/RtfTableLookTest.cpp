@@ -33,8 +33,9 @@ QString CellText(const TMvTextStorage& document, const TMvTableCell& cell) {
 }
 
 QByteArray Rows(const char* rows) {
-    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}") +
+    return QByteArray(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+               "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}") +
            rows + "\\pard End\\par}";
 }
 

@@ -338,8 +338,8 @@ TEST(TableCellPadding, InsetsTheTextTheRowAndTheCaret) {
     TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 1), 2, 1000, 1);
     TMvTableCell& cell = *table->CellAt(0, 0);
     for (TMvTableCell* c : {&cell, table->CellAt(0, 1)}) {
-        for (auto side : {TMvTableCell::Left, TMvTableCell::Top, TMvTableCell::Right,
-                          TMvTableCell::Bottom}) {
+        for (auto side :
+             {TMvTableCell::Left, TMvTableCell::Top, TMvTableCell::Right, TMvTableCell::Bottom}) {
             c->Border(side).lineStyle = lsNone;
         }
     }

@@ -55,8 +55,7 @@ TEST(NativeFormat, SampleRoundTripGivesTheSameModelAndTheSameBytes) {
 // writes none of their names (files written before them read as they were).
 TEST(NativeFormat, CellLookIsKeptAndDefaultsAreNotWritten) {
     TMvTextStorage doc;
-    TMvTableParagraph* table =
-        doc.InsertTable(TMvPosition(doc.Paragraphs(0), 0), 2, 1000, 1);
+    TMvTableParagraph* table = doc.InsertTable(TMvPosition(doc.Paragraphs(0), 0), 2, 1000, 1);
     TMvTableCell& cell = *table->CellAt(0, 0);
     const QByteArray plain = mvnative::Save(doc);
     for (const char* name : {"BackColor", "Padding", "VerticalMerge"}) {

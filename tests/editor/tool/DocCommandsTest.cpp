@@ -161,15 +161,16 @@ TEST(DocConvert, ToRtfAndBack) {
 TEST(DocConvert, LibreOfficeReadsTheMergedCellsOfTheRtfWritten) {
     QTemporaryDir dir;
     const QString written = dir.filePath(QStringLiteral("merges.rtf"));
-    const ToolRun run = RunTool(
-        {QStringLiteral("doc"), QStringLiteral("convert"),
-         QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_merges.rtf"), written});
+    const ToolRun run =
+        RunTool({QStringLiteral("doc"), QStringLiteral("convert"),
+                 QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_merges.rtf"), written});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QProcess office;
-    office.start(QStringLiteral("soffice"),
-                 {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), written});
+    office.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+         QStringLiteral("--outdir"), dir.path(), written});
     ASSERT_TRUE(office.waitForFinished(180'000));
     QFile html(dir.filePath(QStringLiteral("merges.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the file";

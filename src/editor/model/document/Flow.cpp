@@ -293,10 +293,9 @@ const TMvPropertyList& TMvTableCell::Properties() const {
                       &TMvTableCell::SetVerticalMerge, vmNone);
         declarer.Integer("BackColor", &TMvTableCell::BackColor, &TMvTableCell::SetBackColor,
                          clNone);
-        declarer.Integer("LeftPadding", &TMvTableCell::LeftPadding,
-                         &TMvTableCell::SetLeftPadding, 0);
-        declarer.Integer("TopPadding", &TMvTableCell::TopPadding, &TMvTableCell::SetTopPadding,
+        declarer.Integer("LeftPadding", &TMvTableCell::LeftPadding, &TMvTableCell::SetLeftPadding,
                          0);
+        declarer.Integer("TopPadding", &TMvTableCell::TopPadding, &TMvTableCell::SetTopPadding, 0);
         declarer.Integer("RightPadding", &TMvTableCell::RightPadding,
                          &TMvTableCell::SetRightPadding, 0);
         declarer.Integer("BottomPadding", &TMvTableCell::BottomPadding,
