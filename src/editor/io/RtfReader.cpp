@@ -1132,6 +1132,9 @@ void TMvRTFReader::JoinMergedCells(TMvTableParagraph& table, const TRTFTableRow&
                 above->cell->Border(TMvTableCell::Bottom).lineStyle = lsNone;
                 cell->Border(TMvTableCell::Top).lineStyle = lsNone;
                 cell->SetVerticalMerge(vmContinue);
+                if (cell->BackColor() == clNone) {
+                    cell->SetBackColor(mergeFirst->BackColor());  // one cell, one background
+                }
                 for (int j = i; j < end; ++j) {
                     FRowCells[static_cast<size_t>(j)].mergedInto = mergeFirst;
                 }

@@ -129,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(CellText(d, *t.Cells(1)), u"C");
                      EXPECT_EQ(t.CellAt(0, 2), t.Cells(1));
                  }},
-        // Text in a cell merged down goes to the first cell; an empty one adds nothing.
+        // Text in a cell merged down goes to the first cell, an empty one adds nothing; the merged
+        // cells have the first one's background.
         LookCase{"MergedDown",
-                 "\\trowd\\clvmgf\\clbrdrb\\brdrs\\cellx1000\\cellx2000"
+                 "\\trowd\\clvmgf\\clcbpat1\\clbrdrb\\brdrs\\cellx1000\\cellx2000"
                  "\\pard\\intbl A\\cell B\\cell\\row"
                  "\\trowd\\clvmrg\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx1000\\cellx2000"
                  "\\pard\\intbl\\cell D\\cell\\row"
@@ -146,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(LinedSides(first), u"");
                      EXPECT_EQ(LinedSides(*d.Tables(1)->Cells(0)), u"");
                      EXPECT_EQ(d.Tables(2)->Cells(0)->VerticalMerge(), vmContinue);
+                     EXPECT_EQ(d.Tables(2)->Cells(0)->BackColor(), 0x0000FF);  // the first's
+                     EXPECT_EQ(d.Tables(2)->Cells(1)->BackColor(), clNone);
                      EXPECT_EQ(MainText(d), u"|<table>|<table>|<table>|End");
                  }},
         // A cell that says it continues the cell above where none begins a merge is a cell
