@@ -135,7 +135,8 @@ bool TMvTextEditor::TableTab(bool backward) {
 }
 
 void TMvTextEditor::AppendTableRow(TMvTableParagraph& table) {
-    // The new row repeats the last one: its cells' spans, borders and vertical alignment.
+    // The new row repeats the last one: its cells' spans, borders, background, padding and
+    // vertical alignment.
     const int last = table.RowCount() - 1;
     std::vector<TMvTableCell*> above;
     for (int i = 0; i < table.CellCount(); ++i) {
@@ -153,11 +154,7 @@ void TMvTextEditor::AppendTableRow(TMvTableParagraph& table) {
         if (!cell) {
             continue;
         }
-        cell->SetVerticalAlignment(source->VerticalAlignment());
-        for (auto side : {TMvTableCell::Left, TMvTableCell::Top, TMvTableCell::Right,
-                          TMvTableCell::Bottom}) {
-            cell->Border(side) = source->Border(side);
-        }
+        cell->CopyLookOf(*source);
     }
     if (above.empty()) {
         // A row of cells that all span down from above has none of its own: one per column.

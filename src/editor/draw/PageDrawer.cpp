@@ -152,8 +152,10 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     }
     const TMvParagraph* previous = nullptr;
     for (const TMvPlacedLine& placed : page.Lines) {
-        // A table continued from the page before starts a new block of it here.
-        const bool blockStart = placed.paragraph != previous;
+        // A table continued from the page before starts a new block of it here, and so does a
+        // table whose paragraph before it is not drawn above it on this page.
+        const bool blockStart = placed.paragraph != previous &&
+                                (placed.line > 0 || placed.paragraph->Prior() != previous);
         previous = placed.paragraph;
         const int top = g.text.top + placed.y;
         TMvLineFormat& line = placed.paragraph->Line(placed.line);
@@ -739,10 +741,14 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         }
         TMvTableCell& cell = *box.cell;
         const QRectF rect(x0 + box.x, top, box.width, row.Height);
-        // The cell's shading is its first paragraph's background.
-        const qint32 shade = cell.First() ? cell.First()->Style()->GetInt(spBackColor) : clNone;
+        // The cell's background fills it up to its edges, under its borders; a cell without
+        // one takes its first paragraph's, inside its borders.
         const QRectF inner = rect.adjusted(box.left, box.top, -box.right, -box.bottom);
-        if (shade != clNone) {
+        if (cell.BackColor() != clNone) {
+            painter.fillRect(rect, ToColor(cell.BackColor(), Qt::white));
+        } else if (const qint32 shade =
+                       cell.First() ? cell.First()->Style()->GetInt(spBackColor) : clNone;
+                   shade != clNone) {
             painter.fillRect(inner, ToColor(shade, Qt::white));
         }
         DrawCellContent(painter, cell, mvlayout::SliceLinesOf(row, index, cell),
@@ -750,17 +756,19 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
                         static_cast<int>(inner.top()) + mvlayout::CellContentOffset(box, row),
                         static_cast<int>(inner.width()));
         using S = TMvTableCell;
-        // The left side only in the first column, the top on the first row and on the first
-        // row of a page the table continues on (there over the row's top edge: layout keeps
-        // the band only on the first row).
-        if (box.x == 0) {
+        // The left and top sides where the cell draws them (layout says where), and the top on
+        // the first row of a page the table continues on (there over the row's top edge:
+        // layout keeps the band only on the first row). Cells merged down show no gridline
+        // between them.
+        if (box.drawsLeft) {
             const auto& l = cell.Border(S::Left);
             DrawBorderSide(
                 painter, l,
                 QRectF(rect.left(), rect.top(), mvlayout::BorderThickness(l), rect.height()),
                 false);
         }
-        if (row.Row == 0 || blockStart) {
+        const bool mergedAbove = cell.VerticalMerge() == vmContinue;
+        if ((box.drawsTop && row.Slice == 0 && !mergedAbove) || blockStart) {
             const auto& t = cell.Border(S::Top);
             DrawBorderSide(
                 painter, t,
@@ -771,7 +779,11 @@ void TMvPageDrawer::DrawTableRow(QPainter& painter, TMvTableParagraph& table, in
         DrawBorderSide(painter, r, QRectF(rect.right() - rt, rect.top(), rt, rect.height()), false);
         const auto& b = cell.Border(S::Bottom);
         const int bt = mvlayout::BorderThickness(b);
-        DrawBorderSide(painter, b, QRectF(rect.left(), rect.bottom() - bt, rect.width(), bt), true);
+        if (b.lineStyle != lsNone || !row.RowComplete ||
+            !mvlayout::MergesDown(table, row.Row, box)) {
+            DrawBorderSide(painter, b, QRectF(rect.left(), rect.bottom() - bt, rect.width(), bt),
+                           true);
+        }
         if (FView && FView->IsSelected(table, cell.StartPosition())) {
             painter.save();
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -71,6 +71,13 @@ enum class Action : quint8 {
     BorderColor,
     BorderSpace,
     CellRight,
+    CellMerge,          // the value says which (CellMergeKind)
+    CellShading,        // the value says which (CellShadingPart)
+    CellPadding,        // the value is the side
+    CellPaddingUnit,    // the value is the side
+    RowPadding,         // the value is the side
+    RowPaddingUnit,     // the value is the side
+    CellVerticalAlign,  // the value is the alignment
     Cell,
     Row,
     FieldResult,
@@ -127,6 +134,10 @@ enum PicturePart {
     ppScaleX,
     ppScaleY
 };
+// The merge words of a cell definition.
+enum CellMergeKind { cmFirst, cmContinue, cmVerticalFirst, cmVerticalContinue };
+// The shading words of a cell definition.
+enum CellShadingPart { csBackColor, csForeColor, csPercent };
 
 struct Keyword {
     const char* word;

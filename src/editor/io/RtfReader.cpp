@@ -1110,17 +1110,124 @@ void TMvRTFReader::CreateRow() {
         // Right edges that do not grow (damaged input) still leave every column a width.
         table->SetColumnWidth(i, std::max(definition.rightEdge - left, 1));
         left = std::max(left, definition.rightEdge);
-        TMvCellBorders borders(*table->Cells(i));
-        TMvBorders definedBorders = definition.borders;
-        for (int side = 0; side < 4; ++side) {
-            if (definition.sides >> side & 1) {
-                borders.Side(side)->Assign(*definedBorders.Side(side));
+    }
+    JoinMergedCells(*table, row, continues);
+    FTable = table;
+    EnterCell(0);
+}
+
+namespace {
+
+bool IsColour(qint32 colour) {
+    return colour != clNone && colour != clAutomatic;
+}
+
+// A cell's background: its pattern's background colour (white when shaded without one), with
+// the shading's share of the fore colour (black without one) over it.
+qint32 CellBackground(const TRTFTableCell& definition) {
+    if (definition.shading <= 0) {
+        return IsColour(definition.backColour) ? definition.backColour : clNone;
+    }
+    const qint32 back = IsColour(definition.backColour) ? definition.backColour : 0xFFFFFF;
+    const qint32 fore = IsColour(definition.foreColour) ? definition.foreColour : 0x000000;
+    const int share = std::min(definition.shading, 10000);
+    qint32 mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int b = back >> shift & 0xFF;
+        const int f = fore >> shift & 0xFF;
+        mixed |= (b * (10000 - share) + f * share + 5000) / 10000 << shift;
+    }
+    return mixed;
+}
+
+}  // namespace
+
+void TMvRTFReader::JoinMergedCells(TMvTableParagraph& table, const TRTFTableRow& row,
+                                   bool continues) {
+    const int count = static_cast<int>(row.cells.size());
+    std::vector<TMvTableCell*> made;
+    for (int i = 0; i < count; ++i) {
+        made.push_back(table.Cells(i));
+    }
+    FRowCells.assign(made.size(), RowCell());
+    std::vector<MergeColumn> columns;
+    int left = 0;
+    for (int i = 0; i < count;) {
+        const TRTFTableCell& first = row.cells[static_cast<size_t>(i)];
+        int end = i + 1;
+        while (first.mergeFirst && end < count && row.cells[static_cast<size_t>(end)].merged) {
+            ++end;
+        }
+        // Cells merged across become one cell over their columns.
+        TMvTableCell* cell = made[static_cast<size_t>(i)];
+        for (int j = i + 1; j < end; ++j) {
+            FDocument.DeleteParagraph(made[static_cast<size_t>(j)]->First()->Index());
+            FRowCells[static_cast<size_t>(j)] = {cell, cell};
+        }
+        if (end - i > 1) {
+            const int start = cell->StartPosition();
+            table.DetachCell(cell);
+            table.AttachCell(cell, start, start + end - i);
+        }
+        FRowCells[static_cast<size_t>(i)] = {cell, nullptr};
+        const TRTFTableCell& last = row.cells[static_cast<size_t>(end - 1)];
+        GiveCellLook(*cell, row, first, last);
+        // A cell merged down continues the cell of the row above on the same edges: no border
+        // parts them, and its text goes on after the first cell's.
+        const int right = std::max(left, last.rightEdge);
+        TMvTableCell* mergeFirst = nullptr;
+        if (first.verticalContinue && continues) {
+            const auto above = std::find_if(
+                FMergeColumns.begin(), FMergeColumns.end(),
+                [&](const MergeColumn& m) { return m.left == left && m.right == right; });
+            if (above != FMergeColumns.end()) {
+                mergeFirst = above->first;
+                above->cell->Border(TMvTableCell::Bottom).lineStyle = lsNone;
+                cell->Border(TMvTableCell::Top).lineStyle = lsNone;
+                cell->SetVerticalMerge(vmContinue);
+                if (cell->BackColor() == clNone) {
+                    cell->SetBackColor(mergeFirst->BackColor());  // one cell, one background
+                }
+                for (int j = i; j < end; ++j) {
+                    FRowCells[static_cast<size_t>(j)].mergedInto = mergeFirst;
+                }
             }
         }
+        if (!mergeFirst && first.verticalFirst) {
+            cell->SetVerticalMerge(vmFirst);
+            mergeFirst = cell;
+        }
+        if (mergeFirst) {
+            columns.push_back({left, right, cell, mergeFirst});
+        }
+        left = right;
+        i = end;
     }
-    FTable = table;
-    FCell = 0;
-    FParagraph = static_cast<TMvTextParagraph*>(table->Cells(0)->First());
+    FMergeColumns = std::move(columns);
+}
+
+// A side has a border only when the cell's definition names it; the padding is the cell's own,
+// else the row's, else (left and right) the row's gap.
+void TMvRTFReader::GiveCellLook(TMvTableCell& cell, const TRTFTableRow& row,
+                                const TRTFTableCell& first, const TRTFTableCell& last) const {
+    for (int side = 0; side < 4; ++side) {
+        const TRTFTableCell& definition = side == TMvTableCell::Right ? last : first;
+        const auto s = static_cast<TMvTableCell::Side>(side);
+        cell.Border(s) = TMvCellBorderValues{lsNone, 10, clAutomatic, 0};
+        if (definition.sides >> side & 1) {
+            TMvBorders defined = definition.borders;
+            TMvCellBorder(cell.Border(s)).Assign(*defined.Side(side));
+        }
+        int padding = side == TMvTableCell::Left || side == TMvTableCell::Right ? row.gap : 0;
+        if (definition.padding.Given(side)) {
+            padding = definition.padding.Of(side);
+        } else if (row.padding.Given(side)) {
+            padding = row.padding.Of(side);
+        }
+        cell.SetPadding(s, std::clamp(padding, 0, 31680));
+    }
+    cell.SetVerticalAlignment(static_cast<TMvVerticalAlign>(first.verticalAlignment));
+    cell.SetBackColor(CellBackground(first));
 }
 
 // Whether the row is the next row of the current table: the previous row ended, its last right
@@ -1147,6 +1254,8 @@ void TMvRTFReader::EndTable() {
     FOuterRowDef.reset();
     FTable = nullptr;
     FCell = -1;
+    FRowCells.clear();
+    FMergeColumns.clear();
 }
 
 TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
@@ -1157,8 +1266,36 @@ TMvTextParagraph* TMvRTFReader::ParagraphAfterTable() {
     return static_cast<TMvTextParagraph*>(after);
 }
 
+void TMvRTFReader::EnterCell(int index) {
+    FCell = index;
+    const RowCell& place = FRowCells.at(static_cast<size_t>(index));
+    auto* after =
+        place.mergedInto ? dynamic_cast<TMvTextParagraph*>(place.mergedInto->Last()) : nullptr;
+    if (!after) {
+        FParagraph = static_cast<TMvTextParagraph*>(place.cell->First());
+        return;
+    }
+    // Word processors leave a merged cell empty; text there gets a paragraph of its own.
+    FParagraph = after;
+    FParagraphStartPending = true;
+    FNewParagraphNeeded = true;
+}
+
+bool TMvRTFReader::InMergedCell() const {
+    return FTable && FCell >= 0 && FCell < static_cast<int>(FRowCells.size()) &&
+           FRowCells[static_cast<size_t>(FCell)].mergedInto;
+}
+
 void TMvRTFReader::EndCell() {
-    EndParagraph();  // may end the table when the paragraph is no longer in one
+    TRTFContext& c = Top();
+    if (c.inTable && FRowDefinitionStarted && FRowDef) {
+        CreateRow();
+        FRowDefinitionStarted = false;
+    }
+    // A merged cell that received nothing adds no paragraph to the cell it joins.
+    if (!(InMergedCell() && FParagraphStartPending && FNewParagraphNeeded && FNestedRows == 0)) {
+        EndParagraph();  // may end the table when the paragraph is no longer in one
+    }
     if (!FTable || FCell < 0 || FNestedRows > 0) {
         // A \cell outside a row, or of a row nested in a cell, ends the paragraph.
         FParagraphStartPending = true;
@@ -1167,9 +1304,8 @@ void TMvRTFReader::EndCell() {
     }
     FParagraphStartPending = false;
     FNewParagraphNeeded = false;
-    if (FCell + 1 < FTable->CellCount()) {
-        ++FCell;
-        FParagraph = static_cast<TMvTextParagraph*>(FTable->Cells(FCell)->First());
+    if (FCell + 1 < static_cast<int>(FRowCells.size())) {
+        EnterCell(FCell + 1);
         return;
     }
     EndRow();
@@ -1179,6 +1315,9 @@ void TMvRTFReader::EndCell() {
 void TMvRTFReader::EndRow() {
     if (!FTable || FCell < 0) {
         return;
+    }
+    if (InMergedCell()) {
+        FNewParagraphNeeded = false;  // the row ended in a merged cell: its text goes on after
     }
     FParagraph = ParagraphAfterTable();
     FCell = -1;
@@ -2300,6 +2439,47 @@ void TMvRTFReader::HandleWord(const Token& token) {
             if (c.borderTarget == TRTFContext::BorderTarget::Cell) {
                 c.borderTarget = TRTFContext::BorderTarget::None;
             }
+            break;
+        case Action::CellMerge:
+            switch (k.value) {
+                case rtfkeywords::cmFirst:
+                    FCellDef.mergeFirst = true;
+                    break;
+                case rtfkeywords::cmContinue:
+                    FCellDef.merged = true;
+                    break;
+                case rtfkeywords::cmVerticalFirst:
+                    FCellDef.verticalFirst = true;
+                    break;
+                default:
+                    FCellDef.verticalContinue = true;
+                    break;
+            }
+            break;
+        case Action::CellShading:
+            if (k.value == rtfkeywords::csPercent) {
+                FCellDef.shading = std::clamp(n, 0, 10000);
+            } else if (has && n >= 0 && n < static_cast<int>(FColours.size())) {
+                (k.value == rtfkeywords::csBackColor ? FCellDef.backColour : FCellDef.foreColour) =
+                    ColourOf(n);
+            }
+            break;
+        case Action::CellPadding:
+            FCellDef.padding.value[static_cast<size_t>(k.value)] = n;
+            break;
+        case Action::CellPaddingUnit:
+            FCellDef.padding.unit[static_cast<size_t>(k.value)] = n;
+            break;
+        case Action::RowPadding:
+        case Action::RowPaddingUnit:
+            if (FRowDef) {
+                auto& part =
+                    k.action == Action::RowPadding ? FRowDef->padding.value : FRowDef->padding.unit;
+                part[static_cast<size_t>(k.value)] = n;
+            }
+            break;
+        case Action::CellVerticalAlign:
+            FCellDef.verticalAlignment = k.value;
             break;
         case Action::Cell:
             if (c.destination == TRTFDestination::Normal ||

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -25,14 +26,33 @@ struct TRTFFontDef {
     bool pending = false;  // something was read since the last entry was stored
 };
 
+// Paddings of the four sides (left, top, right, bottom) as read: a value counts when its unit
+// word says twips (3).
+struct TRTFPadding {
+    std::array<int, 4> value{};
+    std::array<int, 4> unit{};
+    bool Given(int side) const { return unit[static_cast<size_t>(side)] == 3; }
+    int Of(int side) const { return value[static_cast<size_t>(side)]; }
+};
+
 struct TRTFTableCell {
     int rightEdge = 0;
     quint8 sides = 0;  // the border sides named for this cell
     TMvBorders borders;
+    bool mergeFirst = false;        // \clmgf: the first of cells merged into one
+    bool merged = false;            // \clmrg: merged into the cell before
+    bool verticalFirst = false;     // \clvmgf: the first of cells merged down
+    bool verticalContinue = false;  // \clvmrg: merged into the cell above
+    int verticalAlignment = 0;
+    qint32 backColour = clNone;  // \clcbpat; clNone when not given
+    qint32 foreColour = clNone;  // \clcfpat
+    int shading = 0;             // \clshdng: hundredths of a percent of the fore colour
+    TRTFPadding padding;
 };
 
 struct TRTFTableRow {
     int gap = 0;
+    TRTFPadding padding;
     int alignment = 0;
     int leftIndent = 0;
     int height = 0;
@@ -251,6 +271,15 @@ private:
     // Sets one of the four values (0 line style, 1 width, 2 colour, 3 space) of the paragraph
     // border side (or sides) that the last \brdr side word named; true when that is the target.
     bool SetParagraphBorder(int value, int offset);
+    // The cells of a new row made from its definition: merged cells joined, the look of each
+    // given, and the cells continuing a vertical merge joined to the cell above.
+    void JoinMergedCells(TMvTableParagraph& table, const TRTFTableRow& row, bool continues);
+    void GiveCellLook(TMvTableCell& cell, const TRTFTableRow& row, const TRTFTableCell& first,
+                      const TRTFTableCell& last) const;
+    // The text of the row's cell `index` goes into its cell or, for a merged one, after the
+    // text of the cell it joins.
+    void EnterCell(int index);
+    bool InMergedCell() const;
 
     // ---- list numbers ----
     void ReadListTable();
@@ -357,6 +386,22 @@ private:
     std::unique_ptr<TRTFTableRow> FRowDef;
     TRTFTableCell FCellDef;
     std::unique_ptr<TRTFTableRow> FPreviousRow;
+    // Per cell of the row's definition: its cell in the table, and the cell whose text it
+    // continues when it was merged into another (none otherwise).
+    struct RowCell {
+        TMvTableCell* cell = nullptr;
+        TMvTableCell* mergedInto = nullptr;
+    };
+    std::vector<RowCell> FRowCells;
+    // The cells of the last row that a cell below may continue vertically: their edges, the
+    // cell and the first cell of its merge.
+    struct MergeColumn {
+        int left = 0;
+        int right = 0;
+        TMvTableCell* cell = nullptr;
+        TMvTableCell* first = nullptr;
+    };
+    std::vector<MergeColumn> FMergeColumns;
     bool FRowDefinitionStarted = false;
     // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
     int FNestedRows = 0;

@@ -301,6 +301,9 @@ void TMvRTFWriter::CollectColours() {
             for (int side = 0; side < 4; ++side) {
                 AddColour(cell->Border(static_cast<TMvTableCell::Side>(side)).color);
             }
+            if (cell->BackColor() != clNone) {
+                AddColour(cell->BackColor());
+            }
         }
     }
 }
@@ -863,23 +866,50 @@ void TMvRTFWriter::WriteRowDefinition(const TMvTableParagraph& table, int row) {
             right += table.Column(c).defined;
         }
         if (cell) {
-            WriteCellBorders(*cell);
+            WriteCellLook(*cell);
         }
         WordUnlessZero("\\cellx", right);
         column += span;
     }
 }
 
+void TMvRTFWriter::WriteCellLook(const TMvTableCell& cell) {
+    using S = TMvTableCell;
+    if (cell.VerticalMerge() == vmFirst) {
+        Put("\\clvmgf");
+    } else if (cell.VerticalMerge() == vmContinue) {
+        Put("\\clvmrg");
+    }
+    if (cell.VerticalAlignment() == vaCenter) {
+        Put("\\clvertalc");
+    } else if (cell.VerticalAlignment() == vaBottom) {
+        Put("\\clvertalb");
+    }
+    WriteCellBorders(cell);
+    if (cell.BackColor() != clNone && cell.BackColor() != clAutomatic) {
+        Word("\\clcbpat", ColourNumber(cell.BackColor()));
+    }
+    // Word and LibreOffice take \clpadl for the top padding and \clpadt for the left one.
+    const std::pair<S::Side, const char*> paddings[] = {
+        {S::Top, "l"}, {S::Left, "t"}, {S::Right, "r"}, {S::Bottom, "b"}};
+    for (const auto& [side, letter] : paddings) {
+        if (cell.Padding(side) != 0) {
+            Word(QByteArray("\\clpad") + letter, cell.Padding(side));
+            Word(QByteArray("\\clpadf") + letter, 3);
+        }
+    }
+}
+
+// Only the sides that have a line: a side without border words has none.
 void TMvRTFWriter::WriteCellBorders(const TMvTableCell& cell) {
     for (int side = 0; side < 4; ++side) {
         const TMvCellBorderValues& border = cell.Border(static_cast<TMvTableCell::Side>(side));
-        Put(QByteArray("\\") + CellBorderWords[side]);
-        // A side without a line says so: a reader's new cell has lines on every side.
         const int style = std::clamp(static_cast<int>(border.lineStyle), 0, 24);
-        Put(QByteArray("\\") + BorderWords[style]);
         if (style == lsNone) {
             continue;
         }
+        Put(QByteArray("\\") + CellBorderWords[side]);
+        Put(QByteArray("\\") + BorderWords[style]);
         WordUnlessZero("\\brdrw", border.width);
         Word("\\brdrcf", ColourNumber(border.color));
         WordUnlessZero("\\brsp", border.space);

@@ -100,6 +100,9 @@ private:
     void CloseRun();
     void WriteTable(const TMvTableParagraph& table);
     void WriteRowDefinition(const TMvTableParagraph& table, int row);
+    // A cell's definition words before its \cellx: merge, alignment, borders, background,
+    // padding.
+    void WriteCellLook(const TMvTableCell& cell);
     void WriteCellBorders(const TMvTableCell& cell);
     // The border words of a paragraph style's sides that the form carries.
     void WriteParagraphBorders(const TMvParagraphStyle& style, Form form,

@@ -38,6 +38,79 @@ int BorderBand(const TMvCellBorderValues& border) {
     return BorderThickness(border) + (border.lineStyle == lsNone ? 0 : border.space);
 }
 
+namespace {
+
+// Whether the row right above a table's first row draws a bottom border all along [from, to)
+// (from the rows' left edge): the last row of a table paragraph just before it in its flow,
+// placed alike. Word processors write each row as a table of its own, every cell with its top
+// and bottom borders; the edge they share shows one line, the upper row's.
+bool RowAboveDrawsBottom(const TMvTableParagraph& table, int from, int to) {
+    const auto* above = dynamic_cast<const TMvTableParagraph*>(table.Prior());
+    if (!above || above->Flow() != table.Flow() || above->RowCount() == 0 ||
+        above->LeftIndent() != table.LeftIndent() || above->Alignment() != table.Alignment() ||
+        (table.Alignment() != raLeft && above->TotalWidth() != table.TotalWidth())) {
+        return false;
+    }
+    const int row = above->RowCount() - 1;
+    int x = 0;
+    for (int c = 0; c < above->ColumnCount() && x < to;) {
+        const TMvTableCell* cell = above->CellAt(row, c);
+        const int span = cell ? std::max(cell->EndPosition() - cell->StartPosition(), 1) : 1;
+        int width = 0;
+        for (int k = c; k < std::min(c + span, above->ColumnCount()); ++k) {
+            width += above->Column(k).current;
+        }
+        if (x + width > from && (!cell || cell->Border(TMvTableCell::Bottom).lineStyle == lsNone)) {
+            return false;
+        }
+        x += width;
+        c += span;
+    }
+    return x >= to;
+}
+
+// The table and row right below a table's row: its next row, or the first row of a table
+// paragraph just after it in its flow, placed alike; none at the table's end.
+std::pair<const TMvTableParagraph*, int> RowBelow(const TMvTableParagraph& table, int row) {
+    if (row + 1 < table.RowCount()) {
+        return {&table, row + 1};
+    }
+    const auto* below = dynamic_cast<const TMvTableParagraph*>(table.Next());
+    if (!below || below->Flow() != table.Flow() || below->RowCount() == 0 ||
+        below->LeftIndent() != table.LeftIndent() || below->Alignment() != table.Alignment() ||
+        (table.Alignment() != raLeft && below->TotalWidth() != table.TotalWidth())) {
+        return {nullptr, 0};
+    }
+    return {below, 0};
+}
+
+}  // namespace
+
+bool MergesDown(const TMvTableParagraph& table, int row, const TMvCellBox& box) {
+    if (!box.cell || box.cell->VerticalMerge() == vmNone) {
+        return false;
+    }
+    const auto [below, belowRow] = RowBelow(table, row);
+    if (!below) {
+        return false;
+    }
+    int x = 0;
+    for (int c = 0; c < below->ColumnCount() && x <= box.x;) {
+        const TMvTableCell* cell = below->CellAt(belowRow, c);
+        const int span = cell ? std::max(cell->EndPosition() - cell->StartPosition(), 1) : 1;
+        int width = 0;
+        for (int k = c; k < std::min(c + span, below->ColumnCount()); ++k) {
+            width += below->Column(k).current;
+        }
+        if (x == box.x) {
+            return cell && width == box.width && cell->VerticalMerge() == vmContinue;
+        }
+        x += width;
+        c += span;
+    }
+    return false;
+}
+
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
     std::vector<TMvCellBox> boxes;
     int x = 0;
@@ -54,10 +127,17 @@ std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row) {
         }
         box.cell = cell;
         if (cell) {
-            box.left = c == 0 ? BorderBand(cell->Border(TMvTableCell::Left)) : 0;
-            box.top = row == 0 ? BorderBand(cell->Border(TMvTableCell::Top)) : 0;
-            box.right = BorderBand(cell->Border(TMvTableCell::Right));
-            box.bottom = BorderBand(cell->Border(TMvTableCell::Bottom));
+            using S = TMvTableCell;
+            box.drawsLeft = c == 0 || !boxes.back().cell ||
+                            boxes.back().cell->Border(S::Right).lineStyle == lsNone;
+            box.left =
+                (box.drawsLeft ? BorderBand(cell->Border(S::Left)) : 0) + cell->Padding(S::Left);
+            // The top band stays where the row above draws the edge: a row is laid out on
+            // its own, whatever the paragraph before it.
+            box.drawsTop = row == 0 && !RowAboveDrawsBottom(table, x, x + box.width);
+            box.top = (row == 0 ? BorderBand(cell->Border(S::Top)) : 0) + cell->Padding(S::Top);
+            box.right = BorderBand(cell->Border(S::Right)) + cell->Padding(S::Right);
+            box.bottom = BorderBand(cell->Border(S::Bottom)) + cell->Padding(S::Bottom);
         }
         boxes.push_back(box);
         x += box.width;

@@ -13,14 +13,20 @@ struct TMvPageGeometry {
     TMvRect text;  // on the paper
 };
 
-// A cell of one table row as laid out and drawn: its place in the row and the bands of its
-// borders (line thickness and space).
+// A cell of one table row as laid out and drawn: its place in the row and how far its text
+// stands in from each edge (the border's line and space, then the cell's padding).
 struct TMvCellBox {
     TMvTableCell* cell = nullptr;
     int x = 0;  // from the row's x offset
     int width = 0;
-    int left = 0;  // band widths; the left band only in the first column
-    int top = 0;   // only on the table's first row
+    // The cell draws its left border: in the first column, or where the cell on its left
+    // draws no right border (a shared edge shows the left cell's right border).
+    bool drawsLeft = false;
+    // The cell draws its top border: on its table's first row, unless the row above it (a
+    // table paragraph of its own) draws its bottom border along the same edge.
+    bool drawsTop = false;
+    int left = 0;  // insets; the left border's band only where the cell draws it
+    int top = 0;   // the top border's band only on the table's first row
     int right = 0;
     int bottom = 0;
     int InnerWidth() const { return width - left - right; }
@@ -37,7 +43,10 @@ int BorderThickness(const TMvCellBorderValues& border);
 int BorderBand(const TMvCellBorderValues& border);
 // The cells of a row, left to right, each spanning cell once.
 std::vector<TMvCellBox> RowCells(const TMvTableParagraph& table, int row);
-// The cells of a row's slice: a slice after the row's first has no top band.
+// Whether the cell of a box of a row goes on in the row below: a cell of a vertical merge with
+// a continuing cell under it on the same edges.
+bool MergesDown(const TMvTableParagraph& table, int row, const TMvCellBox& box);
+// The cells of a row's slice: a slice after the row's first has no top inset.
 std::vector<TMvCellBox> SliceCells(const TMvTableParagraph& table, const TMvTableLineFormat& slice);
 // The heights of a cell's lines, over its paragraphs in order.
 std::vector<int> CellLineHeights(const TMvTableCell& cell);

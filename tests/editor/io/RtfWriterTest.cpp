@@ -372,7 +372,8 @@ TEST(RtfWriterStructure, TableWithMergedCellsBordersAndWidths) {
         << rtf.constData();
     EXPECT_TRUE(unwrapped.contains("\\cellx4536"));
     EXPECT_TRUE(unwrapped.contains("\\cellx9071"));
-    EXPECT_TRUE(unwrapped.contains("\\clbrdrl\\brdrnone"));
+    // A side without a line has no border words: readers give such a side none.
+    EXPECT_FALSE(unwrapped.contains("\\brdrnone"));
     const auto back = Read(rtf);
     ASSERT_EQ(back->TableCount(), 1);
     const TMvTableParagraph* read = back->Tables(0);

@@ -329,3 +329,41 @@ TEST(PointsAndPositions, RoundTripOverPagesAndTableCells) {
 }
 
 }  // namespace
+
+// A cell's padding narrows its text, deepens its row and moves the caret in with the text; a
+// border drawn by the cell on the left stands in for a missing right border of its neighbour.
+TEST(TableCellPadding, InsetsTheTextTheRowAndTheCaret) {
+    TestDocument t(3000, 3000);
+    t.Fill(QStringLiteral("x"));
+    TMvTableParagraph* table = t.document.InsertTable(TMvPosition(&t.Paragraph(0), 1), 2, 1000, 1);
+    TMvTableCell& cell = *table->CellAt(0, 0);
+    for (TMvTableCell* c : {&cell, table->CellAt(0, 1)}) {
+        for (auto side :
+             {TMvTableCell::Left, TMvTableCell::Top, TMvTableCell::Right, TMvTableCell::Bottom}) {
+            c->Border(side).lineStyle = lsNone;
+        }
+    }
+    cell.SetPadding(TMvTableCell::Left, 150);
+    cell.SetPadding(TMvTableCell::Right, 150);
+    cell.SetPadding(TMvTableCell::Top, 60);
+    cell.SetPadding(TMvTableCell::Bottom, 40);
+    auto* text = static_cast<TMvTextParagraph*>(cell.First());
+    // Nine characters of 100 fit the cell's 1000 but not the 700 inside its padding.
+    t.document.InsertText(TMvPosition(text, 0), QStringLiteral("aaaa bbbb"));
+    TMvTableCell& next = *table->CellAt(0, 1);
+    next.Border(TMvTableCell::Left) = {lsSingle, 20, clAutomatic, 10};
+    t.layout->Rebuild();
+    EXPECT_EQ(text->LineCount(), 2);
+    EXPECT_EQ(table->Line(0).Height, 2 * 230 + 60 + 40);
+    TMvLayout::Point row;
+    TMvLayout::Point first;
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(&t.Paragraph(0), 0), row));
+    ASSERT_TRUE(t.layout->PointOfPosition(TMvPosition(text, 0), first));
+    EXPECT_EQ(first.x - row.x, 150);
+    EXPECT_EQ(first.y - row.y, 230 + 60);
+    const std::vector<TMvCellBox> boxes = mvlayout::RowCells(*table, 0);
+    EXPECT_TRUE(boxes[1].drawsLeft);
+    EXPECT_EQ(boxes[1].left, 30);
+    cell.Border(TMvTableCell::Right).lineStyle = lsSingle;
+    EXPECT_FALSE(mvlayout::RowCells(*table, 0)[1].drawsLeft);  // the shared edge is cell 0's
+}

@@ -51,6 +51,34 @@ TEST(NativeFormat, SampleRoundTripGivesTheSameModelAndTheSameBytes) {
     EXPECT_EQ(read.Tables(0)->CellAt(1, 1)->Border(TMvTableCell::Bottom).lineStyle, lsDouble);
 }
 
+// A cell's background, padding and part in a vertical merge are kept; a cell without them
+// writes none of their names (files written before them read as they were).
+TEST(NativeFormat, CellLookIsKeptAndDefaultsAreNotWritten) {
+    TMvTextStorage doc;
+    TMvTableParagraph* table = doc.InsertTable(TMvPosition(doc.Paragraphs(0), 0), 2, 1000, 1);
+    TMvTableCell& cell = *table->CellAt(0, 0);
+    const QByteArray plain = mvnative::Save(doc);
+    for (const char* name : {"BackColor", "Padding", "VerticalMerge"}) {
+        EXPECT_FALSE(plain.contains(name)) << name;
+    }
+    cell.SetBackColor(0x00FFFF);
+    cell.SetPadding(TMvTableCell::Left, 90);
+    cell.SetPadding(TMvTableCell::Bottom, 40);
+    cell.SetVerticalMerge(vmFirst);
+    cell.Border(TMvTableCell::Top).lineStyle = lsNone;
+    TMvTextStorage read;
+    mvnative::Load(read, mvnative::Save(doc));
+    const TMvTableCell& back = *read.Tables(0)->CellAt(0, 0);
+    EXPECT_EQ(back.BackColor(), 0x00FFFF);
+    EXPECT_EQ(back.Padding(TMvTableCell::Left), 90);
+    EXPECT_EQ(back.Padding(TMvTableCell::Top), 0);
+    EXPECT_EQ(back.Padding(TMvTableCell::Bottom), 40);
+    EXPECT_EQ(back.VerticalMerge(), vmFirst);
+    EXPECT_EQ(back.Border(TMvTableCell::Top).lineStyle, lsNone);
+    EXPECT_EQ(back.Border(TMvTableCell::Left).lineStyle, lsSingle);
+    EXPECT_EQ(read.Tables(0)->CellAt(0, 1)->BackColor(), clNone);
+}
+
 TEST(NativeFormat, SampleMatchesTheStoredFile) {
     // The bytes of the format are fixed: a change here breaks files already written.
     QFile file(FixturePath);

@@ -156,4 +156,28 @@ TEST(DocConvert, ToRtfAndBack) {
         << refused.err.toStdString();
 }
 
+// The RTF written from LibreOffice's table of merged cells (sources/merges.html) is read by
+// LibreOffice with the same merges: a cell over two columns and one over two rows.
+TEST(DocConvert, LibreOfficeReadsTheMergedCellsOfTheRtfWritten) {
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("merges.rtf"));
+    const ToolRun run =
+        RunTool({QStringLiteral("doc"), QStringLiteral("convert"),
+                 QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_merges.rtf"), written});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcess office;
+    office.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+         QStringLiteral("--outdir"), dir.path(), written});
+    ASSERT_TRUE(office.waitForFinished(180'000));
+    QFile html(dir.filePath(QStringLiteral("merges.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the file";
+    const QString page = QString::fromUtf8(html.readAll());
+    EXPECT_EQ(page.count(QStringLiteral("colspan=\"2\"")), 1) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("rowspan=\"2\"")), 1);
+    EXPECT_TRUE(page.contains(QStringLiteral("#ffff00"), Qt::CaseInsensitive));
+}
+
 }  // namespace

@@ -19,6 +19,11 @@ const TMvEnumInfo& VerticalAlignType() {
     return type;
 }
 
+const TMvEnumInfo& VerticalMergeType() {
+    static const TMvEnumInfo type{"TMvVerticalMerge", {"vmNone", "vmFirst", "vmContinue"}};
+    return type;
+}
+
 // ---- flows ----
 
 TMvFlow::TMvFlow(TMvTextStorage& document) : FDocument(&document) {}
@@ -192,6 +197,13 @@ int TMvTableCell::Width() const {
     return width;
 }
 
+void TMvTableCell::CopyLookOf(const TMvTableCell& other) {
+    FVerticalAlignment = other.FVerticalAlignment;
+    FBorders = other.FBorders;
+    FBackColor = other.FBackColor;
+    FPadding = other.FPadding;
+}
+
 int TMvTableCell::Compare(const TMvArrayItem& item) const {
     const auto& other = static_cast<const TMvFlow&>(item);
     if (other.IsSection()) {
@@ -276,6 +288,18 @@ const TMvPropertyList& TMvTableCell::Properties() const {
         TMvPropertyDeclarer<TMvTableCell> declarer;
         declarer.Enum("VerticalAlignment", VerticalAlignType(), &TMvTableCell::VerticalAlignment,
                       &TMvTableCell::SetVerticalAlignment, vaTop);
+        // Written only when they differ from their defaults: files without them read as before.
+        declarer.Enum("VerticalMerge", VerticalMergeType(), &TMvTableCell::VerticalMerge,
+                      &TMvTableCell::SetVerticalMerge, vmNone);
+        declarer.Integer("BackColor", &TMvTableCell::BackColor, &TMvTableCell::SetBackColor,
+                         clNone);
+        declarer.Integer("LeftPadding", &TMvTableCell::LeftPadding, &TMvTableCell::SetLeftPadding,
+                         0);
+        declarer.Integer("TopPadding", &TMvTableCell::TopPadding, &TMvTableCell::SetTopPadding, 0);
+        declarer.Integer("RightPadding", &TMvTableCell::RightPadding,
+                         &TMvTableCell::SetRightPadding, 0);
+        declarer.Integer("BottomPadding", &TMvTableCell::BottomPadding,
+                         &TMvTableCell::SetBottomPadding, 0);
         std::vector<TMvProperty> props = declarer.Take();
         DeclareBorder(props, "Left", Left, 30);
         DeclareBorder(props, "Top", Top, 5);

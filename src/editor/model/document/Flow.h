@@ -99,6 +99,9 @@ private:
 };
 
 enum TMvVerticalAlign : int { vaTop, vaCenter, vaBottom };
+// A cell's part in a vertical merge: the first of the merged cells, which holds their text, or
+// one below it that continues it (drawn as one with it, with no border between them).
+enum TMvVerticalMerge : int { vmNone, vmFirst, vmContinue };
 
 // One border of a table cell.
 struct TMvCellBorderValues {
@@ -130,8 +133,26 @@ public:
 
     TMvVerticalAlign VerticalAlignment() const { return FVerticalAlignment; }
     void SetVerticalAlignment(TMvVerticalAlign v) { FVerticalAlignment = v; }
+    TMvVerticalMerge VerticalMerge() const { return FVerticalMerge; }
+    void SetVerticalMerge(TMvVerticalMerge v) { FVerticalMerge = v; }
     TMvCellBorderValues& Border(Side side) { return FBorders[side]; }
     const TMvCellBorderValues& Border(Side side) const { return FBorders[side]; }
+    // The cell's background under its text; clNone for none (then its first paragraph's).
+    qint32 BackColor() const { return FBackColor; }
+    void SetBackColor(qint32 v) { FBackColor = v; }
+    // The room between a side's border band and the text (twips).
+    int Padding(Side side) const { return FPadding[side]; }
+    void SetPadding(Side side, int v) { FPadding[side] = v; }
+    int LeftPadding() const { return FPadding[Left]; }
+    void SetLeftPadding(int v) { FPadding[Left] = v; }
+    int TopPadding() const { return FPadding[Top]; }
+    void SetTopPadding(int v) { FPadding[Top] = v; }
+    int RightPadding() const { return FPadding[Right]; }
+    void SetRightPadding(int v) { FPadding[Right] = v; }
+    int BottomPadding() const { return FPadding[Bottom]; }
+    void SetBottomPadding(int v) { FPadding[Bottom] = v; }
+    // The look of another cell: vertical alignment, borders, background and padding.
+    void CopyLookOf(const TMvTableCell& other);
 
     int Compare(const TMvArrayItem& other) const override;
     const TMvPropertyList& Properties() const override;
@@ -144,7 +165,10 @@ private:
     int FStart = 0;
     int FEnd = 0;
     TMvVerticalAlign FVerticalAlignment = vaTop;
+    TMvVerticalMerge FVerticalMerge = vmNone;
     std::array<TMvCellBorderValues, 4> FBorders;
+    qint32 FBackColor = clNone;
+    std::array<int, 4> FPadding{};
 };
 
 // The document's flows: sorted and owning. The sections are the head, the cells the tail after
@@ -164,3 +188,4 @@ private:
 };
 
 const TMvEnumInfo& VerticalAlignType();
+const TMvEnumInfo& VerticalMergeType();
