@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/model/document/Flow.h"
 #include "editor/model/styles/StyleTypes.h"
 
 namespace rtfkeywords {
@@ -121,18 +122,26 @@ const std::vector<Keyword>& Table() {
             {"tlth", A::TabLeader, -1, '-'},
             {"tleq", A::TabLeader, -1, '='},
             {"info", A::IgnoredText},
-            {"header", A::SkipGroup},
-            {"footer", A::SkipGroup},
-            {"headerl", A::SkipGroup},
-            {"headerr", A::SkipGroup},
-            {"headerf", A::SkipGroup},
-            {"footerl", A::SkipGroup},
-            {"footerr", A::SkipGroup},
-            {"footerf", A::SkipGroup},
+            {"header", A::HeaderFooter, -1, hfHeader},
+            {"footer", A::HeaderFooter, -1, hfFooter},
+            {"headerl", A::HeaderFooter, -1, hfHeaderLeft},
+            {"headerr", A::HeaderFooter, -1, hfHeaderRight},
+            {"headerf", A::HeaderFooter, -1, hfHeaderFirst},
+            {"footerl", A::HeaderFooter, -1, hfFooterLeft},
+            {"footerr", A::HeaderFooter, -1, hfFooterRight},
+            {"footerf", A::HeaderFooter, -1, hfFooterFirst},
+            {"headery", A::HeaderY},
+            {"footery", A::FooterY},
+            {"sbknone", A::SectionBreak, -1, 1},
+            {"sbkpage", A::SectionBreak, -1, 0},
+            {"sbkcol", A::SectionBreak, -1, 0},
+            {"sbkeven", A::SectionBreak, -1, 0},
+            {"sbkodd", A::SectionBreak, -1, 0},
             // Pictures of other word processors: their data is not text.
             {"pict", A::SkipGroup},
             {"nonshppict", A::SkipGroup},
-            {"fldinst", A::SkipGroup},
+            {"field", A::Field},
+            {"fldinst", A::FieldInstruction},
             {"fldrslt", A::FieldResult},
             {"paperw", A::PaperWidth},
             {"pgwsxn", A::PaperWidth},

@@ -73,6 +73,12 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
+    Field,             // \field: a field group starts
+    FieldInstruction,  // \fldinst
+    HeaderFooter,      // the value is the TMvHeaderFooterKind
+    HeaderY,
+    FooterY,
+    SectionBreak,  // the value: 1 continuous (\sbknone), 0 a new page
     UnicodeSkip,
     Unicode,
     Binary,

@@ -11,6 +11,7 @@
 
 #include "editor/io/RtfKeywords.h"
 #include "editor/io/RtfListNumbers.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Borders.h"
 
@@ -85,6 +86,7 @@ struct TRTFContext {
     int listLevel = 0;      // \ilvl
     int ownNumbering = -1;  // the paragraph's \pn, an index of the reader's numberings
     bool listText = false;  // inside the text a writer gave for a number
+    int field = -1;         // the innermost field group: an index of the reader's fields
 };
 
 // The document's styles chosen for formats already met: text runs and paragraphs repeat a few
@@ -262,6 +264,21 @@ private:
     // The notes read so far go after the current paragraph, each in paragraphs of its own.
     void PlaceNotes();
 
+    // ---- headers, footers and fields ----
+    // The group's paragraphs become the last section's header or footer of that kind.
+    void ReadHeaderFooter(TMvHeaderFooterKind kind);
+    // The paragraphs [first, last] of the main text moved into a document of their own.
+    std::unique_ptr<TMvTextStorage> TakeParagraphs(int first, int last);
+    void BeginField();
+    void ReadFieldInstruction();
+    // The result of the field whose group is open: the field's instruction decides what it
+    // becomes; read as ordinary text when nothing else takes it.
+    void ReadFieldResult();
+    // The result's text, read as text with its formatting, becomes a page-number field.
+    void ReadPageField(TMvPageFieldObject::Kind kind);
+    // The text of the rest of the open group, nested groups' text included.
+    QString ReadAllGroupText();
+
     // ---- objects ----
     void ReadObject();
     // The fields inside a container just placed take back the numbers written for them.
@@ -323,6 +340,10 @@ private:
     // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
+
+    // The instructions of the fields met, by the index their groups hold.
+    std::vector<QString> FFieldInstructions;
+    bool FInHeaderFooter = false;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.

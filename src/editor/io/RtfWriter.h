@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/StyleTypes.h"
 
@@ -58,6 +59,9 @@ private:
     QByteArray EscapedText(QStringView text) const;
 
     // ---- tables of the header ----
+    // The document and the documents of its sections' headers and footers, whose styles the
+    // tables hold too.
+    std::vector<const TMvTextStorage*> Documents() const;
     void CollectFonts();
     void CollectColours();
     void AddColour(qint32 colour);
@@ -83,6 +87,9 @@ private:
 
     // ---- text ----
     void WriteSection(const TMvSection& section, bool first);
+    // The paper and margins that the section was given.
+    void WritePageSetup(const TMvSection& section, bool first);
+    void WriteHeadersFooters(const TMvSection& section);
     // Writes [from, to) of one flow; objects met are written whole.
     void WriteRange(const TMvPosition& from, const TMvPosition& to);
     // Writes [start, end) of a text paragraph; returns where writing goes on: the end, or the
@@ -105,6 +112,8 @@ private:
     TMvTextObject* ObjectToWrite(TMvTextObject* object) const;
     bool InProgress(const TMvTextObject* object) const;
     void WriteObject(TMvTextObject& object);
+    // A page-number field as word processors write it: its instruction and its result.
+    void WritePageField(const TMvPageFieldObject& field);
 
     QIODevice& FStream;
     const TMvTextStorage& FDocument;

@@ -18,10 +18,18 @@ struct TMvPlacedLine {
     int y = 0;
 };
 
-// One page: its section, its paper and text area, and the lines on it.
+// One page: its section (the first one on it: a continuous section goes on below the one
+// before), its paper and text area, the lines on it, and its header and footer.
 class TMvPage {
 public:
     TMvSection* Section = nullptr;
+    // The header and footer that the page shows (none: no such text), each a small document
+    // whose paragraphs are laid out for the page's text width, and where each starts on the
+    // paper (twips from the top edge).
+    TMvTextStorage* Header = nullptr;
+    TMvTextStorage* Footer = nullptr;
+    int HeaderTop = 0;
+    int FooterTop = 0;
     TMvPageGeometry Geometry;
     std::vector<TMvPlacedLine> Lines;
     int FreeHeight = 0;
@@ -96,6 +104,12 @@ private:
     Cursor StartOfPage(int index) const;
     // Lays out page `index` from the cursor and returns where the next page starts.
     Cursor FormatPage(int index, Cursor start, TMvPage& page);
+    // The page's header and footer: chosen, laid out, placed; a header or footer too tall for
+    // its margin moves the text area's edge.
+    void PlaceHeadersFooters(int index, TMvPage& page);
+    // Lays out a header's or footer's paragraphs (again when the width changed) and returns
+    // their height.
+    int LayoutHeaderFooter(TMvTextStorage& text, int width);
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;

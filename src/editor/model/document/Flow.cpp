@@ -90,12 +90,38 @@ TMvSection::TMvSection(TMvTextStorage& document) : TMvFlow(document) {
 
 TMvSection::TMvSection(TMvReader& reader, TMvStreamable* owner) : TMvFlow(reader, owner) {}
 
+TMvSection::~TMvSection() = default;
+
+void TMvSection::SetHeaderFooter(TMvHeaderFooterKind kind, std::unique_ptr<TMvTextStorage> text) {
+    FHeadersFooters[static_cast<size_t>(kind)] = std::move(text);
+}
+
+bool TMvSection::HasHeadersFooters() const {
+    return std::any_of(FHeadersFooters.begin(), FHeadersFooters.end(),
+                       [](const auto& text) { return text != nullptr; });
+}
+
+TMvTextStorage* TMvSection::PageHeaderFooter(bool footer, bool firstOfSection,
+                                             int pageNumber) const {
+    const int base = footer ? hfFooter : hfHeader;
+    auto kind = [base](int offset) { return static_cast<TMvHeaderFooterKind>(base + offset); };
+    if (firstOfSection && FTitlePage) {
+        return HeaderFooter(kind(hfHeaderFirst));
+    }
+    if (TMvTextStorage* side =
+            HeaderFooter(kind(pageNumber % 2 == 0 ? hfHeaderLeft : hfHeaderRight))) {
+        return side;
+    }
+    return HeaderFooter(kind(hfHeader));
+}
+
 void TMvSection::SetPaperSize(TMvPaperSize size) {
     if (size < 0 || size >= PaperSizeCount) {
         size = psCustom;
     }
     FPaperSize = size;
     FPaperSizeCode = size & 0x7F;
+    FSetupGiven |= sgPaper;
     if (size != psCustom) {
         const TPaperDescription& paper = mvpaper::Description(size);
         FPaperWidth = paper.width;
@@ -108,6 +134,7 @@ void TMvSection::SetPaperSizeCode(int code) {
 }
 
 void TMvSection::SetPaperWidth(int v) {
+    FSetupGiven |= sgPaper;
     if (v != FPaperWidth) {
         FPaperWidth = v;
         FPaperSize = psCustom;
@@ -116,6 +143,7 @@ void TMvSection::SetPaperWidth(int v) {
 }
 
 void TMvSection::SetPaperHeight(int v) {
+    FSetupGiven |= sgPaper;
     if (v != FPaperHeight) {
         FPaperHeight = v;
         FPaperSize = psCustom;
@@ -146,6 +174,11 @@ const TMvPropertyList& TMvSection::Properties() const {
             p.Boolean("Landscape", &S::Landscape, &S::SetLandscape);
             p.Boolean("MarginMirror", &S::MarginMirror, &S::SetMarginMirror);
             p.Boolean("TitlePage", &S::TitlePage, &S::SetTitlePage);
+            p.Boolean("Continuous", &S::Continuous, &S::SetContinuous, false);
+            p.Integer("HeaderY", &S::HeaderY, &S::SetHeaderY, 720);
+            p.Integer("FooterY", &S::FooterY, &S::SetFooterY, 720);
+            // Last: the setters above give what they set.
+            p.Integer("SetupGiven", &S::SetupGivenFlags, &S::SetSetupGivenFlags, sgAll);
         });
     return list;
 }

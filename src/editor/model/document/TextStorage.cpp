@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/PageField.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void RegisterClasses() {
         registry.Register<TMvTextParagraph>();
         registry.Register<TMvTableParagraph>();
         registry.Register<TMvTextObject>();
+        registry.Register<TMvPageFieldObject>();
         return true;
     }();
     (void)registered;

@@ -50,6 +50,10 @@ public:
     virtual void DrawText(const TMvCharStyle& style, int x, int baseline, const QString& text) = 0;
     // A filled triangle pointing down inside the rectangle (the drop button's arrow).
     virtual void DrawDropArrow(const TMvRect& rect, qint32 color) = 0;
+    // The number of the page being drawn (from 1) and the number of pages, which page-number
+    // fields show; 0 where no page is drawn.
+    virtual int PageNumber() const { return 0; }
+    virtual int PageCount() const { return 0; }
 };
 
 // A deterministic device: every font has the same proportions, so results are the same on
