@@ -1135,22 +1135,23 @@ void TMvRTFReader::ReadPageField(TMvPageFieldObject::Kind kind) {
     auto field = std::make_unique<TMvPageFieldObject>();
     field->SetFieldKind(kind);
     field->SetResult(text.trimmed());
-    if (start < end) {
-        TMvSelection result;
-        result.Set(paragraph, start, paragraph, end);
-        FDocument.DeleteSelection(result);
-    }
+    // The placeholder goes before the result, taking its style, which then goes.
     FDocument.InsertText(TMvPosition(paragraph, start), QString(mvunits::ObjectPlaceholder),
                          style);
+    if (start < end) {
+        TMvSelection result;
+        result.Set(paragraph, start + 1, paragraph, end + 1);
+        FDocument.DeleteSelection(result);
+    }
     try {
         FDocument.InsertObjectAround(std::move(field), TMvPosition(paragraph, start),
                                      TMvPosition(paragraph, start + 1));
     } catch (const EError&) {
         // Where no field may stand (inside a field of the kit's) the result stays text.
         TMvSelection placeholder;
-        placeholder.Set(paragraph, start, paragraph, start + 1);
+        FDocument.InsertText(TMvPosition(paragraph, start), text, paragraph->CharStyleAt(start));
+        placeholder.Set(paragraph, start + text.size(), paragraph, start + text.size() + 1);
         FDocument.DeleteSelection(placeholder);
-        FDocument.InsertText(TMvPosition(paragraph, start), text, style);
     }
 }
 
