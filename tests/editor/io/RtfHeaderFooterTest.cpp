@@ -7,6 +7,7 @@
 
 #include "RtfTestSupport.h"
 #include "editor/io/RtfWriter.h"
+#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/PageField.h"
 
 using namespace rtftest;
@@ -156,6 +157,21 @@ TEST(RtfHeaderFooter, PaperAndMarginsWrittenOnlyWhereGiven) {
     EXPECT_FALSE(some.contains("\\margr"));
     // A document made here gives its whole page setup.
     EXPECT_TRUE(Written(fresh).contains("\\paperw11906"));
+}
+
+// The native format keeps a section's headers and footers, their fields and its breaks.
+TEST(RtfHeaderFooter, NativeFormatKeepsThem) {
+    const auto document = Read(Fixture(QStringLiteral("libreoffice_headers.rtf")));
+    TMvTextStorage again;
+    mvnative::Load(again, mvnative::Save(*document));
+    ASSERT_EQ(again.SectionCount(), 2);
+    EXPECT_EQ(Kinds(*again.Sections(0)), Kinds(*document->Sections(0)));
+    EXPECT_EQ(TextOf(again.Sections(0)->HeaderFooter(hfFooter)), u"Сторінка [PAGE] з [NUMPAGES]");
+    EXPECT_TRUE(again.Sections(1)->Continuous());
+    EXPECT_EQ(again.Sections(0)->HeaderY(), 567);
+    // A document without them writes nothing new.
+    TMvTextStorage plain;
+    EXPECT_FALSE(mvnative::Save(plain).contains("HeadersFooters"));
 }
 
 }  // namespace

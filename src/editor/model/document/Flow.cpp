@@ -1,5 +1,8 @@
 #include "editor/model/document/Flow.h"
 
+#include <QtEndian>
+
+#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 
 namespace {
@@ -181,6 +184,53 @@ const TMvPropertyList& TMvSection::Properties() const {
             p.Integer("SetupGiven", &S::SetupGivenFlags, &S::SetSetupGivenFlags, sgAll);
         });
     return list;
+}
+
+void TMvSection::DefineProperties(TMvFiler& filer) {
+    TMvFlow::DefineProperties(filer);
+    filer.DefineProperty(
+        "HeadersFooters", [this](TMvReader& r) { ReadHeadersFooters(r); },
+        [this](TMvWriter& w) { WriteHeadersFooters(w); }, HasHeadersFooters());
+}
+
+// A list of the kind and the document's bytes (binary data: a 32-bit length, the bytes).
+void TMvSection::WriteHeadersFooters(TMvWriter& writer) const {
+    writer.WriteListBegin();
+    for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+        if (const TMvTextStorage* text = HeaderFooter(static_cast<TMvHeaderFooterKind>(kind))) {
+            const QByteArray bytes = mvnative::Save(*text);
+            writer.WriteInteger(kind);
+            writer.WriteValueType(TMvValueType::vaBinary);
+            char length[4];
+            qToLittleEndian(static_cast<qint32>(bytes.size()), length);
+            writer.WriteRaw(QByteArrayView(length, 4));
+            writer.WriteRaw(bytes);
+        }
+    }
+    writer.WriteListEnd();
+}
+
+void TMvSection::ReadHeadersFooters(TMvReader& reader) {
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        const int kind = reader.ReadInteger();
+        if (kind < 0 || kind >= HeaderFooterKindCount ||
+            reader.ReadValueType() != TMvValueType::vaBinary) {
+            TMvReader::InvalidValue();
+        }
+        char length[4];
+        reader.ReadRaw(length, 4);
+        const qint32 size = qFromLittleEndian<qint32>(length);
+        if (size < 0 || size > reader.Remaining()) {
+            TMvReader::InvalidValue();
+        }
+        QByteArray bytes(size, Qt::Uninitialized);
+        reader.ReadRaw(bytes.data(), size);
+        auto text = std::make_unique<TMvTextStorage>();
+        mvnative::Load(*text, bytes);
+        SetHeaderFooter(static_cast<TMvHeaderFooterKind>(kind), std::move(text));
+    }
+    reader.ReadListEnd();
 }
 
 // ---- table cells ----

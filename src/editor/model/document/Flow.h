@@ -137,8 +137,13 @@ public:
     int LeftOffset(int pageNumber) const;
 
     const TMvPropertyList& Properties() const override;
+    // The headers and footers, each as a document in the native format, when there are any.
+    void DefineProperties(TMvFiler& filer) override;
 
 private:
+    void ReadHeadersFooters(TMvReader& reader);
+    void WriteHeadersFooters(TMvWriter& writer) const;
+
     TMvPaperSize FPaperSize = psA4;
     int FPaperSizeCode = psA4;
     int FPaperWidth = 11906;
