@@ -128,6 +128,7 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     if (!onlyChanged) {
         painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
         // The margins' texts change with no typing in the text: drawn with the whole page.
+        FLayout.PrepareHeadersFooters(pageIndex);
         if (page.Header) {
             DrawHeaderFooter(painter, *page.Header, g.text.left, page.HeaderTop, g.text.Width());
         }

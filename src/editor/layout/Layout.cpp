@@ -330,15 +330,22 @@ int TMvLayout::LayoutHeaderFooter(TMvTextStorage& text, int width) {
     return height;
 }
 
+void TMvLayout::PrepareHeadersFooters(int pageIndex) {
+    const TMvPage& page = Pages(pageIndex);
+    for (TMvTextStorage* text : {page.Header, page.Footer}) {
+        if (text) {
+            LayoutHeaderFooter(*text, page.Geometry.text.Width());
+        }
+    }
+}
+
 void TMvLayout::PlaceHeadersFooters(int index, TMvPage& page) {
     // A section without headers and footers of its own shows those of the section before.
+    // (The sections are the head of the flows, in order.)
     const TMvSection* owner = nullptr;
-    bool reached = false;
-    for (int i = FDocument.SectionCount() - 1; i >= 0 && !owner; --i) {
-        const TMvSection* s = FDocument.Sections(i);
-        reached = reached || s == page.Section;
-        if (reached && s->HasHeadersFooters()) {
-            owner = s;
+    for (int i = page.Section->Index(); i >= 0 && !owner; --i) {
+        if (FDocument.Sections(i)->HasHeadersFooters()) {
+            owner = FDocument.Sections(i);
         }
     }
     const bool firstOfSection =

@@ -77,6 +77,10 @@ public:
     // when x lies beyond its first half. Inside a table the cell under x is searched the same way.
     TMvPosition PositionFromPoint(int page, int x, int y) const;
 
+    // Before a page is drawn: its header and footer broken for its text width, which pages of
+    // another width that share them may have changed since.
+    void PrepareHeadersFooters(int pageIndex);
+
     // The height of a table cell's content for an inner width (its paragraphs laid out).
     int LayoutCell(TMvTableCell& cell, int width);
 

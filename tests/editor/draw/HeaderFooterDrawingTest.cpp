@@ -122,4 +122,27 @@ TEST(HeaderFooterPages, EachPageTakesItsKind) {
     EXPECT_EQ(layout.Pages(2).Geometry.text.top, 300 + height);
 }
 
+// A landscape section shows the header of the portrait one before it: each page gets it
+// centred on its own width.
+TEST(HeaderFooterPages, AHeaderSharedByPagesOfTwoWidths) {
+    layouttest::GuiApplication();
+    TMvTextStorage document;
+    mvrtf::Load(document, R"({\rtf1\paperw11906\paperh16838\margl1000\margr1000)"
+                          R"({\header\pard\qc Head\par}one\sect\sectd\lndscpsxn two})");
+    TMvQtFontDevice device;
+    TMvLayout layout(document, device);
+    layout.Rebuild();
+    ASSERT_EQ(layout.PageCount(), 2);
+    const TMvParagraph& head = *document.Sections(0)->HeaderFooter(hfHeader)->Paragraphs(0);
+    int offsets[2];
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_EQ(layout.Pages(page).Header, &*document.Sections(0)->HeaderFooter(hfHeader));
+        layout.PrepareHeadersFooters(page);
+        const auto& line = static_cast<const TMvTextLineFormat&>(head.Line(0));
+        EXPECT_EQ(line.AreaWidth, layout.Pages(page).Geometry.text.Width());
+        offsets[page] = line.XOffset;
+    }
+    EXPECT_EQ(offsets[1] - offsets[0], (16838 - 11906) / 2);
+}
+
 }  // namespace
