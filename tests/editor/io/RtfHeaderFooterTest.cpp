@@ -8,6 +8,7 @@
 #include "RtfTestSupport.h"
 #include "editor/io/RtfWriter.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/model/operations/DocumentIo.h"
 #include "editor/model/document/PageField.h"
 
 using namespace rtftest;
@@ -172,6 +173,21 @@ TEST(RtfHeaderFooter, NativeFormatKeepsThem) {
     // A document without them writes nothing new.
     TMvTextStorage plain;
     EXPECT_FALSE(mvnative::Save(plain).contains("HeadersFooters"));
+}
+
+// A blank template and a copy of the filled text, saved through copies of the document, keep
+// the headers and footers too.
+TEST(RtfHeaderFooter, SavedCopiesKeepThem) {
+    const auto document = Read(Fixture(QStringLiteral("libreoffice_headers.rtf")));
+    for (mvdocio::TMvSaveMode mode : {mvdocio::smEmptyFields, mvdocio::smCopy}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        mvdocio::SaveToStream(*document, buffer, &TMvRTFFilter::Class(), mode);
+        const auto again = Read(bytes);
+        EXPECT_EQ(Kinds(*again->Sections(0)), Kinds(*document->Sections(0))) << mode;
+        EXPECT_TRUE(again->Sections(1)->Continuous()) << mode;
+    }
 }
 
 }  // namespace
