@@ -11,9 +11,9 @@
 
 #include "editor/draw/PageDrawer.h"
 #include "editor/io/RtfFilter.h"
-#include "editor/model/document/PageField.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "platform/files/FileError.h"

@@ -1136,8 +1136,7 @@ void TMvRTFReader::ReadPageField(TMvPageFieldObject::Kind kind) {
     field->SetFieldKind(kind);
     field->SetResult(text.trimmed());
     // The placeholder goes before the result, taking its style, which then goes.
-    FDocument.InsertText(TMvPosition(paragraph, start), QString(mvunits::ObjectPlaceholder),
-                         style);
+    FDocument.InsertText(TMvPosition(paragraph, start), QString(mvunits::ObjectPlaceholder), style);
     if (start < end) {
         TMvSelection result;
         result.Set(paragraph, start + 1, paragraph, end + 1);

@@ -966,8 +966,7 @@ void TMvRTFWriter::WritePageField(const TMvPageFieldObject& field) {
     // The result in the formatting of the field's character, as the text around it is.
     const std::vector<QByteArray> none;
     const std::vector<QByteArray>& words =
-        paragraph ? RunWords(paragraph->CharStyleAt(at.Offset()), WritingStyle(*paragraph))
-                  : none;
+        paragraph ? RunWords(paragraph->CharStyleAt(at.Offset()), WritingStyle(*paragraph)) : none;
     Put("{");
     for (const QByteArray& word : words) {
         Put(word);

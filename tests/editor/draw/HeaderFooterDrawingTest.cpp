@@ -27,9 +27,9 @@ QStringList PageTexts(const QString& pdf, int pages) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QStringList texts;
     for (int n = 1; n <= pages; ++n) {
-        texts << Output(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                    QString::number(n), QStringLiteral("-l"), QString::number(n),
-                                    pdf, QStringLiteral("-")})
+        texts << Output(pdftotext,
+                        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                         QStringLiteral("-l"), QString::number(n), pdf, QStringLiteral("-")})
                      .simplified();
     }
     return texts;

@@ -8,8 +8,8 @@
 #include "RtfTestSupport.h"
 #include "editor/io/RtfWriter.h"
 #include "editor/model/document/NativeFilter.h"
-#include "editor/model/operations/DocumentIo.h"
 #include "editor/model/document/PageField.h"
+#include "editor/model/operations/DocumentIo.h"
 
 using namespace rtftest;
 
@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A header with two paragraphs and a table, in the second section.
         HeaderCase{R"({\rtf1 One\sect\sectd{\header\pard A\par B\par)"
                    R"(\trowd\cellx2000\pard\intbl C\cell\row\pard\par}Two})",
-                   u"A|B|<table>|,<none>,<none>,<none>,<none>,<none>,<none>,<none>",
-                   u"One|Two"},
+                   u"A|B|<table>|,<none>,<none>,<none>,<none>,<none>,<none>,<none>", u"One|Two"},
         // A number in the text, and a field of another kind: its result stays text.
         HeaderCase{R"({\rtf1 p. {\field{\*\fldinst {\b NUMPAGES}}{\fldrslt {\b 4}}} of)"
                    R"( {\field{\*\fldinst DATE}{\fldrslt 1.1.2027}}})",
@@ -115,7 +114,8 @@ TEST(RtfHeaderFooter, PageFieldKeepsTheResultsFormatting) {
     EXPECT_TRUE(style->Bold());
     EXPECT_EQ(style->Height(), 16);
     const QByteArray rtf = Written(*document).replace("\r\n", "");
-    EXPECT_TRUE(rtf.contains(R"({\field{\*\fldinst PAGE}{\fldrslt {\f0\fs32\b 5}}})")) << rtf.data();
+    EXPECT_TRUE(rtf.contains(R"({\field{\*\fldinst PAGE}{\fldrslt {\f0\fs32\b 5}}})"))
+        << rtf.data();
 }
 
 TEST(RtfHeaderFooter, SectionBreaksReadAndWritten) {

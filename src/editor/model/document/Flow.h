@@ -79,15 +79,30 @@ public:
     int PaperHeight() const { return FPaperHeight; }
     void SetPaperHeight(int v);
     int LeftMargin() const { return FLeftMargin; }
-    void SetLeftMargin(int v) { FLeftMargin = v; FSetupGiven |= sgLeftMargin; }
+    void SetLeftMargin(int v) {
+        FLeftMargin = v;
+        FSetupGiven |= sgLeftMargin;
+    }
     int RightMargin() const { return FRightMargin; }
-    void SetRightMargin(int v) { FRightMargin = v; FSetupGiven |= sgRightMargin; }
+    void SetRightMargin(int v) {
+        FRightMargin = v;
+        FSetupGiven |= sgRightMargin;
+    }
     int TopMargin() const { return FTopMargin; }
-    void SetTopMargin(int v) { FTopMargin = v; FSetupGiven |= sgTopMargin; }
+    void SetTopMargin(int v) {
+        FTopMargin = v;
+        FSetupGiven |= sgTopMargin;
+    }
     int BottomMargin() const { return FBottomMargin; }
-    void SetBottomMargin(int v) { FBottomMargin = v; FSetupGiven |= sgBottomMargin; }
+    void SetBottomMargin(int v) {
+        FBottomMargin = v;
+        FSetupGiven |= sgBottomMargin;
+    }
     int Gutter() const { return FGutter; }
-    void SetGutter(int v) { FGutter = v; FSetupGiven |= sgGutter; }
+    void SetGutter(int v) {
+        FGutter = v;
+        FSetupGiven |= sgGutter;
+    }
     bool Landscape() const { return FLandscape; }
     void SetLandscape(bool v) { FLandscape = v; }
     bool MarginMirror() const { return FMarginMirror; }
