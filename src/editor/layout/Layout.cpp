@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "editor/model/document/PageField.h"
+
 namespace {
 
 TMvSection* SectionOf(const TMvParagraph& paragraph) {
@@ -330,6 +332,26 @@ int TMvLayout::LayoutHeaderFooter(TMvTextStorage& text, int width) {
     return height;
 }
 
+void TMvLayout::SizePageFields() {
+    const int digits = static_cast<int>(QString::number(std::max(PageCount(), 1)).size());
+    if (digits == FPageFieldDigits) {
+        return;
+    }
+    FPageFieldDigits = digits;
+    for (int i = 0; i < FDocument.SectionCount(); ++i) {
+        for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+            TMvTextStorage* text =
+                FDocument.Sections(i)->HeaderFooter(static_cast<TMvHeaderFooterKind>(kind));
+            for (int k = 0; text && k < text->ObjectCount(); ++k) {
+                if (auto* field = dynamic_cast<TMvPageFieldObject*>(text->Objects(k))) {
+                    field->SetRoomDigits(digits);
+                    field->BeginPos().Paragraph()->ClearLines();
+                }
+            }
+        }
+    }
+}
+
 void TMvLayout::PrepareHeadersFooters(int pageIndex) {
     const TMvPage& page = Pages(pageIndex);
     for (TMvTextStorage* text : {page.Header, page.Footer}) {
@@ -533,6 +555,7 @@ void TMvLayout::Reformat() {
     if (!stopped) {
         FPages.resize(static_cast<size_t>(index));
     }
+    SizePageFields();
     FDirty.clear();
     FWholeText = false;
     FKeepLines = false;

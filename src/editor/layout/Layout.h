@@ -114,6 +114,9 @@ private:
     // Lays out a header's or footer's paragraphs (again when the width changed) and returns
     // their height.
     int LayoutHeaderFooter(TMvTextStorage& text, int width);
+    // The page-number fields of the headers and footers get room for the digits of the number
+    // of pages; the lines of those whose room changed are broken again when drawn.
+    void SizePageFields();
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;
@@ -126,4 +129,5 @@ private:
     bool FSlicesShifted = false;  // this pass changed how many records a table row has
     int FListenerKey = 0;
     int FPagesFormatted = 0;
+    int FPageFieldDigits = 0;  // the room the headers' page-number fields have
 };

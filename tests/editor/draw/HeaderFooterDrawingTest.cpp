@@ -12,6 +12,7 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/layout/LayoutSupport.h"
 #include "editor/layout/QtFontDevice.h"
+#include "editor/model/document/PageField.h"
 
 namespace {
 
@@ -143,6 +144,31 @@ TEST(HeaderFooterPages, AHeaderSharedByPagesOfTwoWidths) {
         offsets[page] = line.XOffset;
     }
     EXPECT_EQ(offsets[1] - offsets[0], (16838 - 11906) / 2);
+}
+
+// A footer's page number has the room of the number of pages' digits: one for three pages, two
+// for twelve.
+TEST(HeaderFooterPages, PageNumbersHaveTheRoomOfThePageCount) {
+    layouttest::GuiApplication();
+    for (const int pages : {3, 12}) {
+        QByteArray rtf = R"({\rtf1{\footer\pard Page {\field{\*\fldinst PAGE}{\fldrslt 1}}\par})";
+        for (int i = 1; i < pages; ++i) {
+            rtf += "text\\page ";
+        }
+        rtf += "end}";
+        TMvTextStorage document;
+        mvrtf::Load(document, rtf);
+        TMvQtFontDevice device;
+        TMvLayout layout(document, device);
+        layout.Rebuild();
+        ASSERT_EQ(layout.PageCount(), pages);
+        layout.PrepareHeadersFooters(pages - 1);
+        const TMvTextStorage& footer = *document.Sections(0)->HeaderFooter(hfFooter);
+        const auto& field = dynamic_cast<TMvPageFieldObject&>(*footer.Objects(0));
+        const auto& paragraph = static_cast<const TMvTextParagraph&>(*footer.Paragraphs(0));
+        const int digit = device.CharWidth(*paragraph.CharStyleAt(0), u'0');
+        EXPECT_EQ(paragraph.WidthAt(field.BeginPos().Offset()), digit * (pages < 10 ? 1 : 2));
+    }
 }
 
 }  // namespace

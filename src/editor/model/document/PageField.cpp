@@ -28,14 +28,18 @@ QString TMvPageFieldObject::TextOnPage(int pageNumber, int pageCount) const {
     return shown > 0 ? QString::number(shown) : FResult;
 }
 
+int TMvPageFieldObject::RoomDigits() const {
+    return FRoomDigits > 0 ? FRoomDigits : std::max(1, static_cast<int>(FResult.size()));
+}
+
 void TMvPageFieldObject::MeasureCharAt(IMvFontDevice& device, const TMvPosition& position,
                                        TMvCharMeasure& measure) {
-    // The number changes from page to page after the line is laid out: it gets the room of
-    // its result's digits, at least two.
+    // The number changes from page to page after the line is laid out: the line keeps room
+    // for the largest.
     TMvParagraphStyle style;
     EffectiveStyle(*this, position, style);
     FDigitWidth = device.CharWidth(style, u'0');
-    measure.width = FDigitWidth * std::max(2, static_cast<int>(FResult.size()));
+    measure.width = FDigitWidth * RoomDigits();
 }
 
 void TMvPageFieldObject::DrawCharAt(IMvCanvas& canvas, const TMvPosition& position, int baseline,

@@ -4,8 +4,8 @@
 
 // A field that shows the number of the page it is drawn on (PAGE) or the number of pages
 // (NUMPAGES), as word processors' headers and footers have them. It owns one placeholder
-// character, measured as wide as its result's digits (two at least) and drawn with the number
-// of the page being drawn; the result read with it is kept and written again.
+// character, measured as wide as the digits of the largest number it may show, and drawn with
+// the number of the page being drawn; the result read with it is kept and written again.
 class TMvPageFieldObject : public TMvTextObject {
     TMV_CLASS(TMvPageFieldObject)
 public:
@@ -21,6 +21,10 @@ public:
     void SetResult(const QString& v) { FResult = v; }
     // The word of the field's instruction: "PAGE" or "NUMPAGES".
     QByteArray Instruction() const { return FKind == fkNumPages ? "NUMPAGES" : "PAGE"; }
+    // How many digits its character is measured for: those of the number of pages, which layout
+    // tells; until then those of the result (one at least).
+    int RoomDigits() const;
+    void SetRoomDigits(int digits) { FRoomDigits = digits; }
     // The text shown on a page (numbers from 1; 0: not on a page, the result).
     QString TextOnPage(int pageNumber, int pageCount) const;
 
@@ -37,6 +41,7 @@ private:
     Kind FKind = fkPage;
     QString FResult;
     int FDigitWidth = 0;  // as last measured
+    int FRoomDigits = 0;  // 0: none told
 };
 
 const TMvEnumInfo& PageFieldKindType();
