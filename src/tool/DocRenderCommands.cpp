@@ -14,6 +14,7 @@
 #include "editor/layout/QtFontDevice.h"
 #include "editor/layout/SpecialChars.h"
 #include "editor/model/document/NativeFilter.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "platform/files/FileError.h"
@@ -155,6 +156,30 @@ QJsonArray PageParagraphs(const TMvPage& page) {
     return paragraphs;
 }
 
+// A header's or footer's paragraphs as a page shows them: page-number fields with the page's
+// numbers, a table as "<table>".
+QJsonArray MarginTexts(const TMvTextStorage& text, int pageNumber, int pageCount) {
+    QJsonArray paragraphs;
+    for (int i = 0; i < text.MainCount(); ++i) {
+        const auto* paragraph = dynamic_cast<const TMvTextParagraph*>(text.Paragraphs(i));
+        if (!paragraph) {
+            paragraphs.append(QStringLiteral("<table>"));
+            continue;
+        }
+        QString shown;
+        for (int k = 0; k < paragraph->ParagraphMarkOffset(); ++k) {
+            if (const auto* field =
+                    dynamic_cast<const TMvPageFieldObject*>(paragraph->ObjectOfChar(k))) {
+                shown += field->TextOnPage(pageNumber, pageCount);
+            } else {
+                shown += paragraph->Chars().at(k);
+            }
+        }
+        paragraphs.append(shown);
+    }
+    return paragraphs;
+}
+
 int DocPages(ToolArgs& args) {
     const bool json = args.TakeFlag(QStringLiteral("--json"));
     const bool showHidden = args.TakeFlag(QStringLiteral("--show-hidden"));
@@ -169,10 +194,17 @@ int DocPages(ToolArgs& args) {
         for (const TMvPlacedLine& placed : page.Lines) {
             lines.append(LineJson(page, placed));
         }
-        pages.append(QJsonObject{{QStringLiteral("width"), page.Geometry.paperWidth},
-                                 {QStringLiteral("height"), page.Geometry.paperHeight},
-                                 {QStringLiteral("paragraphs"), PageParagraphs(page)},
-                                 {QStringLiteral("lines"), lines}});
+        QJsonObject shown{{QStringLiteral("width"), page.Geometry.paperWidth},
+                          {QStringLiteral("height"), page.Geometry.paperHeight},
+                          {QStringLiteral("paragraphs"), PageParagraphs(page)},
+                          {QStringLiteral("lines"), lines}};
+        if (page.Header) {
+            shown.insert(QStringLiteral("header"), MarginTexts(*page.Header, i + 1, count));
+        }
+        if (page.Footer) {
+            shown.insert(QStringLiteral("footer"), MarginTexts(*page.Footer, i + 1, count));
+        }
+        pages.append(shown);
     }
     if (json) {
         PrintJson(QJsonDocument(
@@ -193,6 +225,11 @@ int DocPages(ToolArgs& args) {
                       .arg(page.value(QStringLiteral("height")).toInt())
                       .arg(held)
                       .arg(page.value(QStringLiteral("lines")).toArray().size()));
+        for (const QString key : {QStringLiteral("header"), QStringLiteral("footer")}) {
+            for (const QJsonValue& value : page.value(key).toArray()) {
+                PrintLine(QStringLiteral("  %1: \"%2\"").arg(key, value.toString()));
+            }
+        }
         for (const QJsonValue& value : page.value(QStringLiteral("lines")).toArray()) {
             const QJsonObject line = value.toObject();
             const QString what = line.contains(QStringLiteral("row"))

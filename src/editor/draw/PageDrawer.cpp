@@ -26,8 +26,11 @@ QColor ButtonFace() {
 // What an object draws its own characters with: the painter in twips.
 class TMvPainterCanvas : public IMvCanvas {
 public:
-    TMvPainterCanvas(QPainter& painter, TMvRunStyles& styles)
-        : FPainter(painter), FStyles(styles) {}
+    TMvPainterCanvas(QPainter& painter, TMvRunStyles& styles, int pageNumber, int pageCount)
+        : FPainter(painter), FStyles(styles), FPageNumber(pageNumber), FPageCount(pageCount) {}
+
+    int PageNumber() const override { return FPageNumber; }
+    int PageCount() const override { return FPageCount; }
 
     void FillRect(const TMvRect& r, qint32 color) override {
         FPainter.fillRect(QRectF(r.left, r.top, r.Width(), r.Height()),
@@ -90,6 +93,8 @@ private:
 
     QPainter& FPainter;
     TMvRunStyles& FStyles;
+    int FPageNumber;
+    int FPageCount;
 };
 
 // A super- or subscript glyph is 5/8 high, raised or lowered from the line's baseline: returns
@@ -140,6 +145,7 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     const TMvPage& page = FLayout.Pages(pageIndex);
     FView = view;
     FScale = Scale(zoom, dpi);
+    FPageNumber = pageIndex + 1;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -149,6 +155,14 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
     onlyChanged = onlyChanged && bit != 0;
     if (!onlyChanged) {
         painter.fillRect(QRectF(0, 0, g.paperWidth, g.paperHeight), Qt::white);
+        // The margins' texts change with no typing in the text: drawn with the whole page.
+        FLayout.PrepareHeadersFooters(pageIndex);
+        if (page.Header) {
+            DrawHeaderFooter(painter, *page.Header, g.text.left, page.HeaderTop, g.text.Width());
+        }
+        if (page.Footer) {
+            DrawHeaderFooter(painter, *page.Footer, g.text.left, page.FooterTop, g.text.Width());
+        }
     }
     const TMvParagraph* previous = nullptr;
     for (const TMvPlacedLine& placed : page.Lines) {
@@ -179,6 +193,21 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
         }
     }
     painter.restore();
+}
+
+void TMvPageDrawer::DrawHeaderFooter(QPainter& painter, TMvTextStorage& text, int left, int top,
+                                     int width) {
+    for (int i = 0; i < text.MainCount(); ++i) {
+        TMvParagraph& p = *text.Paragraphs(i);
+        for (int k = 0; k < p.LineCount(); ++k) {
+            if (p.IsTable()) {
+                DrawTableRow(painter, static_cast<TMvTableParagraph&>(p), k, left, top, k == 0);
+            } else {
+                DrawTextLine(painter, static_cast<TMvTextParagraph&>(p), k, left, top, width);
+            }
+            top += p.Line(k).Height;
+        }
+    }
 }
 
 void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph, int lineIndex,
@@ -214,7 +243,7 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
         i = end;
     }
 
-    TMvPainterCanvas canvas(painter, styles);
+    TMvPainterCanvas canvas(painter, styles, FPageNumber, FLayout.PageCount());
     x = left + line.XOffset;
     // Where layout had the line's first character: tab stops count from there.
     const int layoutStart = ps.LeftIndent() + (line.First == 0 ? ps.GetInt(spFirstIndent) : 0) +

@@ -68,11 +68,14 @@ private:
     bool DrawsAsRun(const TMvCharStyle& style) const;
     void DrawBorderSide(QPainter& painter, const TMvCellBorderValues& border, const QRectF& band,
                         bool horizontal);
+    // A header's or footer's lines, one below the other from top.
+    void DrawHeaderFooter(QPainter& painter, TMvTextStorage& text, int left, int top, int width);
     bool IsScreen() const { return FView && (FView->ViewOptions() & IMvTextView::voScreen); }
 
     TMvLayout& FLayout;
     const IMvTextView* FView = nullptr;
     double FScale = 1.0;
+    int FPageNumber = 0;  // of the page being drawn, from 1
 };
 
 namespace mvdraw {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/model/document/Flow.h"
 #include "editor/model/styles/StyleTypes.h"
 
 namespace rtfkeywords {
@@ -132,14 +133,21 @@ const std::vector<Keyword>& Table() {
             {"tlth", A::TabLeader, -1, '-'},
             {"tleq", A::TabLeader, -1, '='},
             {"info", A::IgnoredText},
-            {"header", A::SkipGroup},
-            {"footer", A::SkipGroup},
-            {"headerl", A::SkipGroup},
-            {"headerr", A::SkipGroup},
-            {"headerf", A::SkipGroup},
-            {"footerl", A::SkipGroup},
-            {"footerr", A::SkipGroup},
-            {"footerf", A::SkipGroup},
+            {"header", A::HeaderFooter, -1, hfHeader},
+            {"footer", A::HeaderFooter, -1, hfFooter},
+            {"headerl", A::HeaderFooter, -1, hfHeaderLeft},
+            {"headerr", A::HeaderFooter, -1, hfHeaderRight},
+            {"headerf", A::HeaderFooter, -1, hfHeaderFirst},
+            {"footerl", A::HeaderFooter, -1, hfFooterLeft},
+            {"footerr", A::HeaderFooter, -1, hfFooterRight},
+            {"footerf", A::HeaderFooter, -1, hfFooterFirst},
+            {"headery", A::HeaderY},
+            {"footery", A::FooterY},
+            {"sbknone", A::SectionBreak, -1, 1},
+            {"sbkpage", A::SectionBreak, -1, 0},
+            {"sbkcol", A::SectionBreak, -1, 0},
+            {"sbkeven", A::SectionBreak, -1, 0},
+            {"sbkodd", A::SectionBreak, -1, 0},
             // Pictures: PNG and JPEG are read; the fallback written for readers without
             // \shppict repeats the picture.
             {"pict", A::Picture},

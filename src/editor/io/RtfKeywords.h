@@ -81,10 +81,13 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
-    // \field: its instruction is read with its result
-    Field,
+    Field,             // \field: a field group starts
     FieldInstruction,  // \fldinst
-    NextStyle,  // \snext
+    NextStyle,         // \snext
+    HeaderFooter,      // the value is the TMvHeaderFooterKind
+    HeaderY,
+    FooterY,
+    SectionBreak,  // the value: 1 continuous (\sbknone), 0 a new page
     UnicodeSkip,
     Unicode,
     Binary,

@@ -4,6 +4,7 @@
 #include "editor/model/document/CellBorders.h"
 #include "editor/model/document/PictureObject.h"
 #include "editor/model/document/NoteObjects.h"
+#include "editor/model/operations/Copying.h"
 #include "editor/model/styles/BuiltinStyles.h"
 #include "editor/model/styles/StyleAttributes.h"
 
@@ -129,6 +130,11 @@ bool TRTFChosenStyles::KeyEqual::operator()(const Key& a, const Key& b) const {
 TMvRTFReader::TMvRTFReader(QIODevice& stream, TMvTextStorage& document)
     : FStream(stream), FDocument(document) {
     FParagraph = dynamic_cast<TMvTextParagraph*>(document.Paragraphs(0));
+    // A file that gives no paper or margins keeps the document's (A4 with the court's margins)
+    // and is written again without them.
+    if (document.SectionCount() > 0) {
+        LastSection().SetSetupGivenFlags(0);
+    }
     Fill();
 }
 
@@ -603,7 +609,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
                           token.keyword->action == Action::ListOverrideTable ||
                           token.keyword->action == Action::ParagraphNumbering ||
                           token.keyword->action == Action::Footnote ||
-                          token.keyword->action == Action::FieldInstruction)) {
+                          token.keyword->action == Action::FieldInstruction ||
+                          token.keyword->action == Action::HeaderFooter)) {
         HandleWord(token);
         return true;
     }
@@ -1079,6 +1086,140 @@ void TMvRTFReader::LinkNextStyles() {
 
 TMvSection& TMvRTFReader::LastSection() const {
     return *FDocument.Sections(FDocument.SectionCount() - 1);
+}
+
+// ---- headers, footers and fields ----
+
+// The header's paragraphs are read as the main text's, after the paragraph being read, and then
+// moved into a document of their own: the same reading, formatting and styles as the text's.
+void TMvRTFReader::ReadHeaderFooter(TMvHeaderFooterKind kind) {
+    if (Top().destination != TRTFDestination::Normal || FInHeaderFooter || FTable ||
+        FObjectDepth > 0 || !FParagraph->Flow()->IsSection()) {
+        SkipRestOfGroup();
+        return;
+    }
+    TMvSection& section = LastSection();
+    TMvTextParagraph* const before = FParagraph;
+    const bool startPending = FParagraphStartPending;
+    const bool newNeeded = FNewParagraphNeeded;
+    TMvTextParagraph* const numbered = FNumberedParagraph;
+    FParagraphStartPending = true;
+    FNewParagraphNeeded = true;
+    FInHeaderFooter = true;
+    ParseUntil(Depth());
+    EndTable();
+    FInHeaderFooter = false;
+    const int first = before->Index() + 1;
+    const int last = FParagraph->Index();
+    FParagraph = before;
+    FParagraphStartPending = startPending;
+    FNewParagraphNeeded = newNeeded;
+    FNumberedParagraph = numbered;
+    if (last >= first) {
+        section.SetHeaderFooter(kind, TakeParagraphs(first, last));
+    }
+}
+
+std::unique_ptr<TMvTextStorage> TMvRTFReader::TakeParagraphs(int first, int last) {
+    TMvParagraph* from = FDocument.Paragraphs(first);
+    TMvParagraph* to = FDocument.Paragraphs(last);
+    TMvSelection range;
+    range.Set(from, 0, to, to->Length());
+    std::unique_ptr<TMvTextStorage> text = mvcopy::CopySelection(FDocument, range);
+    // The copy's own empty paragraph stays behind the copied ones.
+    while (text->MainCount() > last - first + 1) {
+        text->DeleteParagraph(text->MainCount() - 1);
+    }
+    FDocument.RemoveObjects(TMvPosition(from, 0), TMvPosition(to, to->Length()));
+    for (int i = last; i >= first; --i) {
+        FDocument.DeleteParagraph(i);
+    }
+    return text;
+}
+
+void TMvRTFReader::BeginField() {
+    TRTFContext& c = Top();
+    if (c.destination == TRTFDestination::Normal || c.destination == TRTFDestination::ObjectText) {
+        FFieldInstructions.emplace_back();
+        c.field = static_cast<int>(FFieldInstructions.size()) - 1;
+    }
+}
+
+void TMvRTFReader::ReadFieldInstruction() {
+    const int field = Top().field;
+    if (field < 0) {
+        SkipRestOfGroup();
+        return;
+    }
+    FFieldInstructions[static_cast<size_t>(field)] = ReadAllGroupText();
+}
+
+void TMvRTFReader::ReadFieldResult() {
+    const TRTFContext& c = Top();
+    if (c.field < 0 || (c.destination != TRTFDestination::Normal &&
+                        c.destination != TRTFDestination::ObjectText)) {
+        return;
+    }
+    // The instruction's first word names the field.
+    const QString instruction = FFieldInstructions[static_cast<size_t>(c.field)].trimmed();
+    const QString word = instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper();
+    if (word == u"PAGE") {
+        ReadPageField(TMvPageFieldObject::fkPage);
+    } else if (word == u"NUMPAGES") {
+        ReadPageField(TMvPageFieldObject::fkNumPages);
+    } else if (const QString url = HyperlinkAddress(instruction); !url.isEmpty()) {
+        ReadHyperlinkResult(url);
+    }
+}
+
+void TMvRTFReader::ReadPageField(TMvPageFieldObject::Kind kind) {
+    PrepareParagraph();
+    TMvTextParagraph* const paragraph = FParagraph;
+    const int start = paragraph->ParagraphMarkOffset();
+    ParseUntil(Depth());
+    if (FParagraph != paragraph) {
+        return;  // not a number: the result stays the text it is
+    }
+    const int end = paragraph->ParagraphMarkOffset();
+    TMvCharStyle* style = start < end ? paragraph->CharStyleAt(start) : CharStyle();
+    const QString text = paragraph->Chars().mid(start, end - start);
+    auto field = std::make_unique<TMvPageFieldObject>();
+    field->SetFieldKind(kind);
+    field->SetResult(text.trimmed());
+    // The placeholder goes before the result, taking its style, which then goes.
+    FDocument.InsertText(TMvPosition(paragraph, start), QString(mvunits::ObjectPlaceholder), style);
+    if (start < end) {
+        TMvSelection result;
+        result.Set(paragraph, start + 1, paragraph, end + 1);
+        FDocument.DeleteSelection(result);
+    }
+    try {
+        FDocument.InsertObjectAround(std::move(field), TMvPosition(paragraph, start),
+                                     TMvPosition(paragraph, start + 1));
+    } catch (const EError&) {
+        // Where no field may stand (inside a field of the kit's) the result stays text.
+        TMvSelection placeholder;
+        FDocument.InsertText(TMvPosition(paragraph, start), text, paragraph->CharStyleAt(start));
+        placeholder.Set(paragraph, start + text.size(), paragraph, start + text.size() + 1);
+        FDocument.DeleteSelection(placeholder);
+    }
+}
+
+QString TMvRTFReader::ReadAllGroupText() {
+    QString text;
+    QByteArray bytes;
+    ReadRestOfGroup([&](const Token& token, int) {
+        if (token.kind == Token::Byte) {
+            bytes.append(token.byte);
+        } else if (token.kind == Token::Wide) {
+            text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
+            bytes.clear();
+        } else if (token.kind == Token::Binary) {
+            ReadBinary(token.parameter, false);
+        }
+    });
+    Pop();
+    return text + rtfcodepage::Decode(CurrentCodePage(), bytes);
 }
 
 // ---- tables ----
@@ -1658,43 +1799,6 @@ void TMvRTFReader::PlaceFootnoteText(int number, TMvTextParagraph* first, int te
 
 // ---- fields ----
 
-void TMvRTFReader::ReadField() {
-    const TRTFDestination destination = Top().destination;
-    if (destination != TRTFDestination::Normal && destination != TRTFDestination::ObjectText) {
-        return;  // the group is read on as it is
-    }
-    PrepareParagraph();
-    // The result goes after the start, so the start stays before it.
-    TMvBookmark start(true);
-    start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
-    // The field's groups are read as any others; its {\*\fldinst ...} leaves its text here.
-    const QString outer = std::exchange(FFieldInstruction, QString());
-    ParseUntil(Depth());
-    const QString instruction = std::exchange(FFieldInstruction, outer);
-    const QString url = HyperlinkAddress(instruction);
-    if (!url.isEmpty()) {
-        PlaceHyperlink(start, url);
-    }
-}
-
-QString TMvRTFReader::ReadFieldInstruction() {
-    QString text;
-    QByteArray bytes;
-    ReadRestOfGroup([&](const Token& token, int) {
-        if (token.kind == Token::Byte) {
-            bytes.append(token.byte);
-        } else if (token.kind == Token::Wide) {
-            text += rtfcodepage::Decode(CurrentCodePage(), bytes) + QChar(token.wide);
-            bytes.clear();
-        } else if (token.kind == Token::Binary) {
-            ReadBinary(token.parameter, false);
-        }
-    });
-    text += rtfcodepage::Decode(CurrentCodePage(), bytes);
-    Pop();
-    return text;
-}
-
 QString TMvRTFReader::HyperlinkAddress(const QString& instruction) {
     // HYPERLINK "address" or HYPERLINK address, switches (\l, \o "tip" ...) aside.
     const QString text = instruction.trimmed();
@@ -1744,7 +1848,12 @@ QString TMvRTFReader::HyperlinkAddress(const QString& instruction) {
     return {};
 }
 
-void TMvRTFReader::PlaceHyperlink(const TMvPosition& start, const QString& url) {
+void TMvRTFReader::ReadHyperlinkResult(const QString& url) {
+    PrepareParagraph();
+    // The result goes after the start, so the start stays before it.
+    TMvBookmark start(true);
+    start.SetPosition(FParagraph, FParagraph->ParagraphMarkOffset());
+    ParseUntil(Depth());
     auto link = std::make_unique<TMvHyperlink>();
     link->SetUrl(url);
     try {
@@ -2044,15 +2153,45 @@ void TMvRTFReader::HandleWord(const Token& token) {
         case Action::Unicode:
         case Action::Binary:
         case Action::Ignored:
+            break;
         case Action::FieldResult:
+            ReadFieldResult();
+            break;
+        case Action::Field:
+            BeginField();
+            break;
+        case Action::FieldInstruction:
+            ReadFieldInstruction();
+            break;
+        case Action::HeaderFooter:
+            ReadHeaderFooter(static_cast<TMvHeaderFooterKind>(k.value));
+            break;
+        case Action::HeaderY:
+            if (has && n >= 0) {
+                section().SetHeaderY(n);
+            }
+            break;
+        case Action::FooterY:
+            if (has && n >= 0) {
+                section().SetFooterY(n);
+            }
+            break;
+        case Action::SectionBreak:
+            if (c.destination == TRTFDestination::Normal && !FInHeaderFooter) {
+                section().SetContinuous(k.value == 1);
+            }
             break;
         case Action::Sectd:
             // A section after a break starts with the orientation and options off, as the
             // section definition resets them; its size and margins follow in words of their own.
-            if (FDocument.SectionCount() > 1 && c.destination == TRTFDestination::Normal) {
+            if (FDocument.SectionCount() > 1 && c.destination == TRTFDestination::Normal &&
+                !FInHeaderFooter) {
                 section().SetLandscape(false);
                 section().SetMarginMirror(false);
                 section().SetTitlePage(false);
+                section().SetContinuous(false);
+                section().SetHeaderY(720);
+                section().SetFooterY(720);
             }
             break;
         case Action::Row:
@@ -2089,7 +2228,7 @@ void TMvRTFReader::HandleWord(const Token& token) {
             FNewParagraphNeeded = true;
             break;
         case Action::Sect:
-            if (c.destination == TRTFDestination::Normal && FCell < 0 &&
+            if (c.destination == TRTFDestination::Normal && FCell < 0 && !FInHeaderFooter &&
                 FParagraph->Flow()->IsSection()) {
                 BreakSection();
             }
@@ -2525,12 +2664,6 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::Footnote:
             ReadFootnote();
-            break;
-        case Action::Field:
-            ReadField();
-            break;
-        case Action::FieldInstruction:
-            FFieldInstruction += ReadFieldInstruction();
             break;
         case Action::UnicodeSkip:
             c.unicodeSkip = std::clamp(has ? n : 1, 0, 16);

@@ -12,6 +12,7 @@
 
 #include "editor/io/RtfKeywords.h"
 #include "editor/io/RtfListNumbers.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Borders.h"
 
@@ -106,6 +107,7 @@ struct TRTFContext {
     int listLevel = 0;      // \ilvl
     int ownNumbering = -1;  // the paragraph's \pn, an index of the reader's numberings
     bool listText = false;  // inside the text a writer gave for a number
+    int field = -1;         // the innermost field group: an index of the reader's fields
 };
 
 // The document's styles chosen for formats already met: text runs and paragraphs repeat a few
@@ -303,15 +305,24 @@ private:
     // Paragraphs `first` to the current one hold the text of note `number` after its mark.
     void PlaceFootnoteText(int number, TMvTextParagraph* first, int textStart);
 
-    // ---- fields ----
-    // The rest of a \field group: its result read as text, its instruction taken aside.
-    void ReadField();
-    // The text of the {\*\fldinst ...} group open, nested groups included; the group ends.
-    QString ReadFieldInstruction();
+    // ---- headers, footers and fields ----
+    // The group's paragraphs become the last section's header or footer of that kind.
+    void ReadHeaderFooter(TMvHeaderFooterKind kind);
+    // The paragraphs [first, last] of the main text moved into a document of their own.
+    std::unique_ptr<TMvTextStorage> TakeParagraphs(int first, int last);
+    void BeginField();
+    void ReadFieldInstruction();
+    // The result of the field whose group is open: the field's instruction decides what it
+    // becomes; read as ordinary text when nothing else takes it.
+    void ReadFieldResult();
+    // The result's text, read as text with its formatting, becomes a page-number field.
+    void ReadPageField(TMvPageFieldObject::Kind kind);
     // A HYPERLINK field's address, or nothing for another instruction.
     static QString HyperlinkAddress(const QString& instruction);
-    // The result text from `start` to the current end becomes a hyperlink to `url`.
-    void PlaceHyperlink(const TMvPosition& start, const QString& url);
+    // The result's text, read as text, becomes a hyperlink to `url`.
+    void ReadHyperlinkResult(const QString& url);
+    // The text of the rest of the open group, nested groups' text included.
+    QString ReadAllGroupText();
 
     // ---- objects ----
     void ReadObject();
@@ -407,8 +418,9 @@ private:
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
 
-    // The instruction of the field being read.
-    QString FFieldInstruction;
+    // The instructions of the fields met, by the index their groups hold.
+    std::vector<QString> FFieldInstructions;
+    bool FInHeaderFooter = false;
 
     int FObjectDepth = 0;
     // Fields the document numbered anew as they were placed, with the numbers written for them.

@@ -263,12 +263,28 @@ QByteArray TMvRTFWriter::EscapedText(QStringView text) const {
 
 // One font per face, in the order the styles name them; a text font with the code page's
 // character set, since that is what the text is written in.
+std::vector<const TMvTextStorage*> TMvRTFWriter::Documents() const {
+    std::vector<const TMvTextStorage*> documents{&FDocument};
+    for (int i = 0; i < FDocument.SectionCount(); ++i) {
+        for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+            if (const TMvTextStorage* text =
+                    FDocument.Sections(i)->HeaderFooter(static_cast<TMvHeaderFooterKind>(kind))) {
+                documents.push_back(text);
+            }
+        }
+    }
+    return documents;
+}
+
 void TMvRTFWriter::CollectFonts() {
-    for (int i = 0; i < FDocument.Styles().Count(); ++i) {
-        const auto* style = dynamic_cast<const TMvCharStyle*>(FDocument.Styles().Items(i));
-        if (style && !FFontNumbers.contains(style->FontName())) {
-            FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
-            FFonts.push_back({style->FontName(), CharSetOf(style->FontName()), FamilyOf(*style)});
+    for (const TMvTextStorage* document : Documents()) {
+        for (int i = 0; i < document->Styles().Count(); ++i) {
+            const auto* style = dynamic_cast<const TMvCharStyle*>(document->Styles().Items(i));
+            if (style && !FFontNumbers.contains(style->FontName())) {
+                FFontNumbers.insert(style->FontName(), static_cast<int>(FFonts.size()));
+                FFonts.push_back(
+                    {style->FontName(), CharSetOf(style->FontName()), FamilyOf(*style)});
+            }
         }
     }
 }
@@ -284,25 +300,28 @@ void TMvRTFWriter::AddColour(qint32 colour) {
 
 void TMvRTFWriter::CollectColours() {
     FColours.assign(StandardColours.begin(), StandardColours.end());
-    const TMvStyleList& styles = FDocument.Styles();
-    for (int i = 0; i < styles.Count(); ++i) {
-        const TMvCustomStyle& style = *styles.Items(i);
-        AddColour(style.GetInt(spFontColor));
-        AddColour(style.GetInt(spBackFontColor));
-        if (ParagraphClass(style)) {
-            for (TMvAttribute a : {spBackColor, spLeftBorderColor, spTopBorderColor,
-                                   spRightBorderColor, spBottomBorderColor, spBetweenBorderColor}) {
-                AddColour(style.GetInt(a));
+    for (const TMvTextStorage* document : Documents()) {
+        const TMvStyleList& styles = document->Styles();
+        for (int i = 0; i < styles.Count(); ++i) {
+            const TMvCustomStyle& style = *styles.Items(i);
+            AddColour(style.GetInt(spFontColor));
+            AddColour(style.GetInt(spBackFontColor));
+            if (ParagraphClass(style)) {
+                for (TMvAttribute a :
+                     {spBackColor, spLeftBorderColor, spTopBorderColor, spRightBorderColor,
+                      spBottomBorderColor, spBetweenBorderColor}) {
+                    AddColour(style.GetInt(a));
+                }
             }
         }
-    }
-    for (int i = 0; i < FDocument.FlowCount(); ++i) {
-        if (const auto* cell = dynamic_cast<const TMvTableCell*>(FDocument.Flows(i))) {
-            for (int side = 0; side < 4; ++side) {
-                AddColour(cell->Border(static_cast<TMvTableCell::Side>(side)).color);
-            }
-            if (cell->BackColor() != clNone) {
-                AddColour(cell->BackColor());
+        for (int i = 0; i < document->FlowCount(); ++i) {
+            if (const auto* cell = dynamic_cast<const TMvTableCell*>(document->Flows(i))) {
+                for (int side = 0; side < 4; ++side) {
+                    AddColour(cell->Border(static_cast<TMvTableCell::Side>(side)).color);
+                }
+                if (cell->BackColor() != clNone) {
+                    AddColour(cell->BackColor());
+                }
             }
         }
     }
@@ -318,7 +337,15 @@ int TMvRTFWriter::FontNumber(const TMvCharStyle& style) const {
 }
 
 int TMvRTFWriter::StyleNumber(const TMvCustomStyle* style) const {
-    const auto found = std::find(FNamedStyles.begin(), FNamedStyles.end(), style);
+    auto found = std::find(FNamedStyles.begin(), FNamedStyles.end(), style);
+    if (found == FNamedStyles.end() && style && !style->StyleName().isEmpty()) {
+        // A header's copy of a named style of the document is written under its number.
+        found = std::find_if(FNamedStyles.begin(), FNamedStyles.end(),
+                             [style](const TMvCustomStyle* named) {
+                                 return named->StyleName() == style->StyleName() &&
+                                        named->ClassRank() == style->ClassRank();
+                             });
+    }
     return found == FNamedStyles.end() ? -1 : static_cast<int>(found - FNamedStyles.begin());
 }
 
@@ -615,34 +642,16 @@ const TMvCustomStyle* TMvRTFWriter::NamedReference(const TMvCustomStyle& style,
 }
 
 void TMvRTFWriter::WriteSection(const TMvSection& section, bool first) {
-    if (first) {
-        WordUnlessZero("\\paperw", section.PaperWidth());
-        WordUnlessZero("\\paperh", section.PaperHeight());
-        WordUnlessZero("\\margl", section.LeftMargin());
-        WordUnlessZero("\\margr", section.RightMargin());
-        WordUnlessZero("\\margt", section.TopMargin());
-        WordUnlessZero("\\margb", section.BottomMargin());
-        WordUnlessZero("\\gutter", section.Gutter());
-        WordUnlessZero("\\psz", section.PaperSizeCode());
-        if (section.MarginMirror()) {
-            Put("\\margmirror");
-        }
-    } else {
-        // A section break: the new section's page setup in full, since a reader starts it
-        // from the setup of the section before.
+    if (!first) {
+        // A section break: the new section's page setup, since a reader starts it from the
+        // setup of the section before.
         Put("\\sect");
         Put("\\sectd");
-        Word("\\pgwsxn", section.PaperWidth());
-        Word("\\pghsxn", section.PaperHeight());
-        Word("\\marglsxn", section.LeftMargin());
-        Word("\\margrsxn", section.RightMargin());
-        Word("\\margtsxn", section.TopMargin());
-        Word("\\margbsxn", section.BottomMargin());
-        Word("\\guttersxn", section.Gutter());
-        if (section.MarginMirror()) {
-            Put("\\margmirsxn");
+        if (section.Continuous()) {
+            Put("\\sbknone");
         }
     }
+    WritePageSetup(section, first);
     if (section.Landscape()) {
         if (first) {
             Put("\\landscape");
@@ -652,6 +661,13 @@ void TMvRTFWriter::WriteSection(const TMvSection& section, bool first) {
     if (section.TitlePage()) {
         Put("\\titlepg");
     }
+    if (section.HeaderY() != 720) {
+        Word("\\headery", section.HeaderY());
+    }
+    if (section.FooterY() != 720) {
+        Word("\\footery", section.FooterY());
+    }
+    WriteHeadersFooters(section);
     FStartedParagraph = nullptr;
     TMvParagraph* last = section.Last();
     WriteRange(TMvPosition(section.First(), 0), TMvPosition(last, last->Length()));
@@ -663,6 +679,50 @@ void TMvRTFWriter::WriteSection(const TMvSection& section, bool first) {
         }
         Put("\\par");
         FStartedParagraph = nullptr;
+    }
+}
+
+void TMvRTFWriter::WritePageSetup(const TMvSection& section, bool first) {
+    const int given = section.SetupGivenFlags();
+    auto word = [&](int flag, QByteArrayView document, QByteArrayView ofSection, int value) {
+        if ((given & flag) == 0) {
+            return;
+        }
+        if (first) {
+            WordUnlessZero(document, value);
+        } else {
+            Word(ofSection, value);
+        }
+    };
+    word(TMvSection::sgPaper, "\\paperw", "\\pgwsxn", section.PaperWidth());
+    word(TMvSection::sgPaper, "\\paperh", "\\pghsxn", section.PaperHeight());
+    word(TMvSection::sgLeftMargin, "\\margl", "\\marglsxn", section.LeftMargin());
+    word(TMvSection::sgRightMargin, "\\margr", "\\margrsxn", section.RightMargin());
+    word(TMvSection::sgTopMargin, "\\margt", "\\margtsxn", section.TopMargin());
+    word(TMvSection::sgBottomMargin, "\\margb", "\\margbsxn", section.BottomMargin());
+    word(TMvSection::sgGutter, "\\gutter", "\\guttersxn", section.Gutter());
+    if (first && (given & TMvSection::sgPaper)) {
+        WordUnlessZero("\\psz", section.PaperSizeCode());
+    }
+    if (section.MarginMirror()) {
+        Put(first ? "\\margmirror" : "\\margmirsxn");
+    }
+}
+
+void TMvRTFWriter::WriteHeadersFooters(const TMvSection& section) {
+    static constexpr std::array<const char*, HeaderFooterKindCount> Words = {
+        "{\\header", "{\\headerl", "{\\headerr", "{\\headerf",
+        "{\\footer", "{\\footerl", "{\\footerr", "{\\footerf"};
+    for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+        const TMvTextStorage* text = section.HeaderFooter(static_cast<TMvHeaderFooterKind>(kind));
+        if (!text || text->MainCount() == 0) {
+            continue;
+        }
+        Put(Words[static_cast<size_t>(kind)]);
+        FStartedParagraph = nullptr;
+        TMvParagraph* last = text->Paragraphs(text->MainCount() - 1);
+        WriteRange(TMvPosition(text->Paragraphs(0), 0), TMvPosition(last, last->Length()));
+        Put("}");
     }
 }
 
@@ -963,6 +1023,10 @@ void TMvRTFWriter::WriteObject(TMvTextObject& object) {
     if (NoteTextWrittenAtMark(&object)) {
         return;  // written at its mark
     }
+    if (const auto* field = dynamic_cast<const TMvPageFieldObject*>(&object)) {
+        WritePageField(*field);
+        return;
+    }
     FInProgress.push_back(&object);
     if (const auto* mark = dynamic_cast<const TMvFootnoteMark*>(&object)) {
         WriteFootnote(*mark);
@@ -1123,6 +1187,28 @@ void TMvRTFWriter::WriteHyperlink(const TMvHyperlink& link) {
     const TMvParagraph* started = FStartedParagraph;
     WriteObjectText(link, TMvPosition(link.BeginPos().Paragraph(), link.BeginPos().Offset()));
     FStartedParagraph = started;
+    Put("}");
+    Put("}");
+}
+
+void TMvRTFWriter::WritePageField(const TMvPageFieldObject& field) {
+    const TMvBookmark& at = field.BeginPos();
+    const auto* paragraph = dynamic_cast<const TMvTextParagraph*>(at.Paragraph());
+    Put("{\\field");
+    Put("{\\*\\fldinst ");
+    Put(field.Instruction());
+    Put("}");
+    Put("{\\fldrslt ");
+    // The result in the formatting of the field's character, as the text around it is.
+    const std::vector<QByteArray> none;
+    const std::vector<QByteArray>& words =
+        paragraph ? RunWords(paragraph->CharStyleAt(at.Offset()), WritingStyle(*paragraph)) : none;
+    Put("{");
+    for (const QByteArray& word : words) {
+        Put(word);
+    }
+    Put(EscapedText(field.Result()));
+    Put("}");
     Put("}");
     Put("}");
 }

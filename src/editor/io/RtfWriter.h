@@ -9,6 +9,7 @@
 
 #include "editor/model/document/PictureObject.h"
 #include "editor/model/document/NoteObjects.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/StyleTypes.h"
 
@@ -60,6 +61,9 @@ private:
     QByteArray EscapedText(QStringView text) const;
 
     // ---- tables of the header ----
+    // The document and the documents of its sections' headers and footers, whose styles the
+    // tables hold too.
+    std::vector<const TMvTextStorage*> Documents() const;
     void CollectFonts();
     void CollectColours();
     void CollectNotes();
@@ -86,6 +90,9 @@ private:
 
     // ---- text ----
     void WriteSection(const TMvSection& section, bool first);
+    // The paper and margins that the section was given.
+    void WritePageSetup(const TMvSection& section, bool first);
+    void WriteHeadersFooters(const TMvSection& section);
     // Writes [from, to) of one flow; objects met are written whole.
     void WriteRange(const TMvPosition& from, const TMvPosition& to);
     // Writes [start, end) of a text paragraph; returns where writing goes on: the end, or the
@@ -128,6 +135,8 @@ private:
     // A HYPERLINK field with the link's address and its text as the field's result.
     void WriteHyperlink(const TMvHyperlink& link);
     void WriteObjectText(const TMvTextObject& object, const TMvPosition& from);
+    // A page-number field as word processors write it: its instruction and its result.
+    void WritePageField(const TMvPageFieldObject& field);
 
     QIODevice& FStream;
     const TMvTextStorage& FDocument;

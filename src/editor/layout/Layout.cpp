@@ -5,6 +5,7 @@
 #include <map>
 
 #include "editor/layout/ParagraphBorders.h"
+#include "editor/model/document/PageField.h"
 
 namespace {
 
@@ -321,11 +322,99 @@ TMvLayout::Cursor TMvLayout::StartOfPage(int index) const {
     return NextLine({last.paragraph, last.line});
 }
 
+namespace {
+
+// A continuous section goes on on the page of the section before when its pages are alike.
+bool GoesOnOnPage(const TMvSection& next, const TMvPageGeometry& page, int index) {
+    if (!next.Continuous()) {
+        return false;
+    }
+    const TMvPageGeometry g = mvlayout::PageGeometry(next, index);
+    return g.paperWidth == page.paperWidth && g.paperHeight == page.paperHeight &&
+           g.text.left == page.text.left && g.text.right == page.text.right;
+}
+
+}  // namespace
+
+int TMvLayout::LayoutHeaderFooter(TMvTextStorage& text, int width) {
+    int height = 0;
+    for (int i = 0; i < text.MainCount(); ++i) {
+        TMvParagraph& p = *text.Paragraphs(i);
+        const bool stands =
+            p.LineCount() > 0 &&
+            (p.IsTable() || static_cast<const TMvTextLineFormat&>(p.Line(0)).AreaWidth == width);
+        if (!stands) {
+            p.ClearLines();
+            LayoutParagraph(p, width);
+        }
+        for (int k = 0; k < p.LineCount(); ++k) {
+            height += p.Line(k).Height;
+        }
+    }
+    return height;
+}
+
+void TMvLayout::SizePageFields() {
+    const int digits = static_cast<int>(QString::number(std::max(PageCount(), 1)).size());
+    if (digits == FPageFieldDigits) {
+        return;
+    }
+    FPageFieldDigits = digits;
+    for (int i = 0; i < FDocument.SectionCount(); ++i) {
+        for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+            TMvTextStorage* text =
+                FDocument.Sections(i)->HeaderFooter(static_cast<TMvHeaderFooterKind>(kind));
+            for (int k = 0; text && k < text->ObjectCount(); ++k) {
+                if (auto* field = dynamic_cast<TMvPageFieldObject*>(text->Objects(k))) {
+                    field->SetRoomDigits(digits);
+                    field->BeginPos().Paragraph()->ClearLines();
+                }
+            }
+        }
+    }
+}
+
+void TMvLayout::PrepareHeadersFooters(int pageIndex) {
+    const TMvPage& page = Pages(pageIndex);
+    for (TMvTextStorage* text : {page.Header, page.Footer}) {
+        if (text) {
+            LayoutHeaderFooter(*text, page.Geometry.text.Width());
+        }
+    }
+}
+
+void TMvLayout::PlaceHeadersFooters(int index, TMvPage& page) {
+    // A section without headers and footers of its own shows those of the section before.
+    // (The sections are the head of the flows, in order.)
+    const TMvSection* owner = nullptr;
+    for (int i = page.Section->Index(); i >= 0 && !owner; --i) {
+        if (FDocument.Sections(i)->HasHeadersFooters()) {
+            owner = FDocument.Sections(i);
+        }
+    }
+    const bool firstOfSection =
+        index == 0 || FPages[static_cast<size_t>(index - 1)]->Section != page.Section;
+    page.Header = owner ? owner->PageHeaderFooter(false, firstOfSection, index + 1) : nullptr;
+    page.Footer = owner ? owner->PageHeaderFooter(true, firstOfSection, index + 1) : nullptr;
+    TMvRect& text = page.Geometry.text;
+    if (page.Header) {
+        page.HeaderTop = page.Section->HeaderY();
+        const int bottom = page.HeaderTop + LayoutHeaderFooter(*page.Header, text.Width());
+        text.top = std::clamp(bottom, text.top, text.bottom - 1);
+    }
+    if (page.Footer) {
+        const int height = LayoutHeaderFooter(*page.Footer, text.Width());
+        page.FooterTop = page.Geometry.paperHeight - page.Section->FooterY() - height;
+        text.bottom = std::clamp(page.FooterTop, text.top + 1, text.bottom);
+    }
+}
+
 TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) {
     TMvSection* section = SectionOf(*start.paragraph);
     page.Section = section;
     page.Geometry = mvlayout::PageGeometry(*section, index);
     page.FormatPass = FContext.pass;
+    PlaceHeadersFooters(index, page);
     // Where the page's lines stood before: a line placed elsewhere must be drawn again.
     std::map<std::pair<const TMvParagraph*, int>, int> before;
     for (const TMvPlacedLine& placed : page.Lines) {
@@ -341,7 +430,10 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
     while (cursor.paragraph) {
         TMvParagraph& p = *cursor.paragraph;
         if (p.Flow() != section) {
-            break;  // a new section starts a new page
+            if (!GoesOnOnPage(*SectionOf(p), page.Geometry, index)) {
+                break;  // a new section starts a new page
+            }
+            section = SectionOf(p);
         }
         if (p.LineCount() == 0) {
             LayoutParagraph(p, width);
@@ -423,6 +515,16 @@ void TMvLayout::Reformat() {
                 p->ClearLines();
             }
         }
+        for (int i = 0; i < FDocument.SectionCount(); ++i) {
+            for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+                if (TMvTextStorage* text = FDocument.Sections(i)->HeaderFooter(
+                        static_cast<TMvHeaderFooterKind>(kind))) {
+                    for (int k = 0; k < text->ParagraphCount(); ++k) {
+                        text->Paragraphs(k)->ClearLines();
+                    }
+                }
+            }
+        }
         FStyles.Clear();
         FPages.clear();
     } else {
@@ -475,6 +577,7 @@ void TMvLayout::Reformat() {
     if (!stopped) {
         FPages.resize(static_cast<size_t>(index));
     }
+    SizePageFields();
     FDirty.clear();
     FWholeText = false;
     FKeepLines = false;

@@ -18,10 +18,18 @@ struct TMvPlacedLine {
     int y = 0;
 };
 
-// One page: its section, its paper and text area, and the lines on it.
+// One page: its section (the first one on it: a continuous section goes on below the one
+// before), its paper and text area, the lines on it, and its header and footer.
 class TMvPage {
 public:
     TMvSection* Section = nullptr;
+    // The header and footer that the page shows (none: no such text), each a small document
+    // whose paragraphs are laid out for the page's text width, and where each starts on the
+    // paper (twips from the top edge).
+    TMvTextStorage* Header = nullptr;
+    TMvTextStorage* Footer = nullptr;
+    int HeaderTop = 0;
+    int FooterTop = 0;
     TMvPageGeometry Geometry;
     std::vector<TMvPlacedLine> Lines;
     int FreeHeight = 0;
@@ -69,6 +77,10 @@ public:
     // when x lies beyond its first half. Inside a table the cell under x is searched the same way.
     TMvPosition PositionFromPoint(int page, int x, int y) const;
 
+    // Before a page is drawn: its header and footer broken for its text width, which pages of
+    // another width that share them may have changed since.
+    void PrepareHeadersFooters(int pageIndex);
+
     // The height of a table cell's content for an inner width (its paragraphs laid out).
     int LayoutCell(TMvTableCell& cell, int width);
 
@@ -98,6 +110,15 @@ private:
     Cursor StartOfPage(int index) const;
     // Lays out page `index` from the cursor and returns where the next page starts.
     Cursor FormatPage(int index, Cursor start, TMvPage& page);
+    // The page's header and footer: chosen, laid out, placed; a header or footer too tall for
+    // its margin moves the text area's edge.
+    void PlaceHeadersFooters(int index, TMvPage& page);
+    // Lays out a header's or footer's paragraphs (again when the width changed) and returns
+    // their height.
+    int LayoutHeaderFooter(TMvTextStorage& text, int width);
+    // The page-number fields of the headers and footers get room for the digits of the number
+    // of pages; the lines of those whose room changed are broken again when drawn.
+    void SizePageFields();
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;
@@ -110,4 +131,5 @@ private:
     bool FSlicesShifted = false;  // this pass changed how many records a table row has
     int FListenerKey = 0;
     int FPagesFormatted = 0;
+    int FPageFieldDigits = 0;  // the room the headers' page-number fields have
 };

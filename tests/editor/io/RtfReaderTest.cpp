@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{R"({\rtf1 {\info{\title T}{\author A}}body})", u"body"},
         TextCase{R"({\rtf1 a{\pict\wmetafile8 0100090000}b})", u"ab"},
         TextCase{R"({\rtf1 a\bin2 {}b})", u"ab"},
-        TextCase{R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}}})", u"7"},
+        TextCase{R"({\rtf1 {\field{\*\fldinst DATE}{\fldrslt 7}}})", u"7"},
         // A field's result is what a reader sees, also written as a destination; its
         // instruction is not.
         TextCase{R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\*\fldrslt {\ul the site}}} now})",
                  u"see the site now"},
-        TextCase{R"({\rtf1 {\field{\fldinst PAGE}{\fldrslt 7}}})", u"7"},
+        TextCase{R"({\rtf1 {\field{\fldinst DATE}{\fldrslt 7}}})", u"7"},
         // A page break is a character of its own: the words around it stay apart.
         TextCase{R"({\rtf1 before\page after})", u"before\fafter"},
         TextCase{R"({\rtf1 \mvobjbeg x\mvobjend})", u"\u0013x\u0015"},

@@ -71,6 +71,22 @@ TEST_F(DocRender, PagesListsEachPageSizeParagraphsAndLines) {
     }
 }
 
+// Each page's header and footer as the page shows them, page numbers computed.
+TEST_F(DocRender, PagesShowEachPagesHeaderAndFooter) {
+    const ToolRun run = Run({QStringLiteral("pages"),
+                             QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_headers.rtf"),
+                             QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray pages = run.Json().object().value(u"pages").toArray();
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject page = pages[i].toObject();
+        EXPECT_EQ(page.value(u"header").toArray(), QJsonArray{QStringLiteral("Протокол судового засідання")});
+        EXPECT_EQ(page.value(u"footer").toArray(),
+                  QJsonArray{QStringLiteral("Сторінка %1 з 3").arg(i + 1)});
+    }
+}
+
 TEST_F(DocRender, PagesReadsTheNativeFormatAndTables) {
     const ToolRun run =
         Run({QStringLiteral("pages"), QStringLiteral(TAVRIN_TEST_DATA "/editor/sample.mvd")});

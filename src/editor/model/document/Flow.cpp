@@ -1,5 +1,8 @@
 #include "editor/model/document/Flow.h"
 
+#include <QtEndian>
+
+#include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 
 namespace {
@@ -95,12 +98,38 @@ TMvSection::TMvSection(TMvTextStorage& document) : TMvFlow(document) {
 
 TMvSection::TMvSection(TMvReader& reader, TMvStreamable* owner) : TMvFlow(reader, owner) {}
 
+TMvSection::~TMvSection() = default;
+
+void TMvSection::SetHeaderFooter(TMvHeaderFooterKind kind, std::unique_ptr<TMvTextStorage> text) {
+    FHeadersFooters[static_cast<size_t>(kind)] = std::move(text);
+}
+
+bool TMvSection::HasHeadersFooters() const {
+    return std::any_of(FHeadersFooters.begin(), FHeadersFooters.end(),
+                       [](const auto& text) { return text != nullptr; });
+}
+
+TMvTextStorage* TMvSection::PageHeaderFooter(bool footer, bool firstOfSection,
+                                             int pageNumber) const {
+    const int base = footer ? hfFooter : hfHeader;
+    auto kind = [base](int offset) { return static_cast<TMvHeaderFooterKind>(base + offset); };
+    if (firstOfSection && FTitlePage) {
+        return HeaderFooter(kind(hfHeaderFirst));
+    }
+    if (TMvTextStorage* side =
+            HeaderFooter(kind(pageNumber % 2 == 0 ? hfHeaderLeft : hfHeaderRight))) {
+        return side;
+    }
+    return HeaderFooter(kind(hfHeader));
+}
+
 void TMvSection::SetPaperSize(TMvPaperSize size) {
     if (size < 0 || size >= PaperSizeCount) {
         size = psCustom;
     }
     FPaperSize = size;
     FPaperSizeCode = size & 0x7F;
+    FSetupGiven |= sgPaper;
     if (size != psCustom) {
         const TPaperDescription& paper = mvpaper::Description(size);
         FPaperWidth = paper.width;
@@ -113,6 +142,7 @@ void TMvSection::SetPaperSizeCode(int code) {
 }
 
 void TMvSection::SetPaperWidth(int v) {
+    FSetupGiven |= sgPaper;
     if (v != FPaperWidth) {
         FPaperWidth = v;
         FPaperSize = psCustom;
@@ -121,6 +151,7 @@ void TMvSection::SetPaperWidth(int v) {
 }
 
 void TMvSection::SetPaperHeight(int v) {
+    FSetupGiven |= sgPaper;
     if (v != FPaperHeight) {
         FPaperHeight = v;
         FPaperSize = psCustom;
@@ -151,8 +182,60 @@ const TMvPropertyList& TMvSection::Properties() const {
             p.Boolean("Landscape", &S::Landscape, &S::SetLandscape);
             p.Boolean("MarginMirror", &S::MarginMirror, &S::SetMarginMirror);
             p.Boolean("TitlePage", &S::TitlePage, &S::SetTitlePage);
+            p.Boolean("Continuous", &S::Continuous, &S::SetContinuous, false);
+            p.Integer("HeaderY", &S::HeaderY, &S::SetHeaderY, 720);
+            p.Integer("FooterY", &S::FooterY, &S::SetFooterY, 720);
+            // Last: the setters above give what they set.
+            p.Integer("SetupGiven", &S::SetupGivenFlags, &S::SetSetupGivenFlags, sgAll);
         });
     return list;
+}
+
+void TMvSection::DefineProperties(TMvFiler& filer) {
+    TMvFlow::DefineProperties(filer);
+    filer.DefineProperty(
+        "HeadersFooters", [this](TMvReader& r) { ReadHeadersFooters(r); },
+        [this](TMvWriter& w) { WriteHeadersFooters(w); }, HasHeadersFooters());
+}
+
+// A list of the kind and the document's bytes (binary data: a 32-bit length, the bytes).
+void TMvSection::WriteHeadersFooters(TMvWriter& writer) const {
+    writer.WriteListBegin();
+    for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+        if (const TMvTextStorage* text = HeaderFooter(static_cast<TMvHeaderFooterKind>(kind))) {
+            const QByteArray bytes = mvnative::Save(*text);
+            writer.WriteInteger(kind);
+            writer.WriteValueType(TMvValueType::vaBinary);
+            char length[4];
+            qToLittleEndian(static_cast<qint32>(bytes.size()), length);
+            writer.WriteRaw(QByteArrayView(length, 4));
+            writer.WriteRaw(bytes);
+        }
+    }
+    writer.WriteListEnd();
+}
+
+void TMvSection::ReadHeadersFooters(TMvReader& reader) {
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        const int kind = reader.ReadInteger();
+        if (kind < 0 || kind >= HeaderFooterKindCount ||
+            reader.ReadValueType() != TMvValueType::vaBinary) {
+            TMvReader::InvalidValue();
+        }
+        char length[4];
+        reader.ReadRaw(length, 4);
+        const qint32 size = qFromLittleEndian<qint32>(length);
+        if (size < 0 || size > reader.Remaining()) {
+            TMvReader::InvalidValue();
+        }
+        QByteArray bytes(size, Qt::Uninitialized);
+        reader.ReadRaw(bytes.data(), size);
+        auto text = std::make_unique<TMvTextStorage>();
+        mvnative::Load(*text, bytes);
+        SetHeaderFooter(static_cast<TMvHeaderFooterKind>(kind), std::move(text));
+    }
+    reader.ReadListEnd();
 }
 
 // ---- table cells ----

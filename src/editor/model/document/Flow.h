@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "editor/model/containers/ObjectsArray.h"
 #include "editor/model/document/Paper.h"
 #include "editor/model/styles/StyleTypes.h"
@@ -39,12 +42,28 @@ private:
     TMvParagraph* FLast = nullptr;
 };
 
+// The texts a section repeats in the margins of its pages: the header above the text, the
+// footer below it, each for every page or for left pages, right pages or the section's first
+// page only.
+enum TMvHeaderFooterKind : int {
+    hfHeader,
+    hfHeaderLeft,
+    hfHeaderRight,
+    hfHeaderFirst,
+    hfFooter,
+    hfFooterLeft,
+    hfFooterRight,
+    hfFooterFirst,
+    HeaderFooterKindCount
+};
+
 // Main text with its page setup (twips).
 class TMvSection : public TMvFlow {
     TMV_CLASS(TMvSection)
 public:
     explicit TMvSection(TMvTextStorage& document);
     TMvSection(TMvReader& reader, TMvStreamable* owner);
+    ~TMvSection() override;
 
     bool IsSection() const override { return true; }
     int Level() const override { return 0; }
@@ -60,15 +79,30 @@ public:
     int PaperHeight() const { return FPaperHeight; }
     void SetPaperHeight(int v);
     int LeftMargin() const { return FLeftMargin; }
-    void SetLeftMargin(int v) { FLeftMargin = v; }
+    void SetLeftMargin(int v) {
+        FLeftMargin = v;
+        FSetupGiven |= sgLeftMargin;
+    }
     int RightMargin() const { return FRightMargin; }
-    void SetRightMargin(int v) { FRightMargin = v; }
+    void SetRightMargin(int v) {
+        FRightMargin = v;
+        FSetupGiven |= sgRightMargin;
+    }
     int TopMargin() const { return FTopMargin; }
-    void SetTopMargin(int v) { FTopMargin = v; }
+    void SetTopMargin(int v) {
+        FTopMargin = v;
+        FSetupGiven |= sgTopMargin;
+    }
     int BottomMargin() const { return FBottomMargin; }
-    void SetBottomMargin(int v) { FBottomMargin = v; }
+    void SetBottomMargin(int v) {
+        FBottomMargin = v;
+        FSetupGiven |= sgBottomMargin;
+    }
     int Gutter() const { return FGutter; }
-    void SetGutter(int v) { FGutter = v; }
+    void SetGutter(int v) {
+        FGutter = v;
+        FSetupGiven |= sgGutter;
+    }
     bool Landscape() const { return FLandscape; }
     void SetLandscape(bool v) { FLandscape = v; }
     bool MarginMirror() const { return FMarginMirror; }
@@ -76,14 +110,55 @@ public:
     bool TitlePage() const { return FTitlePage; }
     void SetTitlePage(bool v) { FTitlePage = v; }
 
+    // Which of the paper and margins were given (SetupGiven flags): each setter gives its value;
+    // a document read from a file that gives none of them keeps the defaults (A4 with the
+    // court's margins) without giving them, and is written again without them.
+    enum SetupGiven : int {
+        sgPaper = 1,
+        sgLeftMargin = 2,
+        sgRightMargin = 4,
+        sgTopMargin = 8,
+        sgBottomMargin = 16,
+        sgGutter = 32,
+        sgAll = 63
+    };
+    int SetupGivenFlags() const { return FSetupGiven; }
+    void SetSetupGivenFlags(int v) { FSetupGiven = v & sgAll; }
+
+    // A continuous section goes on below the section before on the same page.
+    bool Continuous() const { return FContinuous; }
+    void SetContinuous(bool v) { FContinuous = v; }
+    // The header's top from the paper's top edge, the footer's bottom from the bottom edge.
+    int HeaderY() const { return FHeaderY; }
+    void SetHeaderY(int v) { FHeaderY = v; }
+    int FooterY() const { return FFooterY; }
+    void SetFooterY(int v) { FFooterY = v; }
+
+    // A header or footer: a small document of its own, whose main text is its paragraphs
+    // (none when the section has none of this kind).
+    TMvTextStorage* HeaderFooter(TMvHeaderFooterKind kind) const {
+        return FHeadersFooters[static_cast<size_t>(kind)].get();
+    }
+    void SetHeaderFooter(TMvHeaderFooterKind kind, std::unique_ptr<TMvTextStorage> text);
+    bool HasHeadersFooters() const;
+    // The header (footer) of this section's kinds that a page shows: on the section's first
+    // page with TitlePage the first-page one (which may be none), else the left one on even
+    // and the right one on odd page numbers when given, else the one for every page.
+    TMvTextStorage* PageHeaderFooter(bool footer, bool firstOfSection, int pageNumber) const;
+
     int TextWidth() const { return FPaperWidth - FGutter - FLeftMargin - FRightMargin; }
     int TextHeight() const { return FPaperHeight - FTopMargin - FBottomMargin; }
     // The left offset of the text on a page (1-based page number).
     int LeftOffset(int pageNumber) const;
 
     const TMvPropertyList& Properties() const override;
+    // The headers and footers, each as a document in the native format, when there are any.
+    void DefineProperties(TMvFiler& filer) override;
 
 private:
+    void ReadHeadersFooters(TMvReader& reader);
+    void WriteHeadersFooters(TMvWriter& writer) const;
+
     TMvPaperSize FPaperSize = psA4;
     int FPaperSizeCode = psA4;
     int FPaperWidth = 11906;
@@ -96,6 +171,11 @@ private:
     bool FLandscape = false;
     bool FMarginMirror = false;
     bool FTitlePage = false;
+    int FSetupGiven = sgAll;
+    bool FContinuous = false;
+    int FHeaderY = 720;
+    int FFooterY = 720;
+    std::array<std::unique_ptr<TMvTextStorage>, HeaderFooterKindCount> FHeadersFooters;
 };
 
 enum TMvVerticalAlign : int { vaTop, vaCenter, vaBottom };

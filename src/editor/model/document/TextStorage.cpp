@@ -5,6 +5,7 @@
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/PictureObject.h"
 #include "editor/model/document/NoteObjects.h"
+#include "editor/model/document/PageField.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void RegisterClasses() {
         registry.Register<TMvFootnoteMark>();
         registry.Register<TMvFootnoteText>();
         registry.Register<TMvHyperlink>();
+        registry.Register<TMvPageFieldObject>();
         return true;
     }();
     (void)registered;

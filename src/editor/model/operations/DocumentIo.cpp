@@ -109,6 +109,12 @@ std::unique_ptr<TMvTextStorage> MainTextCopy(const TMvTextStorage& document) {
     }
     for (int i = 0; i < document.SectionCount(); ++i) {
         mvstream::AssignProperties(*copy->Sections(i), *document.Sections(i));
+        for (int kind = 0; kind < HeaderFooterKindCount; ++kind) {
+            const auto k = static_cast<TMvHeaderFooterKind>(kind);
+            if (const TMvTextStorage* text = document.Sections(i)->HeaderFooter(k)) {
+                copy->Sections(i)->SetHeaderFooter(k, MainTextCopy(*text));
+            }
+        }
     }
     copy->SetModified(0, 0);
     return copy;

@@ -57,6 +57,10 @@ public:
     virtual void DrawDropArrow(const TMvRect& rect, qint32 color) = 0;
     // A picture's image stretched over the rectangle; a frame where its data cannot be decoded.
     virtual void DrawPicture(const TMvRect& rect, const TMvPictureObject& picture) = 0;
+    // The number of the page being drawn (from 1) and the number of pages, which page-number
+    // fields show; 0 where no page is drawn.
+    virtual int PageNumber() const { return 0; }
+    virtual int PageCount() const { return 0; }
 };
 
 // A deterministic device: every font has the same proportions, so results are the same on
