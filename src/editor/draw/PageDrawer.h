@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "editor/layout/Layout.h"
 #include "editor/model/document/TextView.h"
@@ -66,6 +67,12 @@ private:
     TMvLayout& FLayout;
     const IMvTextView* FView = nullptr;
     double FScale = 1.0;
+    // DrawRun's buffers, reused from run to run.
+    QVarLengthArray<QChar, 256> FRunText;
+    QVarLengthArray<quint32, 256> FRunIndexes;
+    QVarLengthArray<quint32, 256> FRunGlyphs;
+    QVarLengthArray<QPointF, 256> FRunPositions;
+    QVarLengthArray<int, 16> FRunMissing;
 };
 
 namespace mvdraw {

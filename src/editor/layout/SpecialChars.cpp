@@ -2,7 +2,7 @@
 
 namespace mvlayout {
 
-TMvCharLayout CharLayout(QChar c) {
+TMvCharLayout SpecialCharLayout(QChar c) {
     using L = TMvCharLayout;
     switch (c.unicode()) {
         case 0x0020:

@@ -18,8 +18,16 @@ struct TMvCharLayout {
 
 namespace mvlayout {
 
-// The record of a character; ordinary characters show themselves.
-TMvCharLayout CharLayout(QChar c);
+// The record of a character below U+0021 or a no-break space: the marks and breaks.
+TMvCharLayout SpecialCharLayout(QChar c);
+// The record of a character; ordinary characters show themselves. Inline, as layout and
+// drawing ask it for every character.
+inline TMvCharLayout CharLayout(QChar c) {
+    if (c.unicode() > 0x0020 && c.unicode() != 0x00A0) {
+        return {c, c};
+    }
+    return SpecialCharLayout(c);
+}
 // A mark's glyph of the "Symbol" font as Unicode: the table names them by their Windows-1251
 // code, which the Symbol font's own encoding shows as arrows (0xAE "→" for the tab, 0xBF "↵"
 // for the line break).
