@@ -275,11 +275,7 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
         FRunText[k] = style.AllCaps() ? glyph.toUpper() : glyph;
     }
     const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
-    FRunIndexes.resize(count);
-    int indexCount = count;
-    if (!raw.glyphIndexesForChars(FRunText.constData(), count, FRunIndexes.data(), &indexCount)) {
-        indexCount = 0;
-    }
+    const int indexCount = FindGlyphIndexes(*rs.font, raw);
     FRunGlyphs.clear();
     FRunPositions.clear();
     FRunMissing.clear();
@@ -312,6 +308,36 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
         painter.drawText(QPointF(c.x, glyphBaseline), QString(FRunText.at(k)));
     }
     DrawBands(painter, style, m, cells, baseline, glyphBaseline, ascent, height);
+}
+
+int TMvPageDrawer::FindGlyphIndexes(const IMvFont& font, const QRawFont& raw) {
+    const int count = static_cast<int>(FRunText.size());
+    FRunIndexes.resize(count);
+    const bool tabled = std::all_of(FRunText.cbegin(), FRunText.cend(),
+                                    [](QChar c) { return c.unicode() < GlyphTableSize; });
+    if (!tabled) {
+        int indexCount = count;
+        return raw.glyphIndexesForChars(FRunText.constData(), count, FRunIndexes.data(),
+                                        &indexCount)
+                   ? indexCount
+                   : 0;
+    }
+    auto& table = FGlyphTables[&font];
+    if (!table) {
+        table = std::make_unique<GlyphTable>();
+        table->fill(UnknownGlyph);
+    }
+    for (int k = 0; k < count; ++k) {
+        quint32& index = (*table)[FRunText[k].unicode()];
+        if (index == UnknownGlyph) {
+            int one = 1;
+            if (!raw.glyphIndexesForChars(&FRunText[k], 1, &index, &one) || one != 1) {
+                index = 0;
+            }
+        }
+        FRunIndexes[k] = index;
+    }
+    return count;
 }
 
 void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
