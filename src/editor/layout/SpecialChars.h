@@ -18,12 +18,14 @@ struct TMvCharLayout {
 
 namespace mvlayout {
 
-// The record of a character below U+0021 or a no-break space: the marks and breaks.
+// The record of any character, the marks and breaks among them.
 TMvCharLayout SpecialCharLayout(QChar c);
 // The record of a character; ordinary characters show themselves. Inline, as layout and
-// drawing ask it for every character.
+// drawing ask it for every character: printable ASCII and Cyrillic, the bulk of the text, are
+// ordinary and answered here.
 inline TMvCharLayout CharLayout(QChar c) {
-    if (c.unicode() > 0x0020 && c.unicode() != 0x00A0) {
+    const char16_t u = c.unicode();
+    if ((u > 0x0020 && u < 0x007F) || (u >= 0x0400 && u < 0x0500)) {
         return {c, c};
     }
     return SpecialCharLayout(c);
