@@ -193,8 +193,7 @@ void CompareWithLibreOffice() {
                {QStringLiteral("doc"), QStringLiteral("render"), input, QStringLiteral("--pdf"),
                 dir.filePath(QStringLiteral("kit.pdf"))},
                soffice, pdfArguments);
-    CompareJob("load and main text (doc text)",
-               {QStringLiteral("doc"), QStringLiteral("text"), input}, soffice,
+    CompareJob("txt", {QStringLiteral("doc"), QStringLiteral("text"), input}, soffice,
                benchlo::ConvertArguments(dir, QStringLiteral("txt"),
                                          dir.filePath(QStringLiteral("lo")), input));
     // The page counts of the same text on the same fonts.
