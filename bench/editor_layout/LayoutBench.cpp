@@ -1,7 +1,8 @@
 // Layout and drawing of a long protocol: the full layout of a 300-page document, its PDF, and
-// one keystroke on page 150 reformatted incrementally; beside them LibreOffice converting the
-// same RTF to PDF headless, and the peak memory of both (through /usr/bin/time). Without
-// LibreOffice or time the comparison is skipped and says so.
+// one keystroke on page 150 reformatted incrementally; beside them the tool's doc render --pdf
+// and doc text against LibreOffice converting the same RTF to PDF and to text headless, as
+// medians with their ratio and the peak memory (through /usr/bin/time). Without LibreOffice or
+// time the comparison is skipped and says so.
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +125,52 @@ bool Measure(const QString& program, const QStringList& arguments, qint64& ms, l
     return true;
 }
 
+// The median wall time (ms) and peak memory (KB) of `runs` runs; false when one fails.
+bool MeasureMedian(const QString& program, const QStringList& arguments, int runs, qint64& ms,
+                   long& kb) {
+    std::vector<qint64> times;
+    kb = 0;
+    for (int run = 0; run < runs; ++run) {
+        qint64 runMs = 0;
+        long runKb = 0;
+        if (!Measure(program, arguments, runMs, runKb)) {
+            return false;
+        }
+        times.push_back(runMs);
+        kb = std::max(kb, runKb);
+    }
+    std::sort(times.begin(), times.end());
+    ms = times[times.size() / 2];
+    return true;
+}
+
+// The kit's tool and LibreOffice doing one job on the sample (its `format`: pdf, txt): the
+// medians and their ratio.
+void CompareJob(const char* format, const QStringList& kitArguments, const QString& soffice,
+                const QStringList& loArguments) {
+    qint64 kitMs = 0;
+    qint64 loMs = 0;
+    long kitKb = 0;
+    long loKb = 0;
+    if (!MeasureMedian(QStringLiteral(TAVRIN_TOOL), kitArguments, 5, kitMs, kitKb)) {
+        std::printf("kit: tavrin-tool %s could not be measured\n",
+                    qPrintable(kitArguments.mid(0, 2).join(u' ')));
+        return;
+    }
+    std::printf("kit: tavrin-tool %s of %d pages: median of 5 %lld ms, peak %ld KB\n",
+                qPrintable(kitArguments.mid(0, 2).join(u' ')), Pages, static_cast<long long>(kitMs),
+                kitKb);
+    if (!MeasureMedian(soffice, loArguments, 3, loMs, loKb)) {
+        std::printf("LibreOffice --convert-to %s failed or /usr/bin/time is missing\n", format);
+        return;
+    }
+    std::printf(
+        "LibreOffice --convert-to %s: median of 3 %lld ms, peak %ld KB; %.1f times the "
+        "kit's\n",
+        format, static_cast<long long>(loMs), loKb,
+        static_cast<double>(loMs) / static_cast<double>(std::max<qint64>(kitMs, 1)));
+}
+
 void CompareWithLibreOffice() {
     const QString soffice = benchlo::Soffice();
     QTemporaryDir dir;
@@ -131,27 +178,24 @@ void CompareWithLibreOffice() {
     if (soffice.isEmpty() || !benchlo::WriteSample(input, Sample())) {
         return;
     }
+    // A first conversion creates LibreOffice's profile and is not counted.
     qint64 ms = 0;
     long kb = 0;
-    if (Measure(QStringLiteral(TAVRIN_TOOL),
-                {QStringLiteral("doc"), QStringLiteral("render"), input, QStringLiteral("--pdf"),
-                 dir.filePath(QStringLiteral("kit.pdf"))},
-                ms, kb)) {
-        std::printf("kit: load, layout and PDF of %d pages: %lld ms, peak %ld KB\n", Pages,
-                    static_cast<long long>(ms), kb);
-    } else {
-        std::printf("kit: the render tool could not be measured\n");
-    }
-    const QStringList arguments = benchlo::ConvertArguments(
+    const QStringList pdfArguments = benchlo::ConvertArguments(
         dir, QStringLiteral("pdf"), dir.filePath(QStringLiteral("lo")), input);
-    for (int run = 0; run < 2; ++run) {
-        if (!Measure(soffice, arguments, ms, kb)) {
-            std::printf("LibreOffice run %d failed or /usr/bin/time is missing\n", run + 1);
-            return;
-        }
-        std::printf("LibreOffice --convert-to pdf, run %d%s: %lld ms, peak %ld KB\n", run + 1,
-                    run == 0 ? " (creates its profile)" : "", static_cast<long long>(ms), kb);
+    if (!Measure(soffice, pdfArguments, ms, kb)) {
+        std::printf("LibreOffice's first run failed or /usr/bin/time is missing\n");
+        return;
     }
+    std::printf("LibreOffice --convert-to pdf, first run (creates its profile): %lld ms\n",
+                static_cast<long long>(ms));
+    CompareJob("pdf",
+               {QStringLiteral("doc"), QStringLiteral("render"), input, QStringLiteral("--pdf"),
+                dir.filePath(QStringLiteral("kit.pdf"))},
+               soffice, pdfArguments);
+    CompareJob("txt", {QStringLiteral("doc"), QStringLiteral("text"), input}, soffice,
+               benchlo::ConvertArguments(dir, QStringLiteral("txt"),
+                                         dir.filePath(QStringLiteral("lo")), input));
     // The page counts of the same text on the same fonts.
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     if (!pdfinfo.isEmpty()) {

@@ -1,6 +1,7 @@
 // tavrin-tool: the program's capabilities without a window, for archive administrators and
 // scripted checks. Errors go to standard error with a non-zero exit code.
 
+#include <malloc.h>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -110,9 +111,18 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv,
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// The tool is a short-lived batch process that makes and drops large buffers over and over (a
+// PDF's page streams and their compression, page after page): memory it frees stays with it
+// for the next buffer instead of going back to the system and being faulted in again.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         args << QString::fromLocal8Bit(argv[i]);

@@ -251,27 +251,38 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
     // Plain characters of one style wait to be drawn together.
     const TMvRunStyle* runStyle = nullptr;
     std::vector<Cell> run;
+    run.reserve(static_cast<size_t>(std::max(line.Last - line.First + 1, 0)));
     auto flush = [&] {
         if (!run.empty()) {
             DrawRun(painter, *runStyle, run, baseline, top);
             run.clear();
         }
     };
+    // The style, the object and what follows from them are looked up once a run of characters.
+    const TMvRunStyle* rsOfRun = nullptr;
+    TMvTextObject* object = nullptr;
+    bool hidden = false;
+    bool asRun = false;
+    int runEnd = line.First;
     for (int i = line.First; i <= line.Last; ++i) {
+        if (i >= runEnd) {
+            rsOfRun = &styles.At(paragraph, i);
+            runEnd = TMvRunStyles::RunEnd(paragraph, i);
+            object = paragraph.ObjectOfChar(i);
+            hidden = rsOfRun->style->Hidden() && !showHidden;
+            asRun = DrawsAsRun(*rsOfRun->style);
+        }
+        const TMvRunStyle& rs = *rsOfRun;
         const int w = paragraph.WidthAt(i);
-        const TMvRunStyle& rs = styles.At(paragraph, i);
-        const QChar c = chars.at(i);
-        const TMvCharLayout cl = mvlayout::CharLayout(c);
-        const bool hidden = rs.style->Hidden() && !showHidden;
         if (!hidden && w > 0) {
-            TMvTextObject* object = paragraph.ObjectOfChar(i);
+            const TMvCharLayout cl = mvlayout::CharLayout(chars.at(i));
             const TMvPosition position(&paragraph, i);
             const QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
             const bool symbol = showAll && (cl.flags & TMvCharLayout::clSymbolFont);
             const bool isSpace = (cl.flags & TMvCharLayout::clSpace) != 0;
             const bool ownDrawn =
                 object && (object->GetHitFlags(position) & TMvTextObject::hfDrawsChar);
-            if (c == mvunits::Tab && !ownDrawn) {
+            if (chars.at(i) == mvunits::Tab && !ownDrawn) {
                 // The stop that layout gave the tab, found again from where the tab starts.
                 const QChar leader = ps.NextTab(layoutStart + x - left - line.XOffset).leader;
                 if (leader != u' ' && !leader.isNull()) {
@@ -283,7 +294,7 @@ void TMvPageDrawer::DrawTextLine(QPainter& painter, TMvTextParagraph& paragraph,
                 flush();
                 object->DrawCharAt(canvas, position, baseline, height, w,
                                    TMvRect{x, top, x + w, top + height});
-            } else if (!glyph.isNull() && !symbol && DrawsAsRun(*rs.style)) {
+            } else if (!glyph.isNull() && !symbol && asRun) {
                 if (runStyle != &rs) {
                     flush();
                     runStyle = &rs;
@@ -404,47 +415,78 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
         }
         return;
     }
-    QString text;
-    text.reserve(static_cast<qsizetype>(cells.size()));
-    for (const Cell& c : cells) {
-        text += rs.DrawnGlyph(c.glyph);
+    // The run's characters, glyph indexes and positions live in buffers kept between runs, so
+    // that drawing a page allocates nothing per run.
+    const int count = static_cast<int>(cells.size());
+    FRunText.resize(count);
+    for (int k = 0; k < count; ++k) {
+        const QChar glyph = cells[static_cast<size_t>(k)].glyph;
+        FRunText[k] = rs.DrawnGlyph(glyph);
     }
     const QRawFont& raw = TMvQtFontDevice::RawFont(*rs.font);
-    const QList<quint32> indexes = raw.glyphIndexesForString(text);
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(indexes.size());
-    positions.reserve(indexes.size());
-    std::vector<size_t> missing;
-    for (qsizetype k = 0; k < indexes.size() && k < static_cast<qsizetype>(cells.size()); ++k) {
+    const int indexCount = FindGlyphIndexes(*rs.font, raw);
+    FRunGlyphs.clear();
+    FRunPositions.clear();
+    FRunMissing.clear();
+    for (int k = 0; k < indexCount && k < count; ++k) {
         const Cell& c = cells[static_cast<size_t>(k)];
         if (c.glyph == u' ') {
             continue;  // nothing to see
         }
-        if (indexes[k] == 0) {
-            missing.push_back(static_cast<size_t>(k));
+        if (FRunIndexes[k] == 0) {
+            FRunMissing.push_back(k);
             continue;
         }
-        glyphs << indexes[k];
-        positions << QPointF(c.x, glyphBaseline);
+        FRunGlyphs.push_back(FRunIndexes[k]);
+        FRunPositions.push_back(QPointF(c.x, glyphBaseline));
     }
     const QColor color = ToColor(style.FontColor(), Qt::black);
-    if (!glyphs.isEmpty()) {
+    if (!FRunGlyphs.isEmpty()) {
         QGlyphRun glyphRun;
         glyphRun.setRawFont(raw);
-        glyphRun.setGlyphIndexes(glyphs);
-        glyphRun.setPositions(positions);
+        glyphRun.setRawData(FRunGlyphs.constData(), FRunPositions.constData(),
+                            static_cast<int>(FRunGlyphs.size()));
         painter.setPen(color);
         painter.drawGlyphRun(QPointF(0, 0), glyphRun);
     }
     // Characters the font lacks are drawn one by one, where Qt finds a font that has them.
-    for (size_t k : missing) {
-        const Cell& c = cells[k];
+    for (int k : FRunMissing) {
+        const Cell& c = cells[static_cast<size_t>(k)];
         painter.setFont(TMvQtFontDevice::QtFont(*rs.font));
         painter.setPen(color);
-        painter.drawText(QPointF(c.x, glyphBaseline), QString(text.at(static_cast<qsizetype>(k))));
+        painter.drawText(QPointF(c.x, glyphBaseline), QString(FRunText.at(k)));
     }
     DrawBands(painter, style, m, cells, baseline, glyphBaseline, ascent, height);
+}
+
+int TMvPageDrawer::FindGlyphIndexes(const IMvFont& font, const QRawFont& raw) {
+    const int count = static_cast<int>(FRunText.size());
+    FRunIndexes.resize(count);
+    const bool tabled = std::all_of(FRunText.cbegin(), FRunText.cend(),
+                                    [](QChar c) { return c.unicode() < GlyphTableSize; });
+    if (!tabled) {
+        int indexCount = count;
+        return raw.glyphIndexesForChars(FRunText.constData(), count, FRunIndexes.data(),
+                                        &indexCount)
+                   ? indexCount
+                   : 0;
+    }
+    auto& table = FGlyphTables[&font];
+    if (!table) {
+        table = std::make_unique<GlyphTable>();
+        table->fill(UnknownGlyph);
+    }
+    for (int k = 0; k < count; ++k) {
+        quint32& index = (*table)[FRunText[k].unicode()];
+        if (index == UnknownGlyph) {
+            int one = 1;
+            if (!raw.glyphIndexesForChars(&FRunText[k], 1, &index, &one) || one != 1) {
+                index = 0;
+            }
+        }
+        FRunIndexes[k] = index;
+    }
+    return count;
 }
 
 void TMvPageDrawer::DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,

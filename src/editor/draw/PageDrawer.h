@@ -3,7 +3,12 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QString>
+#include <QVarLengthArray>
+#include <array>
+#include <memory>
+#include <unordered_map>
 
 #include "editor/layout/Layout.h"
 #include "editor/model/document/TextView.h"
@@ -57,6 +62,8 @@ private:
     };
     void DrawRun(QPainter& painter, const TMvRunStyle& rs, const std::vector<Cell>& cells,
                  int baseline, int lineTop);
+    // The glyph indexes of FRunText in the font into FRunIndexes; returns how many there are.
+    int FindGlyphIndexes(const IMvFont& font, const QRawFont& raw);
     // The strike and underline bands under cells first ... last of a style.
     void DrawBands(QPainter& painter, const TMvCharStyle& style, const TMvFontMetrics& m,
                    const std::vector<Cell>& cells, int baseline, int glyphBaseline, int ascent,
@@ -76,6 +83,18 @@ private:
     const IMvTextView* FView = nullptr;
     double FScale = 1.0;
     int FPageNumber = 0;  // of the page being drawn, from 1
+    // DrawRun's buffers, reused from run to run.
+    QVarLengthArray<QChar, 256> FRunText;
+    QVarLengthArray<quint32, 256> FRunIndexes;
+    QVarLengthArray<quint32, 256> FRunGlyphs;
+    QVarLengthArray<QPointF, 256> FRunPositions;
+    QVarLengthArray<int, 16> FRunMissing;
+    // Each font's glyph indexes of the characters below U+0500 (Latin and Cyrillic), found on
+    // first use: most text of a page is in a few fonts and these scripts.
+    static constexpr char16_t GlyphTableSize = 0x500;
+    static constexpr quint32 UnknownGlyph = 0xFFFFFFFF;
+    using GlyphTable = std::array<quint32, GlyphTableSize>;
+    std::unordered_map<const IMvFont*, std::unique_ptr<GlyphTable>> FGlyphTables;
 };
 
 namespace mvdraw {

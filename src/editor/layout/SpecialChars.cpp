@@ -2,7 +2,9 @@
 
 namespace mvlayout {
 
-TMvCharLayout CharLayout(QChar c) {
+// A mark or break is never printable ASCII (U+0021 to U+007E) nor Cyrillic (U+0400 to U+04FF):
+// CharLayout answers those itself without this call.
+TMvCharLayout SpecialCharLayout(QChar c) {
     using L = TMvCharLayout;
     switch (c.unicode()) {
         case 0x0020:

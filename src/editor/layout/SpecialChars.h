@@ -18,8 +18,18 @@ struct TMvCharLayout {
 
 namespace mvlayout {
 
-// The record of a character; ordinary characters show themselves.
-TMvCharLayout CharLayout(QChar c);
+// The record of any character, the marks and breaks among them.
+TMvCharLayout SpecialCharLayout(QChar c);
+// The record of a character; ordinary characters show themselves. Inline, as layout and
+// drawing ask it for every character: printable ASCII and Cyrillic, the bulk of the text, are
+// ordinary and answered here.
+inline TMvCharLayout CharLayout(QChar c) {
+    const char16_t u = c.unicode();
+    if ((u > 0x0020 && u < 0x007F) || (u >= 0x0400 && u < 0x0500)) {
+        return {c, c};
+    }
+    return SpecialCharLayout(c);
+}
 // A mark's glyph of the "Symbol" font as Unicode: the table names them by their Windows-1251
 // code, which the Symbol font's own encoding shows as arrows (0xAE "→" for the tab, 0xBF "↵"
 // for the line break).

@@ -69,6 +69,58 @@ TEST(PdfOutput, PagesReadBackWithTheirWordsInOrder) {
         << info.toStdString();
 }
 
+// The same words in three fonts of other glyph orders, one after another and on one line,
+// Latin and Cyrillic alone and mixed with characters past them (the numero sign, the euro):
+// each font's glyphs are its own, so every line reads back as written.
+TEST(PdfOutput, TheSameWordsInSeveralFontsReadBackInEach) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils (pdftotext) is not installed";
+    layouttest::GuiApplication();
+    const QByteArray plain = "\\'d1\\'f3\\'e4 \\'c0\\'e1 Ab";
+    const QByteArray mixed = "\\u8470? 12 \\'d1\\'f3\\'e4 \\u8364?5";
+    QByteArray body;
+    for (const char* font : {"\\f0", "\\f1", "\\f2", "\\f0\\b"}) {
+        for (const QByteArray& words : {plain, mixed}) {
+            body += "\\pard\\plain" + QByteArray(font) + "\\fs24 " + words + "\\par\n";
+        }
+    }
+    body +=
+        "\\pard\\plain\\f1\\fs24 \\'d1\\'f3\\'e4 {\\f2 \\'d1\\'f3\\'e4} "
+        "{\\f0 \\'d1\\'f3\\'e4}\\par\n";
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 DejaVu Sans;}"
+        "{\\f2 Courier New;}}\n" +
+        body + "}";
+    TMvTextStorage document;
+    mvrtf::Load(document, rtf);
+    TMvQtFontDevice device;
+    TMvLayout layout(document, device);
+    layout.Rebuild();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    ASSERT_TRUE(mvdraw::RenderPdf(layout, pdf));
+    const QStringList lines = Output(pdftotext, {pdf, QStringLiteral("-")})
+                                  .remove(u'\f')
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    QStringList written;
+    for (int font = 0; font < 4; ++font) {
+        written << QStringLiteral("Суд Аб Ab") << QStringLiteral("№ 12 Суд €5");
+    }
+    written << QStringLiteral("Суд Суд Суд");
+    EXPECT_EQ(lines, written) << lines.join(u'|').toStdString();
+    // Four faces took part, each embedded.
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (!pdffonts.isEmpty()) {
+        const QStringList fonts = Output(pdffonts, {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        EXPECT_EQ(fonts.size(), 4) << fonts.join(u'|').toStdString();
+        for (const QString& font : fonts) {
+            EXPECT_EQ(font.split(u' ', Qt::SkipEmptyParts).value(4), QStringLiteral("yes"))
+                << font.toStdString();
+        }
+    }
+}
+
 // A bordered row on A4 whose cells hold 120 and 30 paragraphs: every line of both cells is in
 // the PDF once, in order, on the pages the layout cut the row into, and the text after the
 // table follows on the last one.
