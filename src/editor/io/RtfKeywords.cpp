@@ -189,6 +189,7 @@ const std::vector<Keyword>& Table() {
             {"titlepg", A::TitlePage},
             {"psz", A::PaperSize},
             {"intbl", A::InTable},
+            {"itap", A::TableDepth},
             {"trowd", A::RowDefinition},
             {"trgaph", A::RowGap},
             {"trleft", A::RowLeft},

@@ -81,6 +81,7 @@ enum class Action : quint8 {
     Cell,
     Row,
     FieldResult,
+    TableDepth,        // \itapN
     Field,             // \field: a field group starts
     FieldInstruction,  // \fldinst
     NextStyle,         // \snext

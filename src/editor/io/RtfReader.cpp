@@ -891,6 +891,7 @@ void TMvRTFReader::ResetParagraphFormatting() {
     format->SetAlignment(paLeft);
     c.paraFormat = std::move(format);
     c.inTable = false;
+    c.tableDepth = 0;
     c.listOverride = 0;
     c.listLevel = 0;
     c.ownNumbering = -1;
@@ -1428,6 +1429,7 @@ bool TMvRTFReader::InMergedCell() const {
 }
 
 void TMvRTFReader::EndCell() {
+    TakeRestatedRowDefinition();
     TRTFContext& c = Top();
     if (c.inTable && FRowDefinitionStarted && FRowDef) {
         CreateRow();
@@ -1441,6 +1443,7 @@ void TMvRTFReader::EndCell() {
         // A \cell outside a row, or of a row nested in a cell, ends the paragraph.
         FParagraphStartPending = true;
         FNewParagraphNeeded = true;
+        FNestedCellEnded = FNestedCellEnded || FNestedRows > 0;
         return;
     }
     FParagraphStartPending = false;
@@ -1471,6 +1474,7 @@ void TMvRTFReader::EndRow() {
 void TMvRTFReader::BeginNestedRow() {
     if (FNestedRows++ == 0) {
         FOuterRowDef = std::move(FRowDef);
+        FNestedCellEnded = false;
     }
     FRowDef = std::make_unique<TRTFTableRow>();
     FCellDef = TRTFTableCell();
@@ -1484,6 +1488,27 @@ void TMvRTFReader::EndNestedRow() {
     }
     if (--FNestedRows == 0) {
         FRowDef = std::move(FOuterRowDef);
+    }
+}
+
+// LibreOffice and Word state a row's definition once more after a table nested in one of its
+// cells, before the row's next cell. A definition with the row's own cell edges whose text
+// stands in the row's own cells (not deeper, as a nested table's does: \itap2, or pandoc's
+// \intbl\intbl), met before any cell of a nested row has ended, is the row's: the row goes
+// on, so that it ends at its \row and the text after the table (a section break among it)
+// is outside it.
+void TMvRTFReader::TakeRestatedRowDefinition() {
+    const auto edges = [](const TRTFTableRow& row) {
+        std::vector<int> list;
+        for (const TRTFTableCell& cell : row.cells) {
+            list.push_back(cell.rightEdge);
+        }
+        return list;
+    };
+    if (FNestedRows == 1 && !FNestedCellEnded && Top().tableDepth <= 1 && FRowDef &&
+        FOuterRowDef && edges(*FRowDef) == edges(*FOuterRowDef)) {
+        FRowDef = std::move(FOuterRowDef);
+        FNestedRows = 0;
     }
 }
 
@@ -2198,6 +2223,7 @@ void TMvRTFReader::HandleWord(const Token& token) {
             // A row with fewer cells than its definition ends here all the same.
             if (c.destination == TRTFDestination::Normal ||
                 c.destination == TRTFDestination::ObjectText) {
+                TakeRestatedRowDefinition();
                 if (FNestedRows > 0) {
                     EndNestedRow();
                 } else {
@@ -2465,6 +2491,13 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::InTable:
             c.inTable = true;
+            ++c.tableDepth;
+            break;
+        case Action::TableDepth:
+            if (has && n >= 0) {
+                c.tableDepth = n;
+                c.inTable = c.inTable || n > 0;
+            }
             break;
         case Action::RowDefinition:
             c.borderTarget = TRTFContext::BorderTarget::None;

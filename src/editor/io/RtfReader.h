@@ -97,6 +97,9 @@ struct TRTFContext {
     int namedPara = -1;
     bool paraChanged = false;
     bool inTable = false;
+    // How deep in tables the paragraph stands: \itapN gives N, each \intbl one more (pandoc
+    // writes \intbl\intbl for a table in a cell); 0 after \pard.
+    int tableDepth = 0;
     int tabKind = 0;
     QChar tabLeader = u' ';
     BorderTarget borderTarget = BorderTarget::None;
@@ -268,6 +271,8 @@ private:
     // A row defined inside a cell of the row being read: its cells become paragraphs of that cell.
     void BeginNestedRow();
     void EndNestedRow();
+    // A definition met inside a row that only states the row's own again: see the .cpp.
+    void TakeRestatedRowDefinition();
     TMvTextParagraph* ParagraphAfterTable();
     TMvCustomBorder* TargetBorder();
     // Sets one of the four values (0 line style, 1 width, 2 colour, 3 space) of the paragraph
@@ -417,6 +422,7 @@ private:
     // Rows defined inside a cell and not ended yet, and the definition of the row holding them.
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
+    bool FNestedCellEnded = false;  // a cell of the row nested in the cell has ended
 
     // The instructions of the fields met, by the index their groups hold.
     std::vector<QString> FFieldInstructions;

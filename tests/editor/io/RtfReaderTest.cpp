@@ -349,6 +349,12 @@ TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
             R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
             R"({\nonesttables\par}\pard\intbl\cell right\cell\row\pard after})",
             "outer/in1/in2/,right"},
+        Case{"a row's definition stated again after a table nested in its cell (LibreOffice)",
+             R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl outer\par\pard\intbl\itap2 in1\nestcell)"
+             R"( in2\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
+             R"({\nonesttables\par}\pard\intbl tail\cell\trowd\cellx3000\cellx6000)"
+             R"(\pard\intbl right\cell\row\pard after})",
+             "outer/in1/in2/tail,right"},
         Case{"rows defined inside a cell, two of them",
              R"({\rtf1\trowd\cellx3000\cellx6000\pard\intbl left\cell)"
              R"(\trowd\cellx1500\cellx3000\pard\intbl in1\cell in2\cell\row)"
@@ -381,6 +387,20 @@ TEST(RtfReaderTables, TextAfterTheTableStaysBodyText) {
         EXPECT_EQ(tables.join(u';'), QString::fromUtf8(c.cells)) << c.what;
         EXPECT_EQ(Chars(*document, document->MainCount() - 1), "after") << c.what;
     }
+}
+
+// The row stated again after a nested table ends at its \row: the section break after the table
+// is read, and the table stays in the first section.
+TEST(RtfReaderTables, ASectionBreakAfterATableWithANestedTableIsRead) {
+    const auto document = Read(
+        R"({\rtf1\sectd\pgwsxn11906 one\par\trowd\cellx3000\cellx6000\pard\intbl\itap2 in\nestcell)"
+        R"({\*\nesttableprops\trowd\cellx1000\nestrow}\pard\intbl left\cell\trowd\cellx3000)"
+        R"(\cellx6000\pard\intbl right\cell\row\pard\sect\sectd\lndscpsxn\pgwsxn16838 two\par})");
+    ASSERT_EQ(document->SectionCount(), 2);
+    EXPECT_EQ(document->Sections(0)->PaperWidth(), 11906);
+    EXPECT_EQ(document->Sections(1)->PaperWidth(), 16838);
+    EXPECT_LT(document->Tables(0)->Index(), document->Sections(1)->First()->Index());
+    EXPECT_EQ(Chars(*document, document->Sections(1)->First()->Index()), "two");
 }
 
 TEST(RtfReaderTables, RowLeftBeforeItsLastCellContinuesAfterTheTable) {
