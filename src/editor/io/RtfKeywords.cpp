@@ -152,6 +152,10 @@ const std::vector<Keyword>& Table() {
             // \shppict repeats the picture.
             {"pict", A::Picture},
             {"shppict", A::ShapePicture},
+            {"shp", A::Shape},
+            {"shpinst", A::ShapeInstruction},
+            {"shprslt", A::ShapeResult},
+            {"sn", A::ShapePropertyName},
             {"nonshppict", A::SkipGroup},
             {"pngblip", A::PicturePart, -1, ppPng},
             {"jpegblip", A::PicturePart, -1, ppJpeg},

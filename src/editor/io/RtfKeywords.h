@@ -98,6 +98,10 @@ enum class Action : quint8 {
     ObjectProps,
     Picture,       // \pict
     ShapePicture,  // \*\shppict: its \pict is read, the \nonshppict beside it skipped
+    Shape,             // \shp: a drawing object (a floating picture, a text box) starts
+    ShapeInstruction,  // \*\shpinst: its properties; the picture among them is read
+    ShapeResult,       // \shprslt: what readers without shapes show instead
+    ShapePropertyName, // \sn: the name of the property whose value (\sv) follows
     PicturePart,   // a word inside \pict; the value says which
     ListTable,
     ListOverrideTable,

@@ -610,7 +610,8 @@ bool TMvRTFReader::TakesDestination(const Token& token) {
                           token.keyword->action == Action::ParagraphNumbering ||
                           token.keyword->action == Action::Footnote ||
                           token.keyword->action == Action::FieldInstruction ||
-                          token.keyword->action == Action::HeaderFooter)) {
+                          token.keyword->action == Action::HeaderFooter ||
+                          token.keyword->action == Action::ShapeInstruction)) {
         HandleWord(token);
         return true;
     }
@@ -2078,11 +2079,19 @@ void TMvRTFReader::RestoreSharedNumbers(const TMvTextObject& container) {
 // ---- pictures ----
 
 void TMvRTFReader::ReadPicture() {
-    const TRTFDestination destination = Top().destination;
-    if (destination != TRTFDestination::Normal && destination != TRTFDestination::ObjectText) {
+    // A floating picture (a court's emblem above the text) is a drawing object whose picture
+    // is one of its properties: it is read as a picture in the text where the object stands.
+    // Its stand-in for readers without drawing objects then repeats it and is left out.
+    const TRTFContext& c = Top();
+    const bool text = c.destination == TRTFDestination::Normal ||
+                      c.destination == TRTFDestination::ObjectText;
+    // Of a drawing object's pictures only its own ("pib") is shown, not a fill's or a line's.
+    const bool shapes = c.inShape && FShapeProperty == u"pib";
+    if (!(text || shapes) || (c.inShapeResult && FShapePictureRead)) {
         SkipRestOfGroup();
         return;
     }
+    FShapePictureRead = FShapePictureRead || c.inShape;
     // The picture's words and its data (hexadecimal digits, or \bin bytes) at the group's own
     // level; groups inside it (\*\picprop ...) hold nothing of the picture itself.
     int blip = -1;
@@ -2715,6 +2724,23 @@ void TMvRTFReader::HandleWord(const Token& token) {
             break;
         case Action::Picture:
             ReadPicture();
+            break;
+        case Action::Shape:
+            FShapePictureRead = false;
+            FShapeProperty.clear();
+            break;
+        case Action::ShapeInstruction:
+            // The properties' names and values are no text.
+            c.destination = TRTFDestination::IgnoredText;
+            c.inShape = true;
+            break;
+        case Action::ShapeResult:
+            c.inShapeResult = true;
+            break;
+        case Action::ShapePropertyName:
+            if (c.inShape) {
+                FShapeProperty = ReadAllGroupText().trimmed();
+            }
             break;
         case Action::ShapePicture:
         case Action::PicturePart:

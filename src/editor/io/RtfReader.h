@@ -100,6 +100,8 @@ struct TRTFContext {
     // How deep in tables the paragraph stands: \itapN gives N, each \intbl one more (pandoc
     // writes \intbl\intbl for a table in a cell); 0 after \pard.
     int tableDepth = 0;
+    bool inShape = false;        // in a drawing object's properties (\shpinst)
+    bool inShapeResult = false;  // in a drawing object's stand-in (\shprslt)
     int tabKind = 0;
     QChar tabLeader = u' ';
     BorderTarget borderTarget = BorderTarget::None;
@@ -423,6 +425,8 @@ private:
     int FNestedRows = 0;
     std::unique_ptr<TRTFTableRow> FOuterRowDef;
     bool FNestedCellEnded = false;  // a cell of the row nested in the cell has ended
+    bool FShapePictureRead = false;  // the drawing object being read had its picture read
+    QString FShapeProperty;          // the drawing object's property being read (\sn)
 
     // The instructions of the fields met, by the index their groups hold.
     std::vector<QString> FFieldInstructions;

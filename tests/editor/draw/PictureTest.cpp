@@ -132,6 +132,16 @@ std::vector<ReadCase> ReadCases() {
          "{\\rtf1 a\\pict\\pngblip " + png.toHex() + "}",
          QStringLiteral("a"),
          {}},
+        // A floating picture as LibreOffice and Word write it: a drawing object whose own
+        // picture ("pib") is read where the object stands; a fill picture among its
+        // properties and the stand-in for readers without drawing objects are not.
+        {"DrawingObjectGivesItsOwnPictureOnce",
+         "{\\rtf1 a{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp{\\*\\shpinst\\shpleft0\\shpright679"
+         "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\picwgoal300\\pichgoal200"
+         "\\pngblip " +
+             png.toHex() + "}}}{\\sp{\\sn fillBlip}{\\sv {\\pict\\jpegblip " + jpeg.toHex() +
+             "}}}}{\\shprslt{\\*\\shppict{\\pict\\jpegblip " + jpeg.toHex() + "}}}}}}b}",
+         around, png, pfPng, 300, 200},
         {"MetafileOnly",
          "{\\rtf1 a{\\pict\\wmetafile8\\picwgoal300 0100}b}",
          QStringLiteral("ab"),
