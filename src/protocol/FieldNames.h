@@ -17,6 +17,9 @@ inline const QString Secretary = QStringLiteral("STRING_Secretary");
 inline const QString CourtName = QStringLiteral("STRING_COURT");
 inline const QString CourtCity = QStringLiteral("STRING_CITY");
 inline const QString CourtAddress = QStringLiteral("STRING_COURTADDRESS");
+// The hearing's start and end: the times of the journal's first and last entries.
+inline const QString StartTime = QStringLiteral("STRING_STARTTIME");
+inline const QString EndTime = QStringLiteral("STRING_ENDTIME");
 // Fields of reproduction regions: one row per line of their datum.
 inline const QString Judge = QStringLiteral("STRING_Judge");
 inline const QString Assessor = QStringLiteral("STRING_Zasidatel");

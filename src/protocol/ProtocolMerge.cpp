@@ -319,6 +319,12 @@ void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJud
                                  {fieldnames::Secretary, secretary}});
 }
 
+void FillHearingTimes(TMvTextStorage& document, const TMeeting::JournalColumns& journal) {
+    const QStringList times = SplitLines(journal.Times);
+    FillProgramFields(document, {{fieldnames::StartTime, times.isEmpty() ? QString() : times.first()},
+                                 {fieldnames::EndTime, times.isEmpty() ? QString() : times.last()}});
+}
+
 void FillCourt(TMvTextStorage& document, const TCourtIdentity& court) {
     // A computer without a court set (a reader's) leaves what the protocol document holds.
     if (court == TCourtIdentity{}) {
@@ -422,6 +428,7 @@ void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
     FillHeader(document, data.Header);
     FillJudgeAndSecretary(document, data.PresidingJudge, data.Secretary);
     FillCourt(document, data.Court);
+    FillHearingTimes(document, data.Journal);
     FillJudges(document, data.Judges, report);
     FillAssessors(document, data.Assessors, report);
     FillParticipants(document, data.OtherActors.Roles, data.OtherActors.Names, report);

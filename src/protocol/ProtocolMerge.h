@@ -84,6 +84,9 @@ std::vector<std::pair<QString, QString>> HeaderValues(const QString& headerText)
 void FillHeader(TMvTextStorage& document, const QString& headerText);
 void FillJudgeAndSecretary(TMvTextStorage& document, const QString& presidingJudge,
                            const QString& secretary);
+// The times of the journal's first and last entries into the program fields of the hearing's
+// start and end (empty without entries).
+void FillHearingTimes(TMvTextStorage& document, const TMeeting::JournalColumns& journal);
 // The court's name, place and address into the program fields bound to them; an identity with
 // nothing set changes nothing.
 void FillCourt(TMvTextStorage& document, const TCourtIdentity& court);

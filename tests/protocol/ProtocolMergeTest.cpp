@@ -298,6 +298,28 @@ TEST(ProtocolMerge, TheCourtGoesToItsProgramFieldsAndAnUnsetCourtChangesNone) {
     EXPECT_EQ(name->GetValueText(), court.Name);
 }
 
+TEST(ProtocolMerge, TheHearingsStartAndEndAreItsFirstAndLastEntriesTimes) {
+    struct Case {
+        QString times;
+        QString start, end;
+    };
+    const Case cases[] = {
+        {"10:00:05\r\n10:32:05\r\n11:52:00\r\n", "10:00:05", "11:52:00"},
+        {"09:15:00\r\n", "09:15:00", "09:15:00"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto document = Document(QStringLiteral("Початок |Закінчення "));
+        auto* start = FieldAtEnd<TTavrinEditObject>(*document, 0, names::StartTime);
+        auto* end = FieldAtEnd<TTavrinEditObject>(*document, 1, names::EndTime);
+        TMeeting::JournalColumns journal;
+        journal.Times = c.times;
+        FillHearingTimes(*document, journal);
+        EXPECT_EQ(start->GetValueText(), c.start) << c.times.toStdString();
+        EXPECT_EQ(end->GetValueText(), c.end) << c.times.toStdString();
+    }
+}
+
 // The protocol document a save writes: the court's fields turned into the court's text where
 // the template has them; else the template's very bytes.
 TEST(ProtocolMerge, TheProtocolDocumentCarriesTheCourtWhereTheTemplateHasItsFields) {

@@ -26,7 +26,8 @@ TEST(LinkTable, ShippedTableListsEveryFieldNameOnce) {
                            names::Secretary,   names::Judge,          names::Assessor,
                            names::MemberRole,  names::MemberName,     names::EntryTime,
                            names::EntryAction, names::EntryActor,     names::EntryComment,
-                           names::CourtName,   names::CourtCity,      names::CourtAddress};
+                           names::CourtName,   names::CourtCity,      names::CourtAddress,
+                           names::StartTime,   names::EndTime};
     EXPECT_EQ(table.Count(), static_cast<int>(std::size(all)));
     for (const QString& name : all) {
         const TLinkTable::Record* record = table.FindByName(name);

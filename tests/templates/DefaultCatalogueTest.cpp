@@ -85,12 +85,12 @@ TEST(DefaultCatalogue, LinkTableLabelsEveryProtocolField) {
           "STRING_ZAPOZOVOM", "STRING_PresidingJudge", "STRING_Secretary", "STRING_Judge",
           "STRING_Zasidatel", "STRING_MEMBERTYPE", "STRING_MEMBERNAME", "STRING_SNDTIME",
           "STRING_SNDACTION", "STRING_SESSIONMEMBER", "STRING_SNDCOMMENT", "STRING_COURT",
-          "STRING_CITY", "STRING_COURTADDRESS"}) {
+          "STRING_CITY", "STRING_COURTADDRESS", "STRING_STARTTIME", "STRING_ENDTIME"}) {
         const auto found = labels.find(QLatin1String(name));
         ASSERT_NE(found, labels.end()) << name;
         EXPECT_FALSE(found->second.trimmed().isEmpty()) << name;
     }
-    EXPECT_EQ(labels.size(), 18u);
+    EXPECT_EQ(labels.size(), 20u);
     EXPECT_EQ(labels[QStringLiteral("STRING_CAUSENUMBER")], QStringLiteral("Номер справи"));
 }
 
