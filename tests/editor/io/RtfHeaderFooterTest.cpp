@@ -147,9 +147,16 @@ TEST(RtfHeaderFooter, PaperAndMarginsWrittenOnlyWhereGiven) {
     EXPECT_EQ(section.PaperHeight(), 16838);
     EXPECT_EQ(section.LeftMargin(), fresh.Sections(0)->LeftMargin());
     EXPECT_EQ(section.TopMargin(), fresh.Sections(0)->TopMargin());
-    const QByteArray bare = Written(*none);
-    for (const char* word : {"\\paperw", "\\paperh", "\\margl", "\\margt", "\\psz"}) {
-        EXPECT_FALSE(bare.contains(word)) << word;
+    // Also read as a file is, through the document's own load around the filter.
+    TMvTextStorage loaded;
+    QBuffer file;
+    file.setData(R"({\rtf1 x})");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    mvdocio::LoadFromStream(loaded, file, &TMvRTFFilter::Class());
+    for (const QByteArray& bare : {Written(*none), Written(loaded)}) {
+        for (const char* word : {"\\paperw", "\\paperh", "\\margl", "\\margt", "\\psz"}) {
+            EXPECT_FALSE(bare.contains(word)) << word;
+        }
     }
     const QByteArray some = Written(*Read(R"({\rtf1\paperw12240\paperh15840\margl1800 x})"));
     EXPECT_TRUE(some.contains("\\paperw12240"));

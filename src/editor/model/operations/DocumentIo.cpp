@@ -26,11 +26,14 @@ void LoadFromStream(TMvTextStorage& document, QIODevice& stream, const TMvFilter
     document.LoadDamage.clear();
     TMvUpdateBracket update(document);
     auto afterLoad = [&document] {
-        // Reloads the paper dimensions of a named size, as the page setup expects them.
+        // Reloads the paper dimensions of a named size, as the page setup expects them; what
+        // the file itself gave of the page setup stays as it was.
         if (document.SectionCount() > 0) {
             TMvSection* first = document.Sections(0);
             if (first->PaperSize() != psCustom) {
+                const int given = first->SetupGivenFlags();
                 first->SetPaperSize(first->PaperSize());
+                first->SetSetupGivenFlags(given);
             }
         }
         std::vector<TMvTextObject*> objects;
