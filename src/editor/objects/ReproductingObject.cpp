@@ -4,6 +4,9 @@
 #include <unordered_set>
 
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/Flow.h"
+#include "editor/model/operations/Copying.h"
+#include "editor/model/streaming/Streamable.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Style.h"
 #include "editor/objects/InputObject.h"
@@ -64,6 +67,10 @@ void TMvReproductingObject::SetSeparator(const QString& v) {
 }
 
 int TMvReproductingObject::RowCount() const {
+    if (FTableRow) {
+        Fields();
+        return std::max(FTableRows, 1);
+    }
     const int inner = PartCount() - (FPrefixPart ? 1 : 0) - (FSuffixPart ? 1 : 0);
     if (inner < 1) {
         return 1;
@@ -84,6 +91,9 @@ std::vector<TMvInputObject*> TMvReproductingObject::ScanFields() const {
     if (!Document()) {
         return fields;
     }
+    if (FTableRow) {
+        return ScanTableFields(FTableRows);
+    }
     // The object list holds the objects in document order, a container before what it holds:
     // the region's fields follow the region itself.
     const TMvTextStorage& document = *Document();
@@ -100,6 +110,103 @@ std::vector<TMvInputObject*> TMvReproductingObject::ScanFields() const {
         }
     }
     return fields;
+}
+
+TMvTableParagraph* TMvReproductingObject::AnchorTable(int& row) const {
+    const TMvParagraph* paragraph = IsPlaced() ? BeginPos().Paragraph() : nullptr;
+    const auto* cell = paragraph ? dynamic_cast<const TMvTableCell*>(paragraph->Flow()) : nullptr;
+    if (!cell || !cell->Table()) {
+        return nullptr;
+    }
+    row = cell->StartPosition() / (cell->Table()->ColumnCount() + 1);
+    return cell->Table();
+}
+
+std::vector<TMvInputObject*> TMvReproductingObject::FieldsOfTableRow(const TMvTableParagraph& table,
+                                                                     int row) const {
+    std::vector<TMvInputObject*> fields;
+    const TMvTextStorage& document = *Document();
+    const int count = document.ObjectCount();
+    for (int column = 0; column < table.ColumnCount(); ++column) {
+        const TMvTableCell* cell = table.CellAt(row, column);
+        if (!cell || !cell->First()) {
+            continue;
+        }
+        // The object list is in the order of the objects' starts: the cell's objects stand
+        // together from the first that starts in its first paragraph.
+        const int first = cell->First()->Index();
+        const int last = cell->Last()->Index();
+        int lo = 0;
+        int hi = count;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const TMvParagraph* at = document.Objects(mid)->BeginPos().Paragraph();
+            if ((at ? at->Index() : -1) < first) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        for (int i = lo; i < count; ++i) {
+            TMvTextObject* object = document.Objects(i);
+            const TMvParagraph* at = object->BeginPos().Paragraph();
+            if (!at || at->Index() > last) {
+                break;
+            }
+            if (object->IsInputClass() && (!object->Parent() || object->Parent() == this)) {
+                if (auto* field = dynamic_cast<TMvInputObject*>(object)) {
+                    fields.push_back(field);
+                }
+            }
+        }
+    }
+    return fields;
+}
+
+// The first row is the anchor's table row; each table of one row that follows, of as many
+// columns and holding as many fields, all copies, is a further row.
+std::vector<TMvInputObject*> TMvReproductingObject::ScanTableFields(int& rows) const {
+    rows = 1;
+    int row = 0;
+    const TMvTableParagraph* table = AnchorTable(row);
+    if (!table) {
+        return {};
+    }
+    std::vector<TMvInputObject*> fields = FieldsOfTableRow(*table, row);
+    const size_t perRow = fields.size();
+    if (row + 1 < table->RowCount() || perRow == 0) {
+        return fields;
+    }
+    for (const TMvParagraph* p = table->Next(); p && p->IsTable(); p = p->Next()) {
+        const auto& next = static_cast<const TMvTableParagraph&>(*p);
+        if (next.RowCount() != 1 || next.ColumnCount() != table->ColumnCount()) {
+            break;
+        }
+        const std::vector<TMvInputObject*> copies = FieldsOfTableRow(next, 0);
+        if (copies.size() != perRow ||
+            std::any_of(copies.begin(), copies.end(),
+                        [](const TMvInputObject* f) { return f->GenID() < 0; })) {
+            break;
+        }
+        fields.insert(fields.end(), copies.begin(), copies.end());
+        ++rows;
+    }
+    return fields;
+}
+
+TMvTableParagraph* TMvReproductingObject::RowTable(int row, int* rowInTable) const {
+    if (!FTableRow || row < 0 || row >= RowCount()) {
+        return nullptr;
+    }
+    int anchorRow = 0;
+    TMvTableParagraph* table = AnchorTable(anchorRow);
+    for (int r = 0; table && r < row; ++r) {
+        table = static_cast<TMvTableParagraph*>(table->Next());
+    }
+    if (rowInTable) {
+        *rowInTable = row == 0 ? anchorRow : 0;
+    }
+    return table;
 }
 
 // A field joins or leaves the region only with a change of the object list (a parent changes
@@ -194,6 +301,9 @@ bool TMvReproductingObject::AddRow() {
     if (!Document() || !IsPlaced()) {
         return false;
     }
+    if (FTableRow) {
+        return AddTableRow();
+    }
     {
         BusyScope busy(*this, rbAddingRow);
         try {
@@ -233,6 +343,122 @@ bool TMvReproductingObject::AddRow() {
     return true;
 }
 
+// The new row: a table of one row after the last row's, its grid, row and cells formatted as the
+// first row's, each cell holding the text of the first row's cell (the anchor's cell: the
+// region's text) with copies of its fields.
+bool TMvReproductingObject::AddTableRow() {
+    BusyScope busy(*this, rbAddingRow);
+    try {
+        TMvTextStorage& document = *Document();
+        TMvUpdateBracket update(document);
+        const int rows = RowCount();
+        std::vector<TMvInputObject*> fields = TakeFields();
+        int anchorRow = 0;
+        TMvTableParagraph* source = AnchorTable(anchorRow);
+        if (!source) {
+            return false;
+        }
+        if (rows == 1 && anchorRow + 1 < source->RowCount()) {
+            // The rows after the region's become a table of their own, so the copies can follow
+            // the first row's table.
+            if (!source->Split(source->OffsetOf(anchorRow + 1, 0))) {
+                return false;
+            }
+        }
+        TMvTableParagraph* last = RowTable(rows - 1);
+        if (!last) {
+            return false;
+        }
+        const size_t perRow = rows > 0 ? fields.size() / static_cast<size_t>(rows) : 0;
+        const std::vector<TMvInputObject*> firstRow(fields.begin(),
+                                                    fields.begin() + static_cast<long>(perRow));
+        auto* table = static_cast<TMvTableParagraph*>(
+            document.InsertParagraph(last->Index() + 1, true, last->Style()));
+        table->SetAlignment(source->Alignment());
+        table->SetLeftIndent(source->LeftIndent());
+        table->SetDefaultColumnWidth(source->DefaultColumnWidth());
+        table->SetDefaultRowHeight(source->DefaultRowHeight());
+        table->SetGrid(source->ColumnCount(), 1, 0, 0);
+        for (int c = 0; c < source->ColumnCount(); ++c) {
+            table->SetColumnWidth(c, source->Column(c).defined);
+        }
+        table->SetRowHeight(0, source->Row(anchorRow).defined);
+        const int rowStart = source->OffsetOf(anchorRow, 0);
+        for (int c = 0; c < source->ColumnCount(); ++c) {
+            const TMvTableCell* cell = source->CellAt(anchorRow, c);
+            if (!cell) {
+                continue;
+            }
+            TMvTableCell* copy = document.AddTableCell(*table, cell->StartPosition() - rowStart,
+                                                       cell->EndPosition() - rowStart);
+            if (!copy) {
+                return false;
+            }
+            mvstream::AssignProperties(*copy, *cell);
+            TMvSelection whole;
+            whole.Set(cell->First(), 0, cell->Last(), cell->Last()->ParagraphMarkOffset());
+            if (!whole.IsEmpty()) {
+                mvcopy::InsertDocument(document, TMvPosition(copy->First(), 0),
+                                       *mvcopy::CopySelection(document, whole), true);
+            }
+        }
+        DropRegionCopies(*table);
+        TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfFormat);
+        change.Record(table, 0, table, table->Length());
+        std::vector<TMvInputObject*> added = FieldsOfTableRow(*table, 0);
+        for (size_t i = 0; i < added.size(); ++i) {
+            if (i < firstRow.size()) {
+                added[i]->SetGenID(firstRow[i]->ID());
+            }
+            added[i]->UpdateContent();
+        }
+        if (added.size() == perRow) {
+            fields.insert(fields.end(), added.begin(), added.end());
+            KeepFields(std::move(fields));
+            FTableRows = rows + 1;
+        }
+    } catch (const EError&) {
+        return false;
+    }
+    return true;
+}
+
+// The copy of the anchor's cell brought a copy of the region along: it goes, its text and
+// fields staying in the cell.
+void TMvReproductingObject::DropRegionCopies(const TMvTableParagraph& table) {
+    TMvTextStorage& document = *Document();
+    auto& list = const_cast<TMvObjectList&>(document.ObjectList());
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        const TMvTableCell* cell = table.CellAt(0, c);
+        if (!cell) {
+            continue;
+        }
+        for (int i = document.ObjectCount() - 1; i >= 0; --i) {
+            TMvTextObject* object = document.Objects(i);
+            const TMvParagraph* at = object->BeginPos().Paragraph();
+            if (at && at->Flow() == cell && dynamic_cast<TMvReproductingObject*>(object)) {
+                list.Delete(i);
+            }
+        }
+    }
+}
+
+void TMvReproductingObject::DeleteTableRow(int row) {
+    TMvTableParagraph* table = RowTable(row);
+    if (!table) {
+        return;
+    }
+    TMvTextStorage& document = *Document();
+    TMvUpdateBracket update(document);
+    // The row's fields go with their text; then the table of the row.
+    for (int i = 0; i < table->CellCount(); ++i) {
+        const TMvTableCell* cell = table->Cells(i);
+        document.RemoveObjects(TMvPosition(cell->First(), 0),
+                               TMvPosition(cell->Last(), cell->Last()->Length()));
+    }
+    document.DeleteParagraph(table->Index());
+}
+
 void TMvReproductingObject::AddRows(int n, const std::function<void(int row)>& added) {
     bool grown = false;
     {
@@ -259,6 +485,10 @@ void TMvReproductingObject::DeleteRow(int row) {
     }
     if (rows <= 1 || !Document()) {
         return;  // the only row stays
+    }
+    if (FTableRow) {
+        DeleteTableRow(row);
+        return;
     }
     {
         BusyScope busy(*this, rbAddingRow);
@@ -598,6 +828,10 @@ void TMvReproductingObject::MatchEdgeParts() {
 }
 
 void TMvReproductingObject::DoUpdateContent() {
+    if (FTableRow) {
+        FPartsInText = FEdgesPending = false;
+        return;  // its rows are tables: no edge or separator parts
+    }
     if (FPartsInText) {
         FPartsInText = false;
         TakePartsFromText();
@@ -650,6 +884,7 @@ const TMvPropertyList& TMvReproductingObject::Properties() const {
             p.String("Suffix", &O::Suffix, &O::SetSuffix, QString());
             p.String("Separator", &O::Separator, &O::SetSeparator, QString());
             p.Integer("MinReproducts", &O::MinReproducts, &O::SetMinReproducts, 1);
+            p.Boolean("TableRow", &O::TableRow, &O::SetTableRow, false);
         });
     return list;
 }
