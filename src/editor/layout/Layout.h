@@ -24,6 +24,9 @@ public:
     TMvSection* Section = nullptr;
     TMvPageGeometry Geometry;
     std::vector<TMvPlacedLine> Lines;
+    // The header rows of a table the page continues: drawn again above its first line (each at
+    // its y), they are no lines of the page.
+    std::vector<TMvPlacedLine> HeaderLines;
     int FreeHeight = 0;
     int FormatPass = 0;  // the pass that laid it out last
 };
@@ -96,6 +99,10 @@ private:
     Cursor StartOfPage(int index) const;
     // Lays out page `index` from the cursor and returns where the next page starts.
     Cursor FormatPage(int index, Cursor start, TMvPage& page);
+    // A page that starts inside a table (a later row of it, or a table of a run of tables
+    // that follow each other) shows the header rows of the run's first table again: placed as
+    // the page's HeaderLines, their height returned. None when they would take half the page.
+    int PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const;
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;
@@ -106,6 +113,7 @@ private:
     bool FWholeText = true;
     bool FKeepLines = false;  // the whole text was rebuilt with valid lines kept
     bool FSlicesShifted = false;  // this pass changed how many records a table row has
+    bool FHeaderDirty = false;    // this pass lays out a table's header rows anew
     int FListenerKey = 0;
     int FPagesFormatted = 0;
 };

@@ -401,6 +401,11 @@ bool TMvReproductingObject::AddTableRow() {
                 mvcopy::InsertDocument(document, TMvPosition(copy->First(), 0),
                                        *mvcopy::CopySelection(document, whole), true);
             }
+            // The copied paragraphs keep the formatting of the first row's.
+            for (TMvParagraph *from = cell->First(), *to = copy->First(); from && to;
+                 from = from->Next(), to = to->Next()) {
+                to->AssignStyle(from->Style());
+            }
         }
         DropRegionCopies(*table);
         TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfFormat);
