@@ -315,10 +315,16 @@ int TMvLayout::PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const 
         return 0;
     }
     // The run's first table: rows read from RTF are tables of one row each.
+    // The walk back stops at the start of a page before that lies in the same run.
     TMvParagraph* first = p;
-    while (first->Prior() && first->Prior()->IsTable() && first->Prior()->Flow() == p->Flow()) {
+    while (first != FRunSeen.paragraph && first->Prior() && first->Prior()->IsTable() &&
+           first->Prior()->Flow() == p->Flow()) {
         first = first->Prior();
     }
+    if (first == FRunSeen.paragraph) {
+        first = FRunSeen.runFirst;
+    }
+    FRunSeen = {p, first};
     if (first == p && start.line == 0) {
         return 0;  // the table starts on this page
     }
@@ -439,6 +445,7 @@ void TMvLayout::Reformat() {
     FPagesFormatted = 0;
     FSlicesShifted = false;
     FHeaderDirty = false;
+    FRunSeen = {};
     const int flags = FDocument.DisplayFlags();
     if (flags != FContext.displayFlags) {
         FContext.displayFlags = flags;

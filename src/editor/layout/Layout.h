@@ -114,6 +114,12 @@ private:
     bool FKeepLines = false;  // the whole text was rebuilt with valid lines kept
     bool FSlicesShifted = false;  // this pass changed how many records a table row has
     bool FHeaderDirty = false;    // this pass lays out a table's header rows anew
+    // The table a page of this pass started in, and the first table of its run.
+    struct RunSeen {
+        const TMvParagraph* paragraph = nullptr;
+        TMvParagraph* runFirst = nullptr;
+    };
+    mutable RunSeen FRunSeen;
     int FListenerKey = 0;
     int FPagesFormatted = 0;
 };

@@ -20,6 +20,31 @@ namespace {
                      .arg(count - 1));
 }
 
+// The objects of a cell: they stand together in the document's object list, which is in the
+// order of the objects' starts, from the first that starts in the cell's first paragraph.
+std::pair<int, int> ObjectsOfCell(const TMvTextStorage& document, const TMvTableCell& cell) {
+    const int count = document.ObjectCount();
+    const auto startsBefore = [&](int i, int paragraph) {
+        const TMvParagraph* at = document.Objects(i)->BeginPos().Paragraph();
+        return (at ? at->Index() : -1) < paragraph;
+    };
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (startsBefore(mid, cell.First()->Index())) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    int end = lo;
+    while (end < count && startsBefore(end, cell.Last()->Index() + 1)) {
+        ++end;
+    }
+    return {lo, end};
+}
+
 }  // namespace
 
 // The region's own state while it changes itself; the one before comes back however the
@@ -126,33 +151,14 @@ std::vector<TMvInputObject*> TMvReproductingObject::FieldsOfTableRow(const TMvTa
                                                                      int row) const {
     std::vector<TMvInputObject*> fields;
     const TMvTextStorage& document = *Document();
-    const int count = document.ObjectCount();
     for (int column = 0; column < table.ColumnCount(); ++column) {
         const TMvTableCell* cell = table.CellAt(row, column);
         if (!cell || !cell->First()) {
             continue;
         }
-        // The object list is in the order of the objects' starts: the cell's objects stand
-        // together from the first that starts in its first paragraph.
-        const int first = cell->First()->Index();
-        const int last = cell->Last()->Index();
-        int lo = 0;
-        int hi = count;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            const TMvParagraph* at = document.Objects(mid)->BeginPos().Paragraph();
-            if ((at ? at->Index() : -1) < first) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-            }
-        }
-        for (int i = lo; i < count; ++i) {
+        const auto [first, end] = ObjectsOfCell(document, *cell);
+        for (int i = first; i < end; ++i) {
             TMvTextObject* object = document.Objects(i);
-            const TMvParagraph* at = object->BeginPos().Paragraph();
-            if (!at || at->Index() > last) {
-                break;
-            }
             if (object->IsInputClass() && (!object->Parent() || object->Parent() == this)) {
                 if (auto* field = dynamic_cast<TMvInputObject*>(object)) {
                     fields.push_back(field);
@@ -343,105 +349,120 @@ bool TMvReproductingObject::AddRow() {
     return true;
 }
 
-// The new row: a table of one row after the last row's, its grid, row and cells formatted as the
-// first row's, each cell holding the text of the first row's cell (the anchor's cell: the
-// region's text) with copies of its fields.
+namespace {
+
+// A table of one row after `after`, its grid, row and table formatting those of row `row` of
+// `source`.
+TMvTableParagraph* NewRowTable(TMvTextStorage& document, const TMvTableParagraph& source, int row,
+                               const TMvParagraph& after) {
+    auto* table = static_cast<TMvTableParagraph*>(
+        document.InsertParagraph(after.Index() + 1, true, after.Style()));
+    table->SetAlignment(source.Alignment());
+    table->SetLeftIndent(source.LeftIndent());
+    table->SetDefaultColumnWidth(source.DefaultColumnWidth());
+    table->SetDefaultRowHeight(source.DefaultRowHeight());
+    table->SetGrid(source.ColumnCount(), 1, 0, 0);
+    for (int c = 0; c < source.ColumnCount(); ++c) {
+        table->SetColumnWidth(c, source.Column(c).defined);
+    }
+    table->SetRowHeight(0, source.Row(row).defined);
+    return table;
+}
+
+// The cells of row `row` of `source` copied into the one row of `table`: their properties,
+// paragraphs and text with the objects in it.
+bool CopyCells(TMvTextStorage& document, const TMvTableParagraph& source, int row,
+               TMvTableParagraph& table) {
+    const int rowStart = source.OffsetOf(row, 0);
+    for (int c = 0; c < source.ColumnCount(); ++c) {
+        const TMvTableCell* cell = source.CellAt(row, c);
+        if (!cell) {
+            continue;
+        }
+        TMvTableCell* copy = document.AddTableCell(table, cell->StartPosition() - rowStart,
+                                                   cell->EndPosition() - rowStart);
+        if (!copy) {
+            return false;
+        }
+        mvstream::AssignProperties(*copy, *cell);
+        TMvSelection whole;
+        whole.Set(cell->First(), 0, cell->Last(), cell->Last()->ParagraphMarkOffset());
+        if (!whole.IsEmpty()) {
+            mvcopy::InsertDocument(document, TMvPosition(copy->First(), 0),
+                                   *mvcopy::CopySelection(document, whole), true);
+        }
+        // The copied paragraphs keep the formatting of the row's.
+        for (TMvParagraph *from = cell->First(), *to = copy->First(); from && to;
+             from = from->Next(), to = to->Next()) {
+            to->AssignStyle(from->Style());
+        }
+    }
+    TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfFormat);
+    change.Record(&table, 0, &table, table.Length());
+    return true;
+}
+
+}  // namespace
+
+// The new row: a table of one row after the last row's, a copy of the last row (the first
+// copied from the first row, whose copy of the region goes again), each field made a copy of
+// the first row's field in its column and emptied.
 bool TMvReproductingObject::AddTableRow() {
     BusyScope busy(*this, rbAddingRow);
+    TMvTextStorage& document = *Document();
+    const int rows = RowCount();
+    std::vector<TMvInputObject*> fields = TakeFields();
+    const size_t perRow = fields.size() / static_cast<size_t>(rows);
+    int anchorRow = 0;
+    TMvTableParagraph* anchor = AnchorTable(anchorRow);
+    if (!anchor || perRow == 0) {
+        return false;
+    }
+    std::vector<TMvInputObject*> added;
     try {
-        TMvTextStorage& document = *Document();
         TMvUpdateBracket update(document);
-        const int rows = RowCount();
-        std::vector<TMvInputObject*> fields = TakeFields();
-        int anchorRow = 0;
-        TMvTableParagraph* source = AnchorTable(anchorRow);
-        if (!source) {
+        if (rows == 1 && anchorRow + 1 < anchor->RowCount() &&
+            !anchor->Split(anchor->OffsetOf(anchorRow + 1, 0))) {
+            return false;  // the rows after the region's become a table of their own
+        }
+        // The last row's table, found from its last field.
+        const auto* lastCell = static_cast<const TMvTableCell*>(
+            fields.back()->BeginPos().Paragraph()->Flow());
+        const TMvTableParagraph& last = *lastCell->Table();
+        const int sourceRow = rows == 1 ? anchorRow : 0;
+        TMvTableParagraph* table = NewRowTable(document, last, sourceRow, last);
+        if (!CopyCells(document, last, sourceRow, *table)) {
             return false;
         }
-        if (rows == 1 && anchorRow + 1 < source->RowCount()) {
-            // The rows after the region's become a table of their own, so the copies can follow
-            // the first row's table.
-            if (!source->Split(source->OffsetOf(anchorRow + 1, 0))) {
-                return false;
-            }
+        if (rows == 1) {
+            DropRegionCopies(*table);
         }
-        TMvTableParagraph* last = RowTable(rows - 1);
-        if (!last) {
-            return false;
-        }
-        const size_t perRow = rows > 0 ? fields.size() / static_cast<size_t>(rows) : 0;
-        const std::vector<TMvInputObject*> firstRow(fields.begin(),
-                                                    fields.begin() + static_cast<long>(perRow));
-        auto* table = static_cast<TMvTableParagraph*>(
-            document.InsertParagraph(last->Index() + 1, true, last->Style()));
-        table->SetAlignment(source->Alignment());
-        table->SetLeftIndent(source->LeftIndent());
-        table->SetDefaultColumnWidth(source->DefaultColumnWidth());
-        table->SetDefaultRowHeight(source->DefaultRowHeight());
-        table->SetGrid(source->ColumnCount(), 1, 0, 0);
-        for (int c = 0; c < source->ColumnCount(); ++c) {
-            table->SetColumnWidth(c, source->Column(c).defined);
-        }
-        table->SetRowHeight(0, source->Row(anchorRow).defined);
-        const int rowStart = source->OffsetOf(anchorRow, 0);
-        for (int c = 0; c < source->ColumnCount(); ++c) {
-            const TMvTableCell* cell = source->CellAt(anchorRow, c);
-            if (!cell) {
-                continue;
-            }
-            TMvTableCell* copy = document.AddTableCell(*table, cell->StartPosition() - rowStart,
-                                                       cell->EndPosition() - rowStart);
-            if (!copy) {
-                return false;
-            }
-            mvstream::AssignProperties(*copy, *cell);
-            TMvSelection whole;
-            whole.Set(cell->First(), 0, cell->Last(), cell->Last()->ParagraphMarkOffset());
-            if (!whole.IsEmpty()) {
-                mvcopy::InsertDocument(document, TMvPosition(copy->First(), 0),
-                                       *mvcopy::CopySelection(document, whole), true);
-            }
-            // The copied paragraphs keep the formatting of the first row's.
-            for (TMvParagraph *from = cell->First(), *to = copy->First(); from && to;
-                 from = from->Next(), to = to->Next()) {
-                to->AssignStyle(from->Style());
-            }
-        }
-        DropRegionCopies(*table);
-        TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfFormat);
-        change.Record(table, 0, table, table->Length());
-        std::vector<TMvInputObject*> added = FieldsOfTableRow(*table, 0);
+        added = FieldsOfTableRow(*table, 0);
         for (size_t i = 0; i < added.size(); ++i) {
-            if (i < firstRow.size()) {
-                added[i]->SetGenID(firstRow[i]->ID());
+            if (i < perRow) {
+                added[i]->SetGenID(fields[i]->ID());
             }
             added[i]->UpdateContent();
-        }
-        if (added.size() == perRow) {
-            fields.insert(fields.end(), added.begin(), added.end());
-            KeepFields(std::move(fields));
-            FTableRows = rows + 1;
         }
     } catch (const EError&) {
         return false;
     }
+    // Kept once the object list stands after the change.
+    if (added.size() == perRow) {
+        fields.insert(fields.end(), added.begin(), added.end());
+        KeepFields(std::move(fields));
+        FTableRows = rows + 1;
+    }
     return true;
 }
 
-// The copy of the anchor's cell brought a copy of the region along: it goes, its text and
-// fields staying in the cell.
 void TMvReproductingObject::DropRegionCopies(const TMvTableParagraph& table) {
     TMvTextStorage& document = *Document();
     auto& list = const_cast<TMvObjectList&>(document.ObjectList());
-    for (int c = 0; c < table.ColumnCount(); ++c) {
-        const TMvTableCell* cell = table.CellAt(0, c);
-        if (!cell) {
-            continue;
-        }
-        for (int i = document.ObjectCount() - 1; i >= 0; --i) {
-            TMvTextObject* object = document.Objects(i);
-            const TMvParagraph* at = object->BeginPos().Paragraph();
-            if (at && at->Flow() == cell && dynamic_cast<TMvReproductingObject*>(object)) {
+    for (int c = 0; c < table.CellCount(); ++c) {
+        const auto [first, end] = ObjectsOfCell(document, *table.Cells(c));
+        for (int i = end - 1; i >= first; --i) {
+            if (dynamic_cast<TMvReproductingObject*>(document.Objects(i))) {
                 list.Delete(i);
             }
         }
