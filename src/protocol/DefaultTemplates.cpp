@@ -18,16 +18,16 @@ namespace {
 
 // How a paragraph of a template looks.
 enum class Look {
-    Court,       // the court's name: centred, bold
-    Title,       // the document's title: centred, bold, larger
-    Centred,     // centred body text
-    Body,        // justified body text
-    Heading,     // a section heading: bold, space above
-    Item,        // an indented line of a list (court, participants)
-    JournalHead, // a caption of the journal table's header row: bold
-    JournalRow,  // a cell of the journal table's entry row
-    Closing,     // closing remarks: justified, space above
-    Signature,   // a signature line: space above
+    Court,        // the court's name: centred, bold
+    Title,        // the document's title: centred, bold, larger
+    Centred,      // centred body text
+    Body,         // justified body text
+    Heading,      // a section heading: bold, space above
+    Item,         // an indented line of a list (court, participants)
+    JournalHead,  // a caption of the journal table's header row: bold
+    JournalRow,   // a cell of the journal table's entry row
+    Closing,      // closing remarks: justified, space above
+    Signature,    // a signature line: space above
 };
 
 // The journal table's columns (twips): time, action with its note, participant; together the
@@ -241,7 +241,6 @@ std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines, int journa
     document->SetModified(0, 0);
     return document;
 }
-
 
 // What sets one kind of case apart in its protocol.
 struct Kind {

@@ -159,7 +159,7 @@ TEST(DefaultTemplates, TheJournalIsATableOfAHeaderRowAndARowPerEntry) {
                            QStringLiteral("header: Час | Дія, примітки | Учасник"),
                            times[0] + QStringLiteral(" | Відкриття судового засідання | Бойко Г."),
                            times[1] + QStringLiteral(" | Пояснення позивача\u000BНаполягає на "
-                                                 "позові | Бойко Г."),
+                                                     "позові | Бойко Г."),
                            times[2] + QStringLiteral(" | Закриття судового засідання | Бойко Г.")})
                   .join(u'\n')
                   .toStdString());
@@ -177,16 +177,17 @@ TEST(DefaultTemplates, RegionsLeftEmptyLeaveNoLineInThePrintedProtocol) {
     protocolmerge::FillProtocol(*protocol, protocolmerge::ProtocolDataOf(hearing, {}), {});
     const QStringList text = MainTextFrom(*protocol, QStringLiteral("Склад суду"));
     ASSERT_GE(text.size(), 7);
-    EXPECT_TRUE(text[6].startsWith(QStringLiteral("Під час судового засідання"))) << text[6].toStdString();
-    EXPECT_EQ(text.mid(0, 6).join(u'\n').toStdString(),
-              QStringList({QStringLiteral("Склад суду"),
-                           QStringLiteral(" головуючий суддя — Бойко Ганна"),
-                           QStringLiteral(" секретар судового засідання — Тарас Ліна"),
-                           QStringLiteral("Учасники судового процесу"),
-                           QStringLiteral("Хід судового засідання"),
-                           QStringLiteral("header: Час | Дія, примітки | Учасник")})
-                  .join(u'\n')
-                  .toStdString());
+    EXPECT_TRUE(text[6].startsWith(QStringLiteral("Під час судового засідання")))
+        << text[6].toStdString();
+    EXPECT_EQ(
+        text.mid(0, 6).join(u'\n').toStdString(),
+        QStringList(
+            {QStringLiteral("Склад суду"), QStringLiteral(" головуючий суддя — Бойко Ганна"),
+             QStringLiteral(" секретар судового засідання — Тарас Ліна"),
+             QStringLiteral("Учасники судового процесу"), QStringLiteral("Хід судового засідання"),
+             QStringLiteral("header: Час | Дія, примітки | Учасник")})
+            .join(u'\n')
+            .toStdString());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "editor/model/Printers.h"
@@ -154,8 +154,8 @@ void ExpectHeadsOnEveryPage(const QStringList& pages, const char* source) {
             continue;
         }
         const qsizetype heads = pages[page].indexOf(QStringLiteral("Час"));
-        EXPECT_TRUE(heads >= 0 && heads < first)
-            << source << " page " << page + 1 << ":\n" << pages[page].left(300).toStdString();
+        EXPECT_TRUE(heads >= 0 && heads < first) << source << " page " << page + 1 << ":\n"
+                                                 << pages[page].left(300).toStdString();
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/Flow.h"
+#include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/Copying.h"
 #include "editor/model/streaming/Streamable.h"
-#include "editor/model/document/TextStorage.h"
 #include "editor/model/styles/Style.h"
 #include "editor/objects/InputObject.h"
 
@@ -426,8 +426,8 @@ bool TMvReproductingObject::AddTableRow() {
             return false;  // the rows after the region's become a table of their own
         }
         // The last row's table, found from its last field.
-        const auto* lastCell = static_cast<const TMvTableCell*>(
-            fields.back()->BeginPos().Paragraph()->Flow());
+        const auto* lastCell =
+            static_cast<const TMvTableCell*>(fields.back()->BeginPos().Paragraph()->Flow());
         const TMvTableParagraph& last = *lastCell->Table();
         const int sourceRow = rows == 1 ? anchorRow : 0;
         TMvTableParagraph* table = NewRowTable(document, last, sourceRow, last);

@@ -381,8 +381,6 @@ TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIs
                 t.document.MainCount() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, RepeatedHeader, testing::Bool(),
-                         [](const auto& info) {
-                             return info.param ? std::string("OneRowTables")
-                                               : std::string("OneTable");
-                         });
+INSTANTIATE_TEST_SUITE_P(Tables, RepeatedHeader, testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("OneRowTables") : std::string("OneTable");
+});

@@ -39,8 +39,9 @@ TableTemplate MakeTableTemplate() {
     TMvParagraph* first = table->CellAt(1, 0)->First();
     auto region = std::make_unique<TMvReproductingObject>();
     region->SetTableRow(true);
-    t.region = static_cast<TMvReproductingObject*>(d.InsertObjectAround(
-        std::move(region), TMvPosition(first, 0), TMvPosition(first, first->ParagraphMarkOffset())));
+    t.region = static_cast<TMvReproductingObject*>(
+        d.InsertObjectAround(std::move(region), TMvPosition(first, 0),
+                             TMvPosition(first, first->ParagraphMarkOffset())));
     return t;
 }
 
@@ -93,8 +94,8 @@ TEST(TableRowRegion, FilledWithThreeRowsGivesThreeTableRowsWithTheirValuesInThei
     EXPECT_EQ(static_cast<TMvEditObject*>(region.FieldAt(1, 2))->GenID(),
               static_cast<TMvEditObject*>(region.FieldAt(1, 0))->ID());
     const QString text = TableRows(*t.document);
-    EXPECT_TRUE(text.endsWith(QStringLiteral(
-        "10:00|Відкриття|Суддя/10:05|Допит|Свідок/10:20|Перерва|Секретар")))
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("10:00|Відкриття|Суддя/10:05|Допит|Свідок/10:20|Перерва|Секретар")))
         << text.toStdString();
     TMvTableParagraph* copy = region.RowTable(2);
     ASSERT_TRUE(copy);
@@ -107,8 +108,8 @@ TEST(TableRowRegion, FilledWithThreeRowsGivesThreeTableRowsWithTheirValuesInThei
     // A row deleted takes its table with it.
     region.DeleteRow(1);
     EXPECT_EQ(region.RowCount(), 2);
-    EXPECT_TRUE(TableRows(*t.document).endsWith(
-        QStringLiteral("10:00|Відкриття|Суддя/10:20|Перерва|Секретар")));
+    EXPECT_TRUE(TableRows(*t.document)
+                    .endsWith(QStringLiteral("10:00|Відкриття|Суддя/10:20|Перерва|Секретар")));
 }
 
 TEST(TableRowRegion, ATemplateWithTheRegionComesBackFromBothFormats) {
