@@ -355,6 +355,23 @@ int TMvLayout::PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const 
     return height;
 }
 
+// The pages kept from the last pass get their repeated header rows afresh (the tables they
+// came from may have gone); they stand while each page's header is as high as before.
+bool TMvLayout::HeadersStand(int from) const {
+    for (int i = from; i < PageCount(); ++i) {
+        TMvPage& page = *FPages[static_cast<size_t>(i)];
+        if (page.Lines.empty()) {
+            continue;
+        }
+        const TMvPlacedLine& first = page.Lines.front();
+        if (PlaceRepeatedHeader({first.paragraph, first.line}, page.Geometry.text.Height(),
+                                page) != first.y) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) {
     TMvSection* section = SectionOf(*start.paragraph);
     page.Section = section;
@@ -510,7 +527,8 @@ void TMvLayout::Reformat() {
             cursor.paragraph->Index() > lastDirty &&
             cursor.paragraph->Line(cursor.line).FormatPass != FContext.pass) {
             const TMvPlacedLine& old = FPages[static_cast<size_t>(index)]->Lines.front();
-            if (old.paragraph == cursor.paragraph && old.line == cursor.line) {
+            if (old.paragraph == cursor.paragraph && old.line == cursor.line &&
+                HeadersStand(index)) {
                 stopped = true;
                 break;
             }

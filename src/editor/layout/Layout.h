@@ -103,6 +103,7 @@ private:
     // that follow each other) shows the header rows of the run's first table again: placed as
     // the page's HeaderLines, their height returned. None when they would take half the page.
     int PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const;
+    bool HeadersStand(int from) const;
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;

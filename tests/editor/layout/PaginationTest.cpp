@@ -335,9 +335,7 @@ TEST(PointsAndPositions, RoundTripOverPagesAndTableCells) {
 // header row again above its first row, and no row is cut.
 class RepeatedHeader : public testing::TestWithParam<bool> {};
 
-TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIsCut) {
-    const bool oneRowTables = GetParam();
-    TestDocument t(4000, 3000);
+TMvTableParagraph* LongTable(TestDocument& t, bool oneRowTables) {
     t.Fill(QStringLiteral("before|after"));
     TMvTableParagraph* table =
         t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 151);
@@ -351,6 +349,23 @@ TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIs
             rest = rest->Split(rest->OffsetOf(1, 0));
         }
     }
+    return table;
+}
+
+// The first line of each page after the first that the table goes on to stands below a
+// header as high as `header`; no other page has one.
+void ExpectHeaders(const TestDocument& t, int header) {
+    for (int i = 0; i < t.layout->PageCount(); ++i) {
+        const TMvPage& page = t.layout->Pages(i);
+        const bool continues = i > 0 && page.Lines.front().paragraph->IsTable();
+        EXPECT_EQ(page.Lines.front().y, continues ? header : 0) << "page " << i;
+        EXPECT_EQ(page.HeaderLines.empty(), !continues || header == 0) << "page " << i;
+    }
+}
+
+TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIsCut) {
+    TestDocument t(4000, 3000);
+    TMvTableParagraph* table = LongTable(t, GetParam());
     t.layout->Rebuild();
     ASSERT_GE(t.layout->PageCount(), 4);
     const int headerHeight = table->Line(0).Height;
@@ -379,6 +394,28 @@ TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIs
     }
     EXPECT_TRUE(t.layout->Pages(t.layout->PageCount() - 1).Lines.back().paragraph->Index() ==
                 t.document.MainCount() - 1);
+}
+
+// Edits after the layout: a header row grown by a line is repeated as high on every page; the
+// header row gone, no page repeats it.
+TEST_P(RepeatedHeader, EditsOfTheHeaderReachEveryPage) {
+    TestDocument t(4000, 3000);
+    TMvTableParagraph* table = LongTable(t, GetParam());
+    t.layout->Rebuild();
+    const int before = table->Line(0).Height;
+    t.document.InsertText(TMvPosition(table->CellAt(0, 1)->First(), 0),
+                          QStringLiteral("x\r\ny"));
+    t.layout->Reformat();
+    ASSERT_GT(table->Line(0).Height, before);
+    ExpectHeaders(t, table->Line(0).Height);
+    if (GetParam()) {
+        t.document.DeleteParagraph(table->Index());
+    } else {
+        table->SetHeaderRowCount(0);
+        t.layout->Rebuild();
+    }
+    t.layout->Reformat();
+    ExpectHeaders(t, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, RepeatedHeader, testing::Bool(), [](const auto& info) {
