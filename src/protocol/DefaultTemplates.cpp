@@ -18,22 +18,25 @@ namespace {
 
 // How a paragraph of a template looks.
 enum class Look {
-    Court,       // the court's name: centred, bold
-    Title,       // the document's title: centred, bold, larger
-    Centred,     // centred body text
-    Body,        // justified body text
-    Heading,     // a section heading: bold, space above
-    Item,        // an indented line of a list (court, participants)
-    JournalHead, // the journal's column captions: bold, ruled below
-    JournalRow,  // one journal entry: time, action, participant, note at tab stops
-    Closing,     // closing remarks: justified, space above
-    Signature,   // a signature line: space above
+    Court,        // the court's name: centred, bold
+    Title,        // the document's title: centred, bold, larger
+    Centred,      // centred body text
+    Body,         // justified body text
+    Heading,      // a section heading: bold, space above
+    Item,         // an indented line of a list (court, participants)
+    JournalHead,  // a caption of the journal table's header row: bold
+    JournalRow,   // a cell of the journal table's entry row
+    Closing,      // closing remarks: justified, space above
+    Signature,    // a signature line: space above
 };
 
-// Journal columns, twips from the left margin: time, action, participant; an entry's note
-// stands on a line of its own under the action.
-constexpr int ActionColumn = 1250;
-constexpr int ActorColumn = 6700;
+// The journal table's columns (twips): time, action with its note, participant; together the
+// text width of an A4 page between the template's margins.
+constexpr int TimeColumn = 1134;
+constexpr int ActionColumn = 5387;
+constexpr int ActorColumn = 2834;
+// The text of a journal cell keeps this far from the cell's borders.
+constexpr int CellIndent = 57;
 
 struct Field {
     int offset;
@@ -113,14 +116,10 @@ void SetParagraphLook(TMvParagraphStyle& style, Look look) {
         break;
     case Look::JournalHead:
     case Look::JournalRow:
-        style.SetTab(ActionColumn, 0, QChar());
-        style.SetTab(ActorColumn, 0, QChar());
-        if (look == Look::JournalHead) {
-            style.SetInt(spKeepWithNext, 1);
-            style.SetInt(spBottomBorderLineStyle, 1);
-            style.SetInt(spBottomBorderWidth, 10);
-            style.SetInt(spBottomBorderSpace, 20);
-        }
+        style.SetInt(spLeftIndent, CellIndent);
+        style.SetInt(spRightIndent, CellIndent);
+        style.SetInt(spSpaceBefore, 20);
+        style.SetInt(spSpaceAfter, 20);
         break;
     case Look::Closing:
         style.SetAlignment(paJustify);
@@ -151,9 +150,63 @@ bool AllBold(Look look) {
            look == Look::JournalHead;
 }
 
+// Gives a paragraph holding a line's text the line's look, bold stretches and fields.
+void Dress(TMvTextStorage& document, TMvTextParagraph& paragraph, const Line& line) {
+    TMvSelection whole;
+    whole.Set(&paragraph, 0, &paragraph, paragraph.ParagraphMarkOffset());
+    TMvParagraphStyle look;
+    SetParagraphLook(look, line.look);
+    mvformat::SetParagraphStyle(document, whole, look);
+    const int size = FontSize(line.look);
+    TMvCharStyle font;
+    SetFont(font, size, AllBold(line.look));
+    document.SetCharStyle(paragraph, 0, paragraph.ParagraphMarkOffset() + 1, font);
+    TMvCharStyle bold;
+    SetFont(bold, size, true);
+    for (const auto& [from, to] : line.bold) {
+        document.SetCharStyle(paragraph, from, to, bold);
+    }
+    // From the last field on, so that the places before stay where they are.
+    for (auto field = line.fields.rbegin(); field != line.fields.rend(); ++field) {
+        auto* object = static_cast<TTavrinEditObject*>(document.InsertObjectAt(
+            std::make_unique<TTavrinEditObject>(), TMvPosition(&paragraph, field->offset)));
+        object->SetGrName(field->name);
+        object->SetPrefix(field->prefix);
+    }
+}
+
+// The journal as a table: a header row of bold captions, repeated on every page, and one entry
+// row, a region over the row: the time, the action with its note on a line of its own under it
+// (printed only when there is one), and the participant.
+void WriteJournal(TMvTextStorage& document, TMvParagraph& after) {
+    TMvTableParagraph* table = document.InsertTable(TMvPosition(&after, 0), 3, TimeColumn, 2);
+    table->SetColumnWidth(1, ActionColumn);
+    table->SetColumnWidth(2, ActorColumn);
+    table->SetHeaderRowCount(1);
+    const std::vector<Line> cells = {
+        Parse(Look::JournalHead, QStringLiteral("Час"), false),
+        Parse(Look::JournalHead, QStringLiteral("Дія, примітки"), false),
+        Parse(Look::JournalHead, QStringLiteral("Учасник"), false),
+        Parse(Look::JournalRow, QStringLiteral("{STRING_SNDTIME}"), false),
+        Parse(Look::JournalRow, QStringLiteral("{STRING_SNDACTION}{STRING_SNDCOMMENT|\u000B}"),
+              false),
+        Parse(Look::JournalRow, QStringLiteral("{STRING_SESSIONMEMBER}"), false),
+    };
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        auto& paragraph = static_cast<TMvTextParagraph&>(*table->CellAt(i / 3, i % 3)->First());
+        document.InsertText(TMvPosition(&paragraph, 0), cells.at(static_cast<size_t>(i)).text);
+        Dress(document, paragraph, cells.at(static_cast<size_t>(i)));
+    }
+    auto& first = static_cast<TMvTextParagraph&>(*table->CellAt(1, 0)->First());
+    auto region = std::make_unique<TMvReproductingObject>();
+    region->SetTableRow(true);
+    document.InsertObjectAround(std::move(region), TMvPosition(&first, 0),
+                                TMvPosition(&first, first.ParagraphMarkOffset()));
+}
+
 // Writes the lines into a new document: the text, its look, the fields, then the regions
 // around the paragraphs that repeat.
-std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines) {
+std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines, int journalAfter) {
     protocolclasses::RegisterClasses();
     auto document = std::make_unique<TMvTextStorage>();
     TMvSection& section = *document->Sections(0);
@@ -169,29 +222,8 @@ std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines) {
     document->InsertText(TMvPosition(document->Paragraphs(0), 0),
                          texts.join(QStringLiteral("\r\n")));
     for (int p = 0; p < static_cast<int>(lines.size()); ++p) {
-        const Line& line = lines.at(static_cast<size_t>(p));
-        auto& paragraph = static_cast<TMvTextParagraph&>(*document->Paragraphs(p));
-        TMvSelection whole;
-        whole.Set(&paragraph, 0, &paragraph, paragraph.ParagraphMarkOffset());
-        TMvParagraphStyle look;
-        SetParagraphLook(look, line.look);
-        mvformat::SetParagraphStyle(*document, whole, look);
-        const int size = FontSize(line.look);
-        TMvCharStyle font;
-        SetFont(font, size, AllBold(line.look));
-        document->SetCharStyle(paragraph, 0, paragraph.ParagraphMarkOffset() + 1, font);
-        TMvCharStyle bold;
-        SetFont(bold, size, true);
-        for (const auto& [from, to] : line.bold) {
-            document->SetCharStyle(paragraph, from, to, bold);
-        }
-        // From the last field on, so that the places before stay where they are.
-        for (auto field = line.fields.rbegin(); field != line.fields.rend(); ++field) {
-            auto* object = static_cast<TTavrinEditObject*>(document->InsertObjectAt(
-                std::make_unique<TTavrinEditObject>(), TMvPosition(&paragraph, field->offset)));
-            object->SetGrName(field->name);
-            object->SetPrefix(field->prefix);
-        }
+        Dress(*document, static_cast<TMvTextParagraph&>(*document->Paragraphs(p)),
+              lines.at(static_cast<size_t>(p)));
     }
     for (int p = 0; p < static_cast<int>(lines.size()); ++p) {
         if (!lines.at(static_cast<size_t>(p)).region) {
@@ -205,6 +237,7 @@ std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines) {
             TMvPosition(paragraph, paragraph->ParagraphMarkOffset())));
         region->SetSeparator(QString(u'\u000B'));
     }
+    WriteJournal(*document, *document->Paragraphs(journalAfter));
     document->SetModified(0, 0);
     return document;
 }
@@ -291,13 +324,7 @@ std::unique_ptr<TMvTextStorage> Build(int trialType) {
     add(Look::Heading, QStringLiteral("Учасники судового процесу"));
     add(Look::Item, QStringLiteral("{STRING_MEMBERTYPE} — {STRING_MEMBERNAME}"), true);
     add(Look::Heading, QStringLiteral("Хід судового засідання"));
-    // A note opens a line of its own under its entry's action, and only when there is one:
-    // an empty field prints without its prefix.
-    add(Look::JournalHead, QStringLiteral(" Час\tДія, примітки\tУчасник"));
-    add(Look::JournalRow,
-        QStringLiteral("{STRING_SNDTIME}\t{STRING_SNDACTION}\t{STRING_SESSIONMEMBER}"
-                       "{STRING_SNDCOMMENT|\u000B\t}"),
-        true);
+    const int journalAfter = static_cast<int>(lines.size()) - 1;
     add(Look::Closing, kind.closing);
     add(Look::Signature, QStringLiteral("Головуючий суддя\t____________\t{STRING_PresidingJudge}"));
     add(Look::Signature,
@@ -305,7 +332,7 @@ std::unique_ptr<TMvTextStorage> Build(int trialType) {
     // Written as a template, the last paragraph keeps only its style name: the signatures
     // are not the last.
     add(Look::Body, QString());
-    return Write(lines);
+    return Write(lines, journalAfter);
 }
 
 }  // namespace defaulttemplates

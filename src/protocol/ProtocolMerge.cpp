@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/Flow.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/document/Units.h"
 #include "editor/model/operations/Copying.h"
@@ -423,6 +424,82 @@ std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document) {
     return copy;
 }
 
+namespace {
+
+bool IsEmptyRegion(const TMvReproductingObject& region) {
+    if (region.RowCount() != 1 || region.FieldCount() == 0) {
+        return false;
+    }
+    const std::vector<TMvInputObject*>& fields = region.Fields();
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const TMvInputObject* field) { return field->IsEmpty(); });
+}
+
+// The region's one row as a table of its own (the rows before and after it split off).
+TMvTableParagraph* TableOfItsOwn(const TMvReproductingObject& region) {
+    int row = 0;
+    TMvTableParagraph* table = region.RowTable(0, &row);
+    if (table && row + 1 < table->RowCount()) {
+        table->Split(table->OffsetOf(row + 1, 0));
+    }
+    if (table && row > 0) {
+        table = table->Split(table->OffsetOf(row, 0));
+    }
+    return table;
+}
+
+void RemoveTableRegion(TMvTextStorage& document, TMvReproductingObject& region) {
+    TMvTableParagraph* table = TableOfItsOwn(region);
+    if (!table || table->Flow()->ParagraphCount() < 2) {
+        return;
+    }
+    for (int i = 0; i < table->CellCount(); ++i) {
+        const TMvTableCell* cell = table->Cells(i);
+        document.RemoveObjects(TMvPosition(cell->First(), 0),
+                               TMvPosition(cell->Last(), cell->Last()->Length()));
+    }
+    document.DeleteParagraph(table->Index());
+}
+
+// A region of text lines goes only when it spans whole paragraphs, which go with it (a flow
+// keeps its last paragraph).
+void RemoveTextRegion(TMvTextStorage& document, TMvReproductingObject& region) {
+    TMvParagraph* first = region.BeginPos().Paragraph();
+    TMvParagraph* last = region.EndPos().Paragraph();
+    if (region.BeginPos().Offset() != 0 ||
+        region.EndPos().Offset() != last->ParagraphMarkOffset() || first->Flow() != last->Flow()) {
+        return;
+    }
+    const int from = first->Index();
+    const int to = last->Index();
+    TMvFlow* flow = first->Flow();
+    document.RemoveObjects(TMvPosition(first, 0), TMvPosition(last, last->Length()));
+    for (int i = to; i >= from && flow->ParagraphCount() > 1; --i) {
+        document.DeleteParagraph(i);
+    }
+}
+
+}  // namespace
+
+void RemoveEmptyRegions(TMvTextStorage& document) {
+    std::vector<TMvReproductingObject*> empty;
+    for (int i = 0; i < document.ObjectCount(); ++i) {
+        auto* region = dynamic_cast<TMvReproductingObject*>(document.Objects(i));
+        if (region && region->IsPlaced() && IsEmptyRegion(*region)) {
+            empty.push_back(region);
+        }
+    }
+    TMvUpdateBracket update(document);
+    // From the last on: removing one leaves the places of those before it.
+    for (auto region = empty.rbegin(); region != empty.rend(); ++region) {
+        if ((*region)->TableRow()) {
+            RemoveTableRegion(document, **region);
+        } else {
+            RemoveTextRegion(document, **region);
+        }
+    }
+}
+
 void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
                   const TFailureReport& report) {
     FillHeader(document, data.Header);
@@ -433,6 +510,7 @@ void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
     FillAssessors(document, data.Assessors, report);
     FillParticipants(document, data.OtherActors.Roles, data.OtherActors.Names, report);
     FillJournal(document, data.Journal, report);
+    RemoveEmptyRegions(document);
 }
 
 }  // namespace protocolmerge

@@ -101,7 +101,12 @@ void FillJournal(TMvTextStorage& document, const TMeeting::JournalColumns& journ
 // plain text: what "Зберегти як текст" writes.
 std::unique_ptr<TMvTextStorage> TextCopy(TMvTextStorage& document);
 
-// Every fill in the order printing and preview run them.
+// What is printed leaves out a region the fill left empty (one row, no field of it holding a
+// value): the paragraphs it spans, or its table row, go with it. The template the document was
+// read from keeps its row.
+void RemoveEmptyRegions(TMvTextStorage& document);
+
+// Every fill in the order printing and preview run them, then RemoveEmptyRegions.
 void FillProtocol(TMvTextStorage& document, const TProtocolData& data,
                   const TFailureReport& report);
 

@@ -9,6 +9,7 @@
 
 #include "editor/io/RtfFilter.h"
 #include "editor/model/Printers.h"
+#include "editor/model/document/Flow.h"
 #include "editor/model/document/TextStorage.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
@@ -113,6 +114,80 @@ TEST(DefaultTemplates, EachFilledFromAHearingHoldsItsDataInOrder) {
         // Every field of the template took its datum: no row of a region is left unfilled.
         EXPECT_EQ(text.count(QStringLiteral("Бойко Г.")), 3) << type;
     }
+}
+
+// The main text of the filled protocol's text copy from the paragraph `from` on: a text
+// paragraph as its text, a table row as its cells' texts joined by " | ".
+QStringList MainTextFrom(TMvTextStorage& protocol, const QString& from) {
+    std::unique_ptr<TMvTextStorage> copy = protocolmerge::TextCopy(protocol);
+    QStringList out;
+    bool started = false;
+    for (int i = 0; i < copy->MainCount(); ++i) {
+        const TMvParagraph* p = copy->Paragraphs(i);
+        const auto* table = dynamic_cast<const TMvTableParagraph*>(p);
+        if (!table) {
+            const QString text = p->GetText(0, p->ParagraphMarkOffset());
+            started = started || text == from;
+            if (started) {
+                out << text;
+            }
+            continue;
+        }
+        for (int r = 0; started && r < table->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->ColumnCount(); ++c) {
+                const TMvParagraph* q = table->CellAt(r, c)->First();
+                cells << q->GetText(0, q->ParagraphMarkOffset());
+            }
+            out << (table->HeaderRowCount() > r ? QStringLiteral("header: ") : QString()) +
+                       cells.join(QStringLiteral(" | "));
+        }
+    }
+    return out;
+}
+
+TEST(DefaultTemplates, TheJournalIsATableOfAHeaderRowAndARowPerEntry) {
+    const std::unique_ptr<TMeeting> hearing = Hearing();
+    std::unique_ptr<TMvTextStorage> protocol = protocolmerge::LoadProtocol(ShippedTemplate(2));
+    protocolmerge::FillProtocol(*protocol, protocolmerge::ProtocolDataOf(*hearing, {}), {});
+    const QStringList journal =
+        MainTextFrom(*protocol, QStringLiteral("Хід судового засідання")).mid(0, 5);
+    const QStringList times = protocolmerge::SplitLines(hearing->JournalTexts().Times);
+    ASSERT_EQ(times.size(), 3);
+    EXPECT_EQ(journal.join(u'\n').toStdString(),
+              QStringList({QStringLiteral("Хід судового засідання"),
+                           QStringLiteral("header: Час | Дія, примітки | Учасник"),
+                           times[0] + QStringLiteral(" | Відкриття судового засідання | Бойко Г."),
+                           times[1] + QStringLiteral(" | Пояснення позивача\u000BНаполягає на "
+                                                     "позові | Бойко Г."),
+                           times[2] + QStringLiteral(" | Закриття судового засідання | Бойко Г.")})
+                  .join(u'\n')
+                  .toStdString());
+}
+
+// A hearing of the presiding judge and the secretary only, without entries: the regions left
+// empty leave no line behind, the journal keeps its header row.
+TEST(DefaultTemplates, RegionsLeftEmptyLeaveNoLineInThePrintedProtocol) {
+    TMeeting hearing;
+    hearing.AddActor(std::make_unique<TActor>(QStringLiteral("Бойко Ганна"),
+                                              QStringLiteral("Головуючий суддя")));
+    hearing.AddActor(std::make_unique<TActor>(QStringLiteral("Тарас Ліна"),
+                                              QStringLiteral("Секретар судового засідання")));
+    std::unique_ptr<TMvTextStorage> protocol = protocolmerge::LoadProtocol(ShippedTemplate(2));
+    protocolmerge::FillProtocol(*protocol, protocolmerge::ProtocolDataOf(hearing, {}), {});
+    const QStringList text = MainTextFrom(*protocol, QStringLiteral("Склад суду"));
+    ASSERT_GE(text.size(), 7);
+    EXPECT_TRUE(text[6].startsWith(QStringLiteral("Під час судового засідання")))
+        << text[6].toStdString();
+    EXPECT_EQ(
+        text.mid(0, 6).join(u'\n').toStdString(),
+        QStringList(
+            {QStringLiteral("Склад суду"), QStringLiteral(" головуючий суддя — Бойко Ганна"),
+             QStringLiteral(" секретар судового засідання — Тарас Ліна"),
+             QStringLiteral("Учасники судового процесу"), QStringLiteral("Хід судового засідання"),
+             QStringLiteral("header: Час | Дія, примітки | Учасник")})
+            .join(u'\n')
+            .toStdString());
 }
 
 }  // namespace

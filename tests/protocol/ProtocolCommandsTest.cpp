@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "editor/model/Printers.h"
@@ -86,6 +89,104 @@ TEST(ProtocolCommand, PdfReadBackHoldsTheSameWords) {
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30'000));
     ExpectInOrder(QString::fromUtf8(pdftotext.readAllStandardOutput()), HearingPieces);
+}
+
+// The text of each page of a PDF, as pdftotext reads it.
+QStringList PdfPages(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.waitForFinished(30'000));
+    static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
+    const int count =
+        pagesLine.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+    QStringList pages;
+    for (int page = 1; page <= count; ++page) {
+        QProcess text;
+        const QString n = QString::number(page);
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                    pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(30'000));
+        pages << QString::fromUtf8(text.readAllStandardOutput());
+    }
+    return pages;
+}
+
+// A session of hearing1 with 150 journal entries, every fifth with a note.
+QString LongSession(const QTemporaryDir& dir) {
+    QFile source(QStringLiteral(TAVRIN_PROTOCOL_DATA "/hearing1.json"));
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QJsonObject hearing = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonArray labels;
+    for (int i = 0; i < 150; ++i) {
+        const int s = 10 * 3600 + i * 40;
+        const QString time = QStringLiteral("%1:%2:%3.000")
+                                 .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(s % 60, 2, 10, QLatin1Char('0'));
+        labels.append(QJsonObject{
+            {"time", QJsonObject{{"text", time}}},
+            {"action", QStringLiteral("Запис %1: пояснення учасника щодо обставин справи").arg(i)},
+            {"actor", QStringLiteral("Гончаренко Віктор Сергійович")},
+            {"comment", i % 5 == 0 ? QStringLiteral("Примітка %1").arg(i) : QString()}});
+    }
+    hearing[QStringLiteral("labels")] = labels;
+    const QString json = dir.filePath(QStringLiteral("long.json"));
+    QFile out(json);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(hearing).toJson());
+    out.close();
+    const QString session = dir.filePath(QStringLiteral("L.tvr"));
+    const ToolRun write = RunTool({"session", "write", json, session});
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+    EXPECT_TRUE(QFile::copy(QStringLiteral(TAVRIN_TEMPLATES_DIR "/shablon1.rtf"),
+                            dir.filePath(QStringLiteral("L.rtf"))));
+    return session;
+}
+
+// Whether every page after the first that holds journal entries shows the column heads
+// before its first entry.
+void ExpectHeadsOnEveryPage(const QStringList& pages, const char* source) {
+    static const QRegularExpression entry(QStringLiteral("\\b1\\d:\\d\\d:\\d\\d\\b"));
+    for (int page = 1; page < pages.size(); ++page) {
+        const qsizetype first = pages[page].indexOf(entry);
+        if (first < 0) {
+            continue;
+        }
+        const qsizetype heads = pages[page].indexOf(QStringLiteral("Час"));
+        EXPECT_TRUE(heads >= 0 && heads < first) << source << " page " << page + 1 << ":\n"
+                                                 << pages[page].left(300).toStdString();
+    }
+}
+
+// A journal over several pages: each page it goes on to starts with its header row, in our PDF;
+// LibreOffice lays the RTF out on about as many pages.
+TEST(ProtocolCommand, ALongJournalShowsItsColumnHeadsOnEveryPage) {
+    QTemporaryDir dir;
+    const QString session = LongSession(dir);
+    const QString pdf = dir.filePath(QStringLiteral("L.pdf"));
+    const ToolRun run = RunTool({"protocol", session, "--pdf", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 4);
+    ExpectHeadsOnEveryPage(pages, "tavrin");
+    // Every entry is there, once.
+    const QString all = pages.join(QString());
+    EXPECT_TRUE(all.contains(QStringLiteral("Запис 149:")));
+    EXPECT_EQ(all.count(QStringLiteral("Примітка 145")), 1);
+
+    const QString rtf = dir.filePath(QStringLiteral("L out.rtf"));
+    ASSERT_EQ(RunTool({"protocol", session, "--rtf", rtf}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo"),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.filePath("lo-out"), rtf});
+    ASSERT_TRUE(office.waitForFinished(180'000));
+    const QStringList theirs = PdfPages(dir.filePath(QStringLiteral("lo-out/L out.pdf")));
+    ASSERT_FALSE(theirs.isEmpty()) << "LibreOffice did not convert the protocol";
+    EXPECT_LE(std::abs(theirs.size() - pages.size()), 1) << theirs.size() << " " << pages.size();
+    EXPECT_TRUE(theirs.join(QString()).contains(QStringLiteral("Запис 149:")));
 }
 
 TEST(ProtocolCommand, RtfIsTheFilledTextWithoutFields) {

@@ -165,6 +165,17 @@ void TMvPageDrawer::DrawPage(QPainter& painter, int pageIndex, double zoom, doub
         }
     }
     const TMvParagraph* previous = nullptr;
+    // The header rows of the table the page continues, above its first line.
+    for (const TMvPlacedLine& placed : page.HeaderLines) {
+        const int top = g.text.top + placed.y;
+        const int height = placed.paragraph->Line(placed.line).Height;
+        if (onlyChanged) {
+            painter.fillRect(QRectF(0, top, g.paperWidth, height), Qt::white);
+        }
+        DrawTableRow(painter, static_cast<TMvTableParagraph&>(*placed.paragraph), placed.line,
+                     g.text.left, top, placed.paragraph != previous);
+        previous = placed.paragraph;
+    }
     for (const TMvPlacedLine& placed : page.Lines) {
         // A table continued from the page before starts a new block of it here, and so does a
         // table whose paragraph before it is not drawn above it on this page.

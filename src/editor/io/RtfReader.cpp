@@ -1247,6 +1247,8 @@ void TMvRTFReader::CreateRow() {
     table->SetLeftIndent(row.leftIndent);
     table->SetAlignment(static_cast<TMvTableRowsAlignment>(std::clamp(row.alignment, 0, 2)));
     table->SetRowHeight(0, row.height);
+    // Each row read is a table of its own: a header row (repeated on every page) is its whole.
+    table->SetHeaderRowCount(row.header ? 1 : 0);
     int left = 0;
     for (int i = 0; i < columns; ++i) {
         const TRTFTableCell& definition = row.cells[static_cast<size_t>(i)];

@@ -918,6 +918,9 @@ void TMvRTFWriter::WriteRowDefinition(const TMvTableParagraph& table, int row) {
         RowAlignmentWords[std::clamp(static_cast<int>(table.Alignment()), 0, 2)]);
     WordUnlessZero("\\trleft", table.LeftIndent());
     WordUnlessZero("\\trrh", table.Row(row).defined);
+    if (row < table.HeaderRowCount()) {
+        Put("\\trhdr");
+    }
     int right = 0;
     for (int column = 0; column < table.ColumnCount();) {
         const TMvTableCell* cell = table.CellAt(row, column);

@@ -334,6 +334,11 @@ bool GoesOnOnPage(const TMvSection& next, const TMvPageGeometry& page, int index
            g.text.left == page.text.left && g.text.right == page.text.right;
 }
 
+bool IsHeaderRow(const TMvParagraph& p, const TMvLineFormat& line) {
+    return p.IsTable() && static_cast<const TMvTableLineFormat&>(line).Row <
+                              static_cast<const TMvTableParagraph&>(p).HeaderRowCount();
+}
+
 }  // namespace
 
 int TMvLayout::LayoutHeaderFooter(TMvTextStorage& text, int width) {
@@ -409,6 +414,71 @@ void TMvLayout::PlaceHeadersFooters(int index, TMvPage& page) {
     }
 }
 
+int TMvLayout::PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const {
+    page.HeaderLines.clear();
+    TMvParagraph* p = start.paragraph;
+    if (!p || !p->IsTable() || start.line >= p->LineCount() ||
+        IsHeaderRow(*p, p->Line(start.line))) {
+        return 0;
+    }
+    // The run's first table: rows read from RTF are tables of one row each.
+    // The walk back stops at the start of a page before that lies in the same run.
+    TMvParagraph* first = p;
+    while (first != FRunSeen.paragraph && first->Prior() && first->Prior()->IsTable() &&
+           first->Prior()->Flow() == p->Flow()) {
+        first = first->Prior();
+    }
+    if (first == FRunSeen.paragraph) {
+        first = FRunSeen.runFirst;
+    }
+    FRunSeen = {p, first};
+    if (first == p && start.line == 0) {
+        return 0;  // the table starts on this page
+    }
+    int height = 0;
+    for (TMvParagraph* t = first; t && t != p->Next() && t->IsTable(); t = t->Next()) {
+        const auto& table = static_cast<const TMvTableParagraph&>(*t);
+        bool headerGoesOn = table.HeaderRowCount() >= table.RowCount();
+        for (int k = 0; k < t->LineCount(); ++k) {
+            if (t == p && k >= start.line) {
+                headerGoesOn = false;
+                break;
+            }
+            if (!IsHeaderRow(*t, t->Line(k))) {
+                headerGoesOn = false;
+                break;
+            }
+            page.HeaderLines.push_back({t, k, height});
+            height += t->Line(k).Height;
+        }
+        if (!headerGoesOn) {
+            break;
+        }
+    }
+    if (height * 2 > room) {
+        page.HeaderLines.clear();
+        return 0;
+    }
+    return height;
+}
+
+// The pages kept from the last pass get their repeated header rows afresh (the tables they
+// came from may have gone); they stand while each page's header is as high as before.
+bool TMvLayout::HeadersStand(int from) const {
+    for (int i = from; i < PageCount(); ++i) {
+        TMvPage& page = *FPages[static_cast<size_t>(i)];
+        if (page.Lines.empty()) {
+            continue;
+        }
+        const TMvPlacedLine& first = page.Lines.front();
+        if (PlaceRepeatedHeader({first.paragraph, first.line}, page.Geometry.text.Height(),
+                                page) != first.y) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) {
     TMvSection* section = SectionOf(*start.paragraph);
     page.Section = section;
@@ -423,7 +493,11 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
     page.Lines.clear();
     const int width = page.Geometry.text.Width();
     const int room = page.Geometry.text.Height();
-    int used = 0;
+    if (start.paragraph && start.paragraph->LineCount() == 0) {
+        LayoutParagraph(*start.paragraph, width);
+    }
+    const int header = PlaceRepeatedHeader(start, room, page);
+    int used = header;
     size_t keep = 0;  // lines up to the last break opportunity
     bool overflow = false;
     Cursor cursor = start;
@@ -443,7 +517,7 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
             break;
         }
         if (p.IsTable()) {
-            FitRow(static_cast<TMvTableParagraph&>(p), cursor.line, room - used, room,
+            FitRow(static_cast<TMvTableParagraph&>(p), cursor.line, room - used, room - header,
                    page.Lines.empty());
         }
         TMvLineFormat& line = p.Line(cursor.line);
@@ -454,8 +528,9 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
         page.Lines.push_back({&p, cursor.line, used});
         used += line.Height;
         const bool lastOfParagraph = cursor.line + 1 == p.LineCount();
+        // A table's header row stays with the row after it.
         if ((!style.GetFlag(spKeepTogether) || lastOfParagraph) &&
-            !(style.GetFlag(spKeepWithNext) && lastOfParagraph)) {
+            !(style.GetFlag(spKeepWithNext) && lastOfParagraph) && !IsHeaderRow(p, line)) {
             keep = page.Lines.size();
         }
         cursor = NextLine(cursor);
@@ -474,7 +549,7 @@ TMvLayout::Cursor TMvLayout::FormatPage(int index, Cursor start, TMvPage& page) 
         cursor = {next.paragraph, next.line};
         page.Lines.resize(keep);
     }
-    used = 0;
+    used = header;
     for (const TMvPlacedLine& placed : page.Lines) {
         TMvLineFormat& line = placed.paragraph->Line(placed.line);
         const auto was = before.find({placed.paragraph, placed.line});
@@ -497,6 +572,8 @@ void TMvLayout::Reformat() {
     ++FContext.pass;
     FPagesFormatted = 0;
     FSlicesShifted = false;
+    FHeaderDirty = false;
+    FRunSeen = {};
     const int flags = FDocument.DisplayFlags();
     if (flags != FContext.displayFlags) {
         FContext.displayFlags = flags;
@@ -538,6 +615,9 @@ void TMvLayout::Reformat() {
         }
         std::sort(top.begin(), top.end(),
                   [](TMvParagraph* a, TMvParagraph* b) { return a->Index() < b->Index(); });
+        FHeaderDirty = std::any_of(top.begin(), top.end(), [](const TMvParagraph* p) {
+            return p->IsTable() && static_cast<const TMvTableParagraph*>(p)->HeaderRowCount() > 0;
+        });
         for (TMvParagraph* p : top) {
             const TMvPageGeometry g = mvlayout::PageGeometry(*SectionOf(*p), 0);
             LayoutParagraph(*p, g.text.Width());
@@ -564,11 +644,12 @@ void TMvLayout::Reformat() {
         ++index;
         // The next page starts where it did, after everything that changed: the rest stands.
         // Records of a row cut anew move the later rows' lines: nothing stands then.
-        if (cursor.paragraph && index < PageCount() && !FSlicesShifted &&
+        if (cursor.paragraph && index < PageCount() && !FSlicesShifted && !FHeaderDirty &&
             cursor.paragraph->Index() > lastDirty &&
             cursor.paragraph->Line(cursor.line).FormatPass != FContext.pass) {
             const TMvPlacedLine& old = FPages[static_cast<size_t>(index)]->Lines.front();
-            if (old.paragraph == cursor.paragraph && old.line == cursor.line) {
+            if (old.paragraph == cursor.paragraph && old.line == cursor.line &&
+                HeadersStand(index)) {
                 stopped = true;
                 break;
             }

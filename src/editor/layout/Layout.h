@@ -32,6 +32,9 @@ public:
     int FooterTop = 0;
     TMvPageGeometry Geometry;
     std::vector<TMvPlacedLine> Lines;
+    // The header rows of a table the page continues: drawn again above its first line (each at
+    // its y), they are no lines of the page.
+    std::vector<TMvPlacedLine> HeaderLines;
     int FreeHeight = 0;
     int FormatPass = 0;  // the pass that laid it out last
 };
@@ -119,6 +122,11 @@ private:
     // The page-number fields of the headers and footers get room for the digits of the number
     // of pages; the lines of those whose room changed are broken again when drawn.
     void SizePageFields();
+    // A page that starts inside a table (a later row of it, or a table of a run of tables
+    // that follow each other) shows the header rows of the run's first table again: placed as
+    // the page's HeaderLines, their height returned. None when they would take half the page.
+    int PlaceRepeatedHeader(Cursor start, int room, TMvPage& page) const;
+    bool HeadersStand(int from) const;
 
     TMvTextStorage& FDocument;
     TMvRunStyles FStyles;
@@ -129,6 +137,13 @@ private:
     bool FWholeText = true;
     bool FKeepLines = false;  // the whole text was rebuilt with valid lines kept
     bool FSlicesShifted = false;  // this pass changed how many records a table row has
+    bool FHeaderDirty = false;    // this pass lays out a table's header rows anew
+    // The table a page of this pass started in, and the first table of its run.
+    struct RunSeen {
+        const TMvParagraph* paragraph = nullptr;
+        TMvParagraph* runFirst = nullptr;
+    };
+    mutable RunSeen FRunSeen;
     int FListenerKey = 0;
     int FPagesFormatted = 0;
     int FPageFieldDigits = 0;  // the room the headers' page-number fields have

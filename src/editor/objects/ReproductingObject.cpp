@@ -4,7 +4,10 @@
 #include <unordered_set>
 
 #include "editor/model/document/Brackets.h"
+#include "editor/model/document/Flow.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/operations/Copying.h"
+#include "editor/model/streaming/Streamable.h"
 #include "editor/model/styles/Style.h"
 #include "editor/objects/InputObject.h"
 
@@ -15,6 +18,31 @@ namespace {
                      .arg(n)
                      .arg(0)
                      .arg(count - 1));
+}
+
+// The objects of a cell: they stand together in the document's object list, which is in the
+// order of the objects' starts, from the first that starts in the cell's first paragraph.
+std::pair<int, int> ObjectsOfCell(const TMvTextStorage& document, const TMvTableCell& cell) {
+    const int count = document.ObjectCount();
+    const auto startsBefore = [&](int i, int paragraph) {
+        const TMvParagraph* at = document.Objects(i)->BeginPos().Paragraph();
+        return (at ? at->Index() : -1) < paragraph;
+    };
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (startsBefore(mid, cell.First()->Index())) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    int end = lo;
+    while (end < count && startsBefore(end, cell.Last()->Index() + 1)) {
+        ++end;
+    }
+    return {lo, end};
 }
 
 }  // namespace
@@ -64,6 +92,10 @@ void TMvReproductingObject::SetSeparator(const QString& v) {
 }
 
 int TMvReproductingObject::RowCount() const {
+    if (FTableRow) {
+        Fields();
+        return std::max(FTableRows, 1);
+    }
     const int inner = PartCount() - (FPrefixPart ? 1 : 0) - (FSuffixPart ? 1 : 0);
     if (inner < 1) {
         return 1;
@@ -84,6 +116,9 @@ std::vector<TMvInputObject*> TMvReproductingObject::ScanFields() const {
     if (!Document()) {
         return fields;
     }
+    if (FTableRow) {
+        return ScanTableFields(FTableRows);
+    }
     // The object list holds the objects in document order, a container before what it holds:
     // the region's fields follow the region itself.
     const TMvTextStorage& document = *Document();
@@ -100,6 +135,84 @@ std::vector<TMvInputObject*> TMvReproductingObject::ScanFields() const {
         }
     }
     return fields;
+}
+
+TMvTableParagraph* TMvReproductingObject::AnchorTable(int& row) const {
+    const TMvParagraph* paragraph = IsPlaced() ? BeginPos().Paragraph() : nullptr;
+    const auto* cell = paragraph ? dynamic_cast<const TMvTableCell*>(paragraph->Flow()) : nullptr;
+    if (!cell || !cell->Table()) {
+        return nullptr;
+    }
+    row = cell->StartPosition() / (cell->Table()->ColumnCount() + 1);
+    return cell->Table();
+}
+
+std::vector<TMvInputObject*> TMvReproductingObject::FieldsOfTableRow(const TMvTableParagraph& table,
+                                                                     int row) const {
+    std::vector<TMvInputObject*> fields;
+    const TMvTextStorage& document = *Document();
+    for (int column = 0; column < table.ColumnCount(); ++column) {
+        const TMvTableCell* cell = table.CellAt(row, column);
+        if (!cell || !cell->First()) {
+            continue;
+        }
+        const auto [first, end] = ObjectsOfCell(document, *cell);
+        for (int i = first; i < end; ++i) {
+            TMvTextObject* object = document.Objects(i);
+            if (object->IsInputClass() && (!object->Parent() || object->Parent() == this)) {
+                if (auto* field = dynamic_cast<TMvInputObject*>(object)) {
+                    fields.push_back(field);
+                }
+            }
+        }
+    }
+    return fields;
+}
+
+// The first row is the anchor's table row; each table of one row that follows, of as many
+// columns and holding as many fields, all copies, is a further row.
+std::vector<TMvInputObject*> TMvReproductingObject::ScanTableFields(int& rows) const {
+    rows = 1;
+    int row = 0;
+    const TMvTableParagraph* table = AnchorTable(row);
+    if (!table) {
+        return {};
+    }
+    std::vector<TMvInputObject*> fields = FieldsOfTableRow(*table, row);
+    const size_t perRow = fields.size();
+    if (row + 1 < table->RowCount() || perRow == 0) {
+        return fields;
+    }
+    for (const TMvParagraph* p = table->Next(); p && p->IsTable(); p = p->Next()) {
+        const auto& next = static_cast<const TMvTableParagraph&>(*p);
+        if (next.RowCount() != 1 || next.ColumnCount() != table->ColumnCount()) {
+            break;
+        }
+        const std::vector<TMvInputObject*> copies = FieldsOfTableRow(next, 0);
+        if (copies.size() != perRow ||
+            std::any_of(copies.begin(), copies.end(),
+                        [](const TMvInputObject* f) { return f->GenID() < 0; })) {
+            break;
+        }
+        fields.insert(fields.end(), copies.begin(), copies.end());
+        ++rows;
+    }
+    return fields;
+}
+
+TMvTableParagraph* TMvReproductingObject::RowTable(int row, int* rowInTable) const {
+    if (!FTableRow || row < 0 || row >= RowCount()) {
+        return nullptr;
+    }
+    int anchorRow = 0;
+    TMvTableParagraph* table = AnchorTable(anchorRow);
+    for (int r = 0; table && r < row; ++r) {
+        table = static_cast<TMvTableParagraph*>(table->Next());
+    }
+    if (rowInTable) {
+        *rowInTable = row == 0 ? anchorRow : 0;
+    }
+    return table;
 }
 
 // A field joins or leaves the region only with a change of the object list (a parent changes
@@ -194,6 +307,9 @@ bool TMvReproductingObject::AddRow() {
     if (!Document() || !IsPlaced()) {
         return false;
     }
+    if (FTableRow) {
+        return AddTableRow();
+    }
     {
         BusyScope busy(*this, rbAddingRow);
         try {
@@ -233,6 +349,142 @@ bool TMvReproductingObject::AddRow() {
     return true;
 }
 
+namespace {
+
+// A table of one row after `after`, its grid, row and table formatting those of row `row` of
+// `source`.
+TMvTableParagraph* NewRowTable(TMvTextStorage& document, const TMvTableParagraph& source, int row,
+                               const TMvParagraph& after) {
+    auto* table = static_cast<TMvTableParagraph*>(
+        document.InsertParagraph(after.Index() + 1, true, after.Style()));
+    table->SetAlignment(source.Alignment());
+    table->SetLeftIndent(source.LeftIndent());
+    table->SetDefaultColumnWidth(source.DefaultColumnWidth());
+    table->SetDefaultRowHeight(source.DefaultRowHeight());
+    table->SetGrid(source.ColumnCount(), 1, 0, 0);
+    for (int c = 0; c < source.ColumnCount(); ++c) {
+        table->SetColumnWidth(c, source.Column(c).defined);
+    }
+    table->SetRowHeight(0, source.Row(row).defined);
+    return table;
+}
+
+// The cells of row `row` of `source` copied into the one row of `table`: their properties,
+// paragraphs and text with the objects in it.
+bool CopyCells(TMvTextStorage& document, const TMvTableParagraph& source, int row,
+               TMvTableParagraph& table) {
+    const int rowStart = source.OffsetOf(row, 0);
+    for (int c = 0; c < source.ColumnCount(); ++c) {
+        const TMvTableCell* cell = source.CellAt(row, c);
+        if (!cell) {
+            continue;
+        }
+        TMvTableCell* copy = document.AddTableCell(table, cell->StartPosition() - rowStart,
+                                                   cell->EndPosition() - rowStart);
+        if (!copy) {
+            return false;
+        }
+        mvstream::AssignProperties(*copy, *cell);
+        TMvSelection whole;
+        whole.Set(cell->First(), 0, cell->Last(), cell->Last()->ParagraphMarkOffset());
+        if (!whole.IsEmpty()) {
+            mvcopy::InsertDocument(document, TMvPosition(copy->First(), 0),
+                                   *mvcopy::CopySelection(document, whole), true);
+        }
+        // The copied paragraphs keep the formatting of the row's.
+        for (TMvParagraph *from = cell->First(), *to = copy->First(); from && to;
+             from = from->Next(), to = to->Next()) {
+            to->AssignStyle(from->Style());
+        }
+    }
+    TMvChangeBracket change(document, TMvTextChange::cfText | TMvTextChange::cfFormat);
+    change.Record(&table, 0, &table, table.Length());
+    return true;
+}
+
+}  // namespace
+
+// The new row: a table of one row after the last row's, a copy of the last row (the first
+// copied from the first row, whose copy of the region goes again), each field made a copy of
+// the first row's field in its column and emptied.
+bool TMvReproductingObject::AddTableRow() {
+    BusyScope busy(*this, rbAddingRow);
+    TMvTextStorage& document = *Document();
+    const int rows = RowCount();
+    std::vector<TMvInputObject*> fields = TakeFields();
+    const size_t perRow = fields.size() / static_cast<size_t>(rows);
+    int anchorRow = 0;
+    TMvTableParagraph* anchor = AnchorTable(anchorRow);
+    if (!anchor || perRow == 0) {
+        return false;
+    }
+    std::vector<TMvInputObject*> added;
+    try {
+        TMvUpdateBracket update(document);
+        if (rows == 1 && anchorRow + 1 < anchor->RowCount() &&
+            !anchor->Split(anchor->OffsetOf(anchorRow + 1, 0))) {
+            return false;  // the rows after the region's become a table of their own
+        }
+        // The last row's table, found from its last field.
+        const auto* lastCell =
+            static_cast<const TMvTableCell*>(fields.back()->BeginPos().Paragraph()->Flow());
+        const TMvTableParagraph& last = *lastCell->Table();
+        const int sourceRow = rows == 1 ? anchorRow : 0;
+        TMvTableParagraph* table = NewRowTable(document, last, sourceRow, last);
+        if (!CopyCells(document, last, sourceRow, *table)) {
+            return false;
+        }
+        if (rows == 1) {
+            DropRegionCopies(*table);
+        }
+        added = FieldsOfTableRow(*table, 0);
+        for (size_t i = 0; i < added.size(); ++i) {
+            if (i < perRow) {
+                added[i]->SetGenID(fields[i]->ID());
+            }
+            added[i]->UpdateContent();
+        }
+    } catch (const EError&) {
+        return false;
+    }
+    // Kept once the object list stands after the change.
+    if (added.size() == perRow) {
+        fields.insert(fields.end(), added.begin(), added.end());
+        KeepFields(std::move(fields));
+        FTableRows = rows + 1;
+    }
+    return true;
+}
+
+void TMvReproductingObject::DropRegionCopies(const TMvTableParagraph& table) {
+    TMvTextStorage& document = *Document();
+    auto& list = const_cast<TMvObjectList&>(document.ObjectList());
+    for (int c = 0; c < table.CellCount(); ++c) {
+        const auto [first, end] = ObjectsOfCell(document, *table.Cells(c));
+        for (int i = end - 1; i >= first; --i) {
+            if (dynamic_cast<TMvReproductingObject*>(document.Objects(i))) {
+                list.Delete(i);
+            }
+        }
+    }
+}
+
+void TMvReproductingObject::DeleteTableRow(int row) {
+    TMvTableParagraph* table = RowTable(row);
+    if (!table) {
+        return;
+    }
+    TMvTextStorage& document = *Document();
+    TMvUpdateBracket update(document);
+    // The row's fields go with their text; then the table of the row.
+    for (int i = 0; i < table->CellCount(); ++i) {
+        const TMvTableCell* cell = table->Cells(i);
+        document.RemoveObjects(TMvPosition(cell->First(), 0),
+                               TMvPosition(cell->Last(), cell->Last()->Length()));
+    }
+    document.DeleteParagraph(table->Index());
+}
+
 void TMvReproductingObject::AddRows(int n, const std::function<void(int row)>& added) {
     bool grown = false;
     {
@@ -259,6 +511,10 @@ void TMvReproductingObject::DeleteRow(int row) {
     }
     if (rows <= 1 || !Document()) {
         return;  // the only row stays
+    }
+    if (FTableRow) {
+        DeleteTableRow(row);
+        return;
     }
     {
         BusyScope busy(*this, rbAddingRow);
@@ -598,6 +854,10 @@ void TMvReproductingObject::MatchEdgeParts() {
 }
 
 void TMvReproductingObject::DoUpdateContent() {
+    if (FTableRow) {
+        FPartsInText = FEdgesPending = false;
+        return;  // its rows are tables: no edge or separator parts
+    }
     if (FPartsInText) {
         FPartsInText = false;
         TakePartsFromText();
@@ -650,6 +910,7 @@ const TMvPropertyList& TMvReproductingObject::Properties() const {
             p.String("Suffix", &O::Suffix, &O::SetSuffix, QString());
             p.String("Separator", &O::Separator, &O::SetSeparator, QString());
             p.Integer("MinReproducts", &O::MinReproducts, &O::SetMinReproducts, 1);
+            p.Boolean("TableRow", &O::TableRow, &O::SetTableRow, false);
         });
     return list;
 }

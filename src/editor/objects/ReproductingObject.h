@@ -6,11 +6,17 @@
 #include "editor/model/document/TextObject.h"
 
 class TMvInputObject;
+class TMvTableParagraph;
 
 // A reproduction region: a stretch of the document holding input fields that repeats once per
 // data record. Each repetition (a row) is a part, a copy of the first row; with a `Separator`
 // a part holding it stands between two rows, and the `Prefix` and `Suffix` have a part of their
 // own before the first row and after the last. Regions do not nest.
+//
+// A region over a table row (`TableRow`) stands in the first cell of its row: its fields are
+// those of the row's cells, and each further row is a table of one row of its own following the
+// first row's table, a copy of that row with its cells' formatting, text and fields. Prefix,
+// suffix and separator do not apply to it.
 class TMvReproductingObject : public TMvTextObject {
     TMV_CLASS(TMvReproductingObject)
 public:
@@ -26,6 +32,11 @@ public:
     void SetSeparator(const QString& v);
     int MinReproducts() const { return FMinReproducts; }
     void SetMinReproducts(int v) { FMinReproducts = v; }
+    bool TableRow() const { return FTableRow; }
+    void SetTableRow(bool v) { FTableRow = v; }
+    // Over a table row: the table holding row r and the row's index in it (none outside the
+    // region's rows or for a region of text lines).
+    TMvTableParagraph* RowTable(int row, int* rowInTable = nullptr) const;
 
     int RowCount() const;
     // The input fields of the region in document order, and their number per row. The list is
@@ -92,8 +103,17 @@ private:
     // the fields that are copies of the first row's.
     void TakePartsFromText();
     bool IsOwnField(const TMvTextObject* object) const;
-    // The region's fields found afresh in the document's object list.
+    // The region's fields found afresh in the document's object list (and over a table row,
+    // the number of its rows).
     std::vector<TMvInputObject*> ScanFields() const;
+    std::vector<TMvInputObject*> ScanTableFields(int& rows) const;
+    // The input fields of the cells of one row of a table, in document order.
+    std::vector<TMvInputObject*> FieldsOfTableRow(const TMvTableParagraph& table, int row) const;
+    // The first row's table and its row index.
+    TMvTableParagraph* AnchorTable(int& row) const;
+    bool AddTableRow();
+    void DropRegionCopies(const TMvTableParagraph& table);
+    void DeleteTableRow(int row);
     // The fields as the object list now stands, taken out of the kept list.
     std::vector<TMvInputObject*> TakeFields();
     // Keeps the fields as those of the object list as it now stands.
@@ -111,6 +131,8 @@ private:
     QString FSuffix;
     QString FSeparator;
     int FMinReproducts = 1;
+    bool FTableRow = false;
+    mutable int FTableRows = 1;  // over a table row: its rows as last found
     bool FPrefixPart = false;
     bool FSuffixPart = false;
     bool FSeparatorParts = false;

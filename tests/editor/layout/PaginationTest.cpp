@@ -367,3 +367,94 @@ TEST(TableCellPadding, InsetsTheTextTheRowAndTheCaret) {
     cell.Border(TMvTableCell::Right).lineStyle = lsSingle;
     EXPECT_FALSE(mvlayout::RowCells(*table, 0)[1].drawsLeft);  // the shared edge is cell 0's
 }
+// A table of a header row and 150 rows (every fifth two lines high) over several pages, as one
+// table and as the run of one-row tables RTF reads: every page after the first shows the
+// header row again above its first row, and no row is cut.
+class RepeatedHeader : public testing::TestWithParam<bool> {};
+
+TMvTableParagraph* LongTable(TestDocument& t, bool oneRowTables) {
+    t.Fill(QStringLiteral("before|after"));
+    TMvTableParagraph* table =
+        t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 151);
+    table->SetHeaderRowCount(1);
+    t.document.InsertText(TMvPosition(table->CellAt(0, 0)->First(), 0), QStringLiteral("H"));
+    for (int r = 1; r <= 150; ++r) {
+        FillCell(t.document, *table->CellAt(r, 1), r % 5 == 0 ? 2 : 1);
+    }
+    if (oneRowTables) {
+        for (TMvTableParagraph* rest = table; rest && rest->RowCount() > 1;) {
+            rest = rest->Split(rest->OffsetOf(1, 0));
+        }
+    }
+    return table;
+}
+
+// The first line of each page after the first that the table goes on to stands below a
+// header as high as `header`; no other page has one.
+void ExpectHeaders(const TestDocument& t, int header) {
+    for (int i = 0; i < t.layout->PageCount(); ++i) {
+        const TMvPage& page = t.layout->Pages(i);
+        const bool continues = i > 0 && page.Lines.front().paragraph->IsTable();
+        EXPECT_EQ(page.Lines.front().y, continues ? header : 0) << "page " << i;
+        EXPECT_EQ(page.HeaderLines.empty(), !continues || header == 0) << "page " << i;
+    }
+}
+
+TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIsCut) {
+    TestDocument t(4000, 3000);
+    TMvTableParagraph* table = LongTable(t, GetParam());
+    t.layout->Rebuild();
+    ASSERT_GE(t.layout->PageCount(), 4);
+    const int headerHeight = table->Line(0).Height;
+    for (int i = 0; i < t.layout->PageCount(); ++i) {
+        const TMvPage& page = t.layout->Pages(i);
+        int bottom = 0;
+        for (const TMvPlacedLine& placed : page.Lines) {
+            const TMvLineFormat& line = placed.paragraph->Line(placed.line);
+            if (placed.paragraph->IsTable()) {
+                const auto& row = static_cast<const TMvTableLineFormat&>(line);
+                EXPECT_TRUE(row.IsWholeRow() && row.RowComplete) << "page " << i;
+            }
+            bottom = placed.y + line.Height;
+        }
+        EXPECT_LE(bottom, 3000) << "page " << i;
+        const bool continues = i > 0 && page.Lines.front().paragraph->IsTable();
+        if (!continues) {
+            EXPECT_TRUE(page.HeaderLines.empty()) << "page " << i;
+            continue;
+        }
+        ASSERT_EQ(page.HeaderLines.size(), 1u) << "page " << i;
+        EXPECT_EQ(page.HeaderLines[0].paragraph, table) << "page " << i;
+        EXPECT_EQ(page.HeaderLines[0].y, 0);
+        EXPECT_EQ(page.Lines.front().y, headerHeight) << "page " << i;
+        EXPECT_EQ(page.FreeHeight, 3000 - bottom) << "page " << i;
+    }
+    EXPECT_TRUE(t.layout->Pages(t.layout->PageCount() - 1).Lines.back().paragraph->Index() ==
+                t.document.MainCount() - 1);
+}
+
+// Edits after the layout: a header row grown by a line is repeated as high on every page; the
+// header row gone, no page repeats it.
+TEST_P(RepeatedHeader, EditsOfTheHeaderReachEveryPage) {
+    TestDocument t(4000, 3000);
+    TMvTableParagraph* table = LongTable(t, GetParam());
+    t.layout->Rebuild();
+    const int before = table->Line(0).Height;
+    t.document.InsertText(TMvPosition(table->CellAt(0, 1)->First(), 0),
+                          QStringLiteral("x\r\ny"));
+    t.layout->Reformat();
+    ASSERT_GT(table->Line(0).Height, before);
+    ExpectHeaders(t, table->Line(0).Height);
+    if (GetParam()) {
+        t.document.DeleteParagraph(table->Index());
+    } else {
+        table->SetHeaderRowCount(0);
+        t.layout->Rebuild();
+    }
+    t.layout->Reformat();
+    ExpectHeaders(t, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, RepeatedHeader, testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("OneRowTables") : std::string("OneTable");
+});
