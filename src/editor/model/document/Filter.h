@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ private:
 // What the detection knows of a filter class: its priority, how many leading bytes it needs,
 // how sure it is (0 ... 100) that some leading bytes are its format, and how to make one.
 struct TMvFilterClass {
+    // The signature length of a filter that judges the whole of the data.
+    static constexpr int WholeStream = std::numeric_limits<int>::max();
+
     QString name;
     int priority = 0;
     int signatureLength = 0;

@@ -13,7 +13,13 @@
 namespace mvdocio {
 
 const TMvFilterClass& DetectFilter(QIODevice& stream) {
-    const QByteArray leading = stream.peek(mvfilters::LongestSignature());
+    // A file is read no further than it goes; a pipe, as far as a filter that judges the whole
+    // of the data may sensibly look ahead.
+    constexpr qint64 longestLookAhead = 1 << 20;
+    qint64 length = mvfilters::LongestSignature();
+    length = stream.isSequential() ? std::min(length, longestLookAhead)
+                                   : std::min(length, stream.bytesAvailable());
+    const QByteArray leading = stream.peek(length);
     const TMvFilterClass* found = mvfilters::Detect(leading);
     if (!found) {
         throw EError(QStringLiteral("!!!!"));
