@@ -18,6 +18,7 @@ public:
         }
     }
 
+    void Reserve(qsizetype size) { FText.reserve(size); }
     void EndLine() { FText += FLineEnd; }
     QString Take() { return std::move(FText); }
 
@@ -89,6 +90,12 @@ private:
 
 QString DocumentText(const TMvTextStorage& document, QStringView lineEnd) {
     TPlainTextWriter writer(lineEnd);
+    // Room for the text paragraphs at once: a large text is not copied as it grows.
+    qsizetype size = 0;
+    for (int i = 0; i < document.MainCount(); ++i) {
+        size += document.Paragraphs(i)->Length() + lineEnd.size();
+    }
+    writer.Reserve(size);
     for (int i = 0; i < document.MainCount(); ++i) {
         if (i > 0) {
             writer.EndLine();
