@@ -195,6 +195,8 @@ TEST_F(TextFilters, RoundTrips) {
 TEST_F(TextFilters, UTF8IsTheFirstFilterForTxt) {
     EXPECT_EQ(mvfilters::FilterForExtension(QStringLiteral("txt"))->name, "TMvUtf8TextFilter");
     const QString dialog = mvfilters::GetFilterString(false).filter;
+    EXPECT_TRUE(dialog.startsWith(QStringLiteral("All supported files (*.mvd;*.rtf;*.txt)|")))
+        << dialog.toStdString();
     for (const char* entry : {"UTF-8 text (*.txt)|*.txt", "Unicode text (*.txt)|*.txt",
                               "Plain text (*.txt)|*.txt", "MS-DOS text (*.txt)|*.txt"}) {
         EXPECT_TRUE(dialog.contains(QLatin1String(entry))) << entry << dialog.toStdString();

@@ -89,7 +89,9 @@ TMvFilterString GetFilterString(bool withAllFiles,
             continue;
         }
         const QString pattern = QStringLiteral("*.") + entry.extension;
-        all << pattern;
+        if (!all.contains(pattern)) {
+            all << pattern;  // "txt" of the several text filters once
+        }
         auto same = std::find_if(items.begin(), items.end(), [&](const Item& item) {
             return item.description == entry.description && item.filter->name == entry.filter.name;
         });
