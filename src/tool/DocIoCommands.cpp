@@ -112,10 +112,11 @@ int DocConvert(ToolArgs& args) {
     return tooldoc::ExitStatus();
 }
 
-const RegisterToolCommand docText({QStringLiteral("doc text"), QStringLiteral("FILE [--json]"),
-                                   QStringLiteral("print the main text of an editor document (.mvd, "
-                                                  ".rtf or .txt), one paragraph a line"),
-                                   DocText});
+const RegisterToolCommand docText(
+    {QStringLiteral("doc text"), QStringLiteral("FILE [--json]"),
+     QStringLiteral("print the main text of an editor document (.mvd, "
+                    ".rtf or .txt), one paragraph a line"),
+     DocText});
 
 const RegisterToolCommand docConvert(
     {QStringLiteral("doc convert"),

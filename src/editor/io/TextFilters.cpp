@@ -119,7 +119,8 @@ QByteArray TMvTextFilter::Encode(const QString& text) const {
 }
 
 const TMvFilterClass& TMvAnsiTextFilter::Class() {
-    static const TMvFilterClass filter = ClassOf<TMvAnsiTextFilter>("TMvAnsiTextFilter", 0, AnyText);
+    static const TMvFilterClass filter =
+        ClassOf<TMvAnsiTextFilter>("TMvAnsiTextFilter", 0, AnyText);
     return filter;
 }
 

@@ -8,12 +8,12 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "RtfTestSupport.h"
 #include "editor/io/RtfFilter.h"
 #include "editor/io/TextFilters.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/DocumentIo.h"
-#include "RtfTestSupport.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -80,16 +80,17 @@ TEST_F(TextFilters, LoadingByDetection) {
         {"two lines", "a\r\nb", "TMvAnsiTextFilter", QStringLiteral("a|b")},
         {"a trailing CR LF", "a\r\nb\r\n", "TMvAnsiTextFilter", QStringLiteral("a|b|")},
         {"Linux line ends", "a\nb\n", "TMvAnsiTextFilter", QStringLiteral("a|b|")},
-        {"NUL bytes", QByteArray("a\0b\r\n\0c\0", 8), "TMvAnsiTextFilter",
-         QStringLiteral("ab|c")},
+        {"NUL bytes", QByteArray("a\0b\r\n\0c\0", 8), "TMvAnsiTextFilter", QStringLiteral("ab|c")},
         {"a CR alone", "a\rb\r", "TMvAnsiTextFilter", QStringLiteral("ab")},
         {"empty", "", "TMvAnsiTextFilter", QString()},
         {"Windows-1251", codepage::ToAnsi(Ukrainian) + "\r\nx", "TMvAnsiTextFilter",
          Ukrainian + QStringLiteral("|x")},
         {"UTF-8 Ukrainian", (Ukrainian + QStringLiteral("\nx")).toUtf8(), "TMvUtf8TextFilter",
          Ukrainian + QStringLiteral("|x")},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" "abc", "TMvUtf8TextFilter",
-         QStringLiteral("abc")},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "abc",
+         "TMvUtf8TextFilter", QStringLiteral("abc")},
         {"not valid UTF-8", "\xC3\x28", "TMvAnsiTextFilter", QStringLiteral("Г(")},
         {"UTF-16", Utf16("\xFF\xFE", Ukrainian + QStringLiteral("\r\nb"), false),
          "TMvUnicodeTextFilter", Ukrainian + QStringLiteral("|b")},
@@ -136,7 +137,9 @@ TEST_F(TextFilters, SavingSeparatesParagraphsAndSubstitutes) {
         {TMvAnsiTextFilter::Class(), QStringLiteral("Є中"), "\xAA?"},
         {TMvOEMTextFilter::Class(), QStringLiteral("Єа"), "\xF2\xA0"},
         {TMvUnicodeTextFilter::Class(), QStringLiteral("a\r\nЄ"),
-         QByteArray("\xFF\xFE" "a\0\r\0\n\0\x04\x04", 10)},
+         QByteArray("\xFF\xFE"
+                    "a\0\r\0\n\0\x04\x04",
+                    10)},
         {TMvUtf8TextFilter::Class(), QStringLiteral("a\r\nЄ"), "a\n\xD0\x84"},
         // The editor's own marks do not go into text; a line break is a line end.
         {TMvUtf8TextFilter::Class(), QStringLiteral("a\u001Fb\u001Ec\vd\uFFFC"), "ab-c\nd"},

@@ -34,9 +34,9 @@ protected:
 
     ToolRun Run(const QString& program, const QStringList& args) {
         ToolRun run = RunProgram(FPrograms.value(program, program), args, FEnvironment);
-        EXPECT_EQ(run.exitCode, 0) << program.toStdString() << ' '
-                                   << args.join(u' ').toStdString() << '\n'
-                                   << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 0)
+            << program.toStdString() << ' ' << args.join(u' ').toStdString() << '\n'
+            << run.err.toStdString();
         return run;
     }
 
@@ -47,9 +47,9 @@ protected:
     }
 
     QStringList DocText(const QString& path) {
-        return Lines(Run(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("text"),
-                                                       path})
-                         .out);
+        return Lines(
+            Run(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("text"), path})
+                .out);
     }
 
     // The lines of a text, without a byte-order mark and without empty lines at its end.
@@ -84,12 +84,13 @@ TEST_F(TextPeers, IconvFilesReadAndOurFilesReadByLibreOfficeAndIconv) {
     } made[] = {
         {"cp1251.txt", "iconv -f UTF-8 -t CP1251 source.txt > cp1251.txt"},
         {"utf16.txt", "iconv -f UTF-8 -t UTF-16 source.txt > utf16.txt"},
-        {"utf16be.txt", "{ printf '\\376\\377'; iconv -f UTF-8 -t UTF-16BE source.txt; } > utf16be.txt"},
+        {"utf16be.txt",
+         "{ printf '\\376\\377'; iconv -f UTF-8 -t UTF-16BE source.txt; } > utf16be.txt"},
     };
     for (const auto& file : made) {
-        Run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd '%1' && %2")
-                                                             .arg(FDir.path(),
-                                                                  QLatin1String(file.command))});
+        Run(QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("cd '%1' && %2").arg(FDir.path(), QLatin1String(file.command))});
         EXPECT_EQ(DocText(Path(QLatin1String(file.name))), expected) << file.name;
     }
     EXPECT_EQ(DocText(utf8), expected);
@@ -97,12 +98,15 @@ TEST_F(TextPeers, IconvFilesReadAndOurFilesReadByLibreOfficeAndIconv) {
     // Our UTF-8 and UTF-16 files, read back by LibreOffice (as UTF-8 text) and iconv.
     const QString ours8 = Path(QStringLiteral("ours8.txt"));
     const QString ours16 = Path(QStringLiteral("ours16.txt"));
-    Run(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("convert"), utf8, ours8});
-    Run(QStringLiteral(TAVRIN_TOOL), {QStringLiteral("doc"), QStringLiteral("convert"), utf8,
-                                      ours16, QStringLiteral("--encoding"), QStringLiteral("utf-16")});
+    Run(QStringLiteral(TAVRIN_TOOL),
+        {QStringLiteral("doc"), QStringLiteral("convert"), utf8, ours8});
+    Run(QStringLiteral(TAVRIN_TOOL),
+        {QStringLiteral("doc"), QStringLiteral("convert"), utf8, ours16,
+         QStringLiteral("--encoding"), QStringLiteral("utf-16")});
     const QString out = Path(QStringLiteral("libreoffice"));
-    for (const auto& [file, filter] : {std::pair{ours8, QStringLiteral("Text (encoded):UTF8")},
-                                       std::pair{ours16, QStringLiteral("Text (encoded):UNICODE")}}) {
+    for (const auto& [file, filter] :
+         {std::pair{ours8, QStringLiteral("Text (encoded):UTF8")},
+          std::pair{ours16, QStringLiteral("Text (encoded):UNICODE")}}) {
         Run(QStringLiteral("soffice"),
             {QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
              QStringLiteral("--headless"), QStringLiteral("--infilter=") + filter,
@@ -112,10 +116,9 @@ TEST_F(TextPeers, IconvFilesReadAndOurFilesReadByLibreOfficeAndIconv) {
         ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << converted.fileName().toStdString();
         EXPECT_EQ(Lines(QString::fromUtf8(converted.readAll())), expected) << filter.toStdString();
     }
-    const ToolRun fromUtf16 = Run(
-        QStringLiteral("iconv"),
-        {QStringLiteral("-f"), QStringLiteral("UTF-16"), QStringLiteral("-t"), QStringLiteral("UTF-8"),
-         ours16});
+    const ToolRun fromUtf16 =
+        Run(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-16"),
+                                      QStringLiteral("-t"), QStringLiteral("UTF-8"), ours16});
     EXPECT_EQ(Lines(fromUtf16.out), expected);
 }
 

@@ -185,13 +185,16 @@ TEST(DocConvert, PlainTextBothWays) {
     const Case cases[] = {
         {{path("in.txt"), path("copy.txt")}, "copy.txt", utf8},
         {{path("in.txt"), path("oem.txt"), QStringLiteral("--encoding"), QStringLiteral("cp866")},
-         "oem.txt", "\x91\xE3\xA4\xA4\xEF \xF2\xA2\xA0\r\n\xAA\xAE\xA4\xA5\xAA\xE1"},
+         "oem.txt",
+         "\x91\xE3\xA4\xA4\xEF \xF2\xA2\xA0\r\n\xAA\xAE\xA4\xA5\xAA\xE1"},
         {{path("in.txt"), path("wide.txt"), QStringLiteral("--encoding"), QStringLiteral("UTF-16")},
-         "wide.txt", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()),
-                                                      text.size() * 2)},
+         "wide.txt",
+         QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
         // The OEM file read as OEM into the native format, and out again as UTF-8.
         {{path("oem.txt"), path("oem.mvd"), QStringLiteral("--encoding"), QStringLiteral("cp866")},
-         "oem.mvd", {}},
+         "oem.mvd",
+         {}},
         {{path("oem.mvd"), path("back.txt")}, "back.txt", utf8},
     };
     for (const Case& c : cases) {

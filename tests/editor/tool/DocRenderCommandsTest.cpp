@@ -136,7 +136,10 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
     };
     const Case cases[] = {
         {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "немає такого файла"},
-        {"not a document", {notADocument, QStringLiteral("--pdf"), pdf}, 1, "Не вдається прочитати"},
+        {"not a document",
+         {notADocument, QStringLiteral("--pdf"), pdf},
+         1,
+         "Не вдається прочитати"},
         {"reversed range",
          {rtf, QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("3-1")},
          2,
