@@ -131,7 +131,17 @@ int LongestSignature() {
     return longest;
 }
 
-const TMvFilterClass* Detect(QByteArrayView leading) {
+int LongestFixedSignature() {
+    int longest = 0;
+    for (const TMvFilterClass& c : Classes()) {
+        if (c.signatureLength != TMvFilterClass::WholeStream) {
+            longest = std::max(longest, c.signatureLength);
+        }
+    }
+    return longest;
+}
+
+const TMvFilterClass* Detect(QByteArrayView leading, int* scoreOut) {
     const TMvFilterClass* best = nullptr;
     int bestScore = 0;
     for (const TMvFilterClass& c : Classes()) {
@@ -143,6 +153,9 @@ const TMvFilterClass* Detect(QByteArrayView leading) {
                 break;
             }
         }
+    }
+    if (scoreOut) {
+        *scoreOut = bestScore;
     }
     return best;
 }

@@ -68,8 +68,10 @@ struct TMvFilterString {
 TMvFilterString GetFilterString(bool withAllFiles,
                                 const std::function<bool(const TMvFilterClass&)>& accept = {});
 // The filter with the highest score for the leading bytes (ties keep the earlier registered;
-// 100 ends the search); none when every score is 0.
-const TMvFilterClass* Detect(QByteArrayView leading);
+// 100 ends the search); none when every score is 0. The winning score goes to `score`.
+const TMvFilterClass* Detect(QByteArrayView leading, int* score = nullptr);
 int LongestSignature();
+// The longest signature but those of the filters that judge the whole stream.
+int LongestFixedSignature();
 
 }  // namespace mvfilters
