@@ -37,9 +37,9 @@ std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
 // Whether the data holds a format the kit reads.
 bool CanPaste(const QMimeData& data);
 // Inserts the clipboard data at the position: the first registered format present, in the
-// registry's order (the native format, RTF, UTF-8 text), else plain text; "Invalid clipboard format!" when there is none. Tables
-// are left out in a table cell and in protected mode; an object at the position may refuse
-// the data. Returns the position after the inserted text.
+// registry's order (the native format, RTF, UTF-8 text), else plain text; "Invalid clipboard
+// format!" when there is none. Tables are left out in a table cell and in protected mode; an
+// object at the position may refuse the data. Returns the position after the inserted text.
 TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& position,
                               const QMimeData& data);
 
