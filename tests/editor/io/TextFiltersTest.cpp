@@ -238,6 +238,13 @@ TEST_F(TextFilters, ClipboardText) {
     mvclipboard::PasteFromMimeData(plain, TMvPosition(plain.Paragraphs(0), 0), onlyText);
     EXPECT_EQ(MainText(plain), QStringLiteral("a|b"));
     EXPECT_NE(rtftest::StyleOf(plain, u"b")->FontName(), QStringLiteral("Courier New"));
+
+    // Plain text without a charset, as an X11 program's UTF8_STRING arrives, has the same lines.
+    QMimeData bare;
+    bare.setData(QString::fromLatin1(mvclipboard::PlainTextType), QByteArray("a\rb\0\r\nc", 7));
+    TMvTextStorage fromBare;
+    mvclipboard::PasteFromMimeData(fromBare, TMvPosition(fromBare.Paragraphs(0), 0), bare);
+    EXPECT_EQ(MainText(fromBare), QStringLiteral("ab|c"));
 }
 
 }  // namespace

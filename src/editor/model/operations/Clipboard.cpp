@@ -106,8 +106,12 @@ TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& posit
         }
     }
     if (!loaded && data.hasText()) {
+        // Lines end at LF or CR LF, as the text formats read them; NULs and a CR alone (the
+        // paragraph mark's character) do not go into the text.
         QString text = data.text();
+        text.remove(QChar(0));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.remove(u'\r');
         text.replace(u'\n', QStringLiteral("\r\n"));
         pasted.InsertText(TMvPosition(pasted.Paragraphs(0), 0), text);
         loaded = true;
