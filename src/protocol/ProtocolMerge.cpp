@@ -9,6 +9,7 @@
 
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
+#include "editor/io/TextFilters.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/Flow.h"
 #include "editor/model/document/TextStorage.h"
@@ -62,6 +63,7 @@ QString ProtocolSourceOf(const QString& sessionFile, const QString& trialTypeTem
 std::unique_ptr<TMvTextStorage> LoadProtocol(const QString& fileName) {
     protocolclasses::RegisterClasses();
     mvrtf::Register();
+    mvtext::Register();
     const QString shown = QDir::toNativeSeparators(fileName);
     auto document = std::make_unique<TMvTextStorage>();
     try {

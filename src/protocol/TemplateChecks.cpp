@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
+#include "editor/io/TextFilters.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
 #include "editor/objects/InputObject.h"
@@ -17,6 +18,7 @@ namespace {
 void Prepare() {
     protocolclasses::RegisterClasses();
     mvrtf::Register();
+    mvtext::Register();
 }
 
 void StartClean(TMvTextStorage& document) {

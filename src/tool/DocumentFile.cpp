@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "editor/io/RtfFilter.h"
+#include "editor/io/TextFilters.h"
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/document/TextStorage.h"
 #include "editor/model/operations/DocumentIo.h"
@@ -18,14 +19,15 @@ namespace {
 bool warned = false;
 }  // namespace
 
-std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path) {
+std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path, const TMvFilterClass* filter) {
     mvnative::Register();
     mvobjects::RegisterClasses();
     mvrtf::Register();
+    mvtext::Register();
     const QString shown = QDir::toNativeSeparators(path);
     auto document = std::make_unique<TMvTextStorage>();
     try {
-        mvdocio::LoadFromFile(*document, path);
+        mvdocio::LoadFromFile(*document, path, filter);
     } catch (const EFileError&) {
         throw;
     } catch (const EError& e) {

@@ -8,10 +8,12 @@ struct TMvFilterClass;
 
 namespace tooldoc {
 
-// Reads an editor document, native (".mvd") or RTF, told apart by its contents, with the input
-// fields and regions it holds. An unreadable file is an EError naming it and the reason. A
-// damaged RTF file is read as far as it goes, and its warning goes to standard error.
-std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path);
+// Reads an editor document, native (".mvd"), RTF or plain text, told apart by its contents
+// (or read with the filter given), with the input fields and regions it holds. An unreadable
+// file is an EError naming it and the reason. A damaged RTF file is read as far as it goes,
+// and its warning goes to standard error.
+std::unique_ptr<TMvTextStorage> ReadDocument(const QString& path,
+                                             const TMvFilterClass* filter = nullptr);
 
 // Writes the document to path in filter's format. A file that cannot be written is an
 // EFileError; a document the format refuses is an EError naming the file.

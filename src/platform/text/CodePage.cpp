@@ -80,15 +80,34 @@ bool EncodeChar(const Reverse& reverse, char16_t c, char* out) {
     return b != 0;
 }
 
+// Every byte's character, ASCII included, so that decoding is one lookup without a branch
+// (text that mixes Cyrillic and ASCII would mispredict it at every change).
+using WholeTable = std::array<char16_t, 256>;
+
+WholeTable BuildWhole(const UpperHalf& table) {
+    WholeTable whole{};
+    for (int b = 0; b < 0x80; ++b) {
+        whole[b] = static_cast<char16_t>(b);
+    }
+    std::copy(table.begin(), table.end(), whole.begin() + 0x80);
+    return whole;
+}
+
+const WholeTable& WholeOf(CodePage page) {
+    static const WholeTable windows1251 = BuildWhole(kWindows1251);
+    static const WholeTable cp866 = BuildWhole(kCp866);
+    return page == CodePage::Windows1251 ? windows1251 : cp866;
+}
+
 }  // namespace
 
 QString Decode(CodePage page, QByteArrayView bytes) {
-    const UpperHalf& table = TableOf(page);
+    const WholeTable& table = WholeOf(page);
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? char16_t(b) : table[b - 0x80];
+        out[i] = table[in[i]];
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "editor/control/ActiveText.h"
 #include "editor/control/PopupList.h"
 #include "editor/io/RtfFilter.h"
+#include "editor/io/TextFilters.h"
 #include "editor/model/operations/Clipboard.h"
 #include "editor/model/operations/DocumentIo.h"
 
@@ -132,6 +133,7 @@ TEST(EditorControlSelection, MouseClickDragShiftClickAndDoubleClick) {
 
 TEST(EditorControlClipboard, CutCopyPasteBetweenTwoControlsAndAsPlainText) {
     mvrtf::Register();
+    mvtext::Register();
     auto source = EditorWith(QStringLiteral("Ухвала суду|остаточна"));
     auto target = EditorWith(QStringLiteral("Текст: "));
     Key(*source, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
@@ -142,6 +144,8 @@ TEST(EditorControlClipboard, CutCopyPasteBetweenTwoControlsAndAsPlainText) {
     EXPECT_EQ(data->text(), QStringLiteral("Ухвала суду"));
     EXPECT_TRUE(data->hasFormat(QString::fromLatin1(mvclipboard::NativeType)));
     EXPECT_TRUE(data->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(data->data(QString::fromLatin1(mvclipboard::PlainTextUtf8Type)),
+              QStringLiteral("Ухвала суду").toUtf8());
 
     target->setFocus();
     Key(*target, Qt::Key_End);

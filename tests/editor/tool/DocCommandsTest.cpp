@@ -1,7 +1,8 @@
 // tavrin-tool doc dump: the stored sample document as text and JSON, and refused files.
 // tavrin-tool doc text: RTF files written by word processors give the words of LibreOffice's
 // own text export of the same files, in the same order.
-// tavrin-tool doc convert: to the native format and to RTF, chosen by the output's name.
+// tavrin-tool doc convert: to the native format, to RTF and to plain text, chosen by the
+// output's name, and plain text in the encoding asked for.
 
 #include <gtest/gtest.h>
 
@@ -150,9 +151,9 @@ TEST(DocConvert, ToRtfAndBack) {
     EXPECT_EQ(lines(native), lines(Sample));
     EXPECT_EQ(lines(converted), lines(text));
     const ToolRun refused = RunTool({QStringLiteral("doc"), QStringLiteral("convert"), Sample,
-                                     dir.filePath(QStringLiteral("out.txt"))});
+                                     dir.filePath(QStringLiteral("out.doc"))});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("(.mvd) or RTF (.rtf)")))
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("RTF (.rtf) or plain text (.txt)")))
         << refused.err.toStdString();
 }
 
@@ -178,6 +179,60 @@ TEST(DocConvert, LibreOfficeReadsTheMergedCellsOfTheRtfWritten) {
     EXPECT_EQ(page.count(QStringLiteral("colspan=\"2\"")), 1) << page.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("rowspan=\"2\"")), 1);
     EXPECT_TRUE(page.contains(QStringLiteral("#ffff00"), Qt::CaseInsensitive));
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Text files both ways: UTF-8 unless --encoding names another, which for a text output is the
+// output's and otherwise the input's (read as that, not detected).
+TEST(DocConvert, PlainTextBothWays) {
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    auto convert = [](const QStringList& args) {
+        return RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("convert")} + args);
+    };
+    const QString text = QStringLiteral("Суддя Єва\r\nкодекс");
+    const QByteArray utf8 = QStringLiteral("Суддя Єва\nкодекс").toUtf8();
+    QFile source(path("in.txt"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(utf8);
+    source.close();
+
+    struct Case {
+        QStringList args;
+        const char* output;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {{path("in.txt"), path("copy.txt")}, "copy.txt", utf8},
+        {{path("in.txt"), path("oem.txt"), QStringLiteral("--encoding"), QStringLiteral("cp866")},
+         "oem.txt",
+         "\x91\xE3\xA4\xA4\xEF \xF2\xA2\xA0\r\n\xAA\xAE\xA4\xA5\xAA\xE1"},
+        {{path("in.txt"), path("wide.txt"), QStringLiteral("--encoding"), QStringLiteral("UTF-16")},
+         "wide.txt",
+         QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+        // The OEM file read as OEM into the native format, and out again as UTF-8.
+        {{path("oem.txt"), path("oem.mvd"), QStringLiteral("--encoding"), QStringLiteral("cp866")},
+         "oem.mvd",
+         {}},
+        {{path("oem.mvd"), path("back.txt")}, "back.txt", utf8},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = convert(c.args);
+        ASSERT_EQ(run.exitCode, 0) << c.output << run.err.toStdString();
+        if (!c.bytes.isEmpty()) {
+            EXPECT_EQ(FileBytes(path(c.output)), c.bytes) << c.output;
+        }
+    }
+    const ToolRun unknown = convert(
+        {path("in.txt"), path("x.txt"), QStringLiteral("--encoding"), QStringLiteral("koi8-u")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("utf-8, utf-16, cp1251 or cp866")))
+        << unknown.err.toStdString();
 }
 
 }  // namespace

@@ -135,11 +135,11 @@ TEST_F(DocRender, PdfOfARange) {
 
 TEST_F(DocRender, RefusedRequestsWriteNothing) {
     const QString missing = dir.filePath(QStringLiteral("missing.rtf"));
-    const QString notADocument = dir.filePath(QStringLiteral("plain.txt"));
+    const QString notADocument = dir.filePath(QStringLiteral("damaged.mvd"));
     {
         QFile file(notADocument);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("just text\n");
+        file.write("APVC\r\nnot the rest of a document");
     }
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
@@ -152,7 +152,10 @@ TEST_F(DocRender, RefusedRequestsWriteNothing) {
     };
     const Case cases[] = {
         {"missing file", {missing, QStringLiteral("--pdf"), pdf}, 1, "немає такого файла"},
-        {"not a document", {notADocument, QStringLiteral("--pdf"), pdf}, 1, "не файл RTF"},
+        {"not a document",
+         {notADocument, QStringLiteral("--pdf"), pdf},
+         1,
+         "Не вдається прочитати"},
         {"reversed range",
          {rtf, QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("3-1")},
          2,

@@ -89,7 +89,9 @@ TMvFilterString GetFilterString(bool withAllFiles,
             continue;
         }
         const QString pattern = QStringLiteral("*.") + entry.extension;
-        all << pattern;
+        if (!all.contains(pattern)) {
+            all << pattern;  // "txt" of the several text filters once
+        }
         auto same = std::find_if(items.begin(), items.end(), [&](const Item& item) {
             return item.description == entry.description && item.filter->name == entry.filter.name;
         });
@@ -129,7 +131,17 @@ int LongestSignature() {
     return longest;
 }
 
-const TMvFilterClass* Detect(QByteArrayView leading) {
+int LongestFixedSignature() {
+    int longest = 0;
+    for (const TMvFilterClass& c : Classes()) {
+        if (c.signatureLength != TMvFilterClass::WholeStream) {
+            longest = std::max(longest, c.signatureLength);
+        }
+    }
+    return longest;
+}
+
+const TMvFilterClass* Detect(QByteArrayView leading, int* scoreOut) {
     const TMvFilterClass* best = nullptr;
     int bestScore = 0;
     for (const TMvFilterClass& c : Classes()) {
@@ -141,6 +153,9 @@ const TMvFilterClass* Detect(QByteArrayView leading) {
                 break;
             }
         }
+    }
+    if (scoreOut) {
+        *scoreOut = bestScore;
     }
     return best;
 }

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ private:
 // What the detection knows of a filter class: its priority, how many leading bytes it needs,
 // how sure it is (0 ... 100) that some leading bytes are its format, and how to make one.
 struct TMvFilterClass {
+    // The signature length of a filter that judges the whole of the data.
+    static constexpr int WholeStream = std::numeric_limits<int>::max();
+
     QString name;
     int priority = 0;
     int signatureLength = 0;
@@ -64,8 +68,10 @@ struct TMvFilterString {
 TMvFilterString GetFilterString(bool withAllFiles,
                                 const std::function<bool(const TMvFilterClass&)>& accept = {});
 // The filter with the highest score for the leading bytes (ties keep the earlier registered;
-// 100 ends the search); none when every score is 0.
-const TMvFilterClass* Detect(QByteArrayView leading);
+// 100 ends the search); none when every score is 0. The winning score goes to `score`.
+const TMvFilterClass* Detect(QByteArrayView leading, int* score = nullptr);
 int LongestSignature();
+// The longest signature but those of the filters that judge the whole stream.
+int LongestFixedSignature();
 
 }  // namespace mvfilters

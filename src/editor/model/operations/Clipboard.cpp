@@ -5,6 +5,7 @@
 
 #include "editor/model/document/NativeFilter.h"
 #include "editor/model/operations/Copying.h"
+#include "editor/model/operations/PlainText.h"
 
 namespace mvclipboard {
 
@@ -24,17 +25,6 @@ const Format* FormatOf(const QString& mimeType) {
         }
     }
     return nullptr;
-}
-
-// The main text with one paragraph a line (tables give their cells' text).
-QString PlainText(const TMvTextStorage& document) {
-    QStringList lines;
-    for (int i = 0; i < document.MainCount(); ++i) {
-        const TMvParagraph* p = document.Paragraphs(i);
-        const auto* text = dynamic_cast<const TMvTextParagraph*>(p);
-        lines << p->GetText(0, text ? text->ParagraphMarkOffset() : p->Length());
-    }
-    return lines.join(u'\n');
 }
 
 // Tables cannot go into a table cell or a protected form: they are left out of a paste there.
@@ -91,7 +81,7 @@ std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
         }
         data->setData(format.mimeType, bytes);
     }
-    data->setText(PlainText(*copy));
+    data->setText(mvplaintext::DocumentText(*copy, u"\n"));
     return data;
 }
 
@@ -105,19 +95,23 @@ TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& posit
                               const QMimeData& data) {
     TMvTextStorage pasted;
     bool loaded = false;
-    for (const QString& type : data.formats()) {
-        if (const Format* format = FormatOf(type)) {
-            QByteArray bytes = data.data(type);
+    for (const Format& format : Registry()) {
+        if (data.hasFormat(format.mimeType)) {
+            QByteArray bytes = data.data(format.mimeType);
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
-            format->filter.create(&pasted)->LoadFromStream(buffer);
+            format.filter.create(&pasted)->LoadFromStream(buffer);
             loaded = true;
             break;
         }
     }
     if (!loaded && data.hasText()) {
+        // Lines end at LF or CR LF, as the text formats read them; NULs and a CR alone (the
+        // paragraph mark's character) do not go into the text.
         QString text = data.text();
+        text.remove(QChar(0));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.remove(u'\r');
         text.replace(u'\n', QStringLiteral("\r\n"));
         pasted.InsertText(TMvPosition(pasted.Paragraphs(0), 0), text);
         loaded = true;

@@ -14,6 +14,8 @@ namespace mvclipboard {
 
 inline constexpr char NativeType[] = "application/x-mervik-text-format";
 inline constexpr char PlainTextType[] = "text/plain";
+// The plain text of a Linux clipboard, as the text filters register it.
+inline constexpr char PlainTextUtf8Type[] = "text/plain;charset=utf-8";
 
 struct Format {
     QString mimeType;
@@ -29,15 +31,15 @@ const std::vector<Format>& Formats();
 
 // The selection as clipboard data: copied into a new document (with its objects in template
 // mode), saved with each registered format's filter (a filter that cannot write leaves its
-// format out), and as plain text with the paragraphs on lines.
+// format out), and as plain text ("text/plain") with the paragraphs on lines.
 std::unique_ptr<QMimeData> CopyToMimeData(const TMvTextStorage& document,
                                           const TMvSelection& selection);
 // Whether the data holds a format the kit reads.
 bool CanPaste(const QMimeData& data);
 // Inserts the clipboard data at the position: the first registered format present, in the
-// data's own order, else plain text; "Invalid clipboard format!" when there is none. Tables
-// are left out in a table cell and in protected mode; an object at the position may refuse
-// the data. Returns the position after the inserted text.
+// registry's order (the native format, RTF, UTF-8 text), else plain text; "Invalid clipboard
+// format!" when there is none. Tables are left out in a table cell and in protected mode; an
+// object at the position may refuse the data. Returns the position after the inserted text.
 TMvPosition PasteFromMimeData(TMvTextStorage& document, const TMvPosition& position,
                               const QMimeData& data);
 

@@ -13,8 +13,19 @@
 namespace mvdocio {
 
 const TMvFilterClass& DetectFilter(QIODevice& stream) {
-    const QByteArray leading = stream.peek(mvfilters::LongestSignature());
-    const TMvFilterClass* found = mvfilters::Detect(leading);
+    // The signatures of a fixed length first: a file one of them claims for sure (100) is not
+    // read further, however long it is.
+    int score = 0;
+    const TMvFilterClass* found =
+        mvfilters::Detect(stream.peek(mvfilters::LongestFixedSignature()), &score);
+    if (score < 100 && mvfilters::LongestSignature() > mvfilters::LongestFixedSignature()) {
+        // A file is read no further than it goes; a pipe, as far as a filter that judges the
+        // whole of the data may sensibly look ahead.
+        constexpr qint64 longestLookAhead = 1 << 20;
+        const qint64 available = stream.isSequential() ? longestLookAhead : stream.bytesAvailable();
+        const qint64 length = std::min<qint64>(mvfilters::LongestSignature(), available);
+        found = mvfilters::Detect(stream.peek(length));
+    }
     if (!found) {
         throw EError(QStringLiteral("!!!!"));
     }

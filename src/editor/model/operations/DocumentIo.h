@@ -10,7 +10,8 @@
 namespace mvdocio {
 
 // The registered filter that claims the leading bytes of the stream (the stream is left at
-// its start); "!!!!" when none does.
+// its start; a filter that judges the whole stream sees all of a file, the first megabyte of a
+// pipe); "!!!!" when none does.
 const TMvFilterClass& DetectFilter(QIODevice& stream);
 
 // Loads in template mode inside an update bracket, with the given filter or the detected one.
