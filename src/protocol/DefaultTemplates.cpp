@@ -183,6 +183,7 @@ void WriteJournal(TMvTextStorage& document, TMvParagraph& after) {
     table->SetColumnWidth(1, ActionColumn);
     table->SetColumnWidth(2, ActorColumn);
     table->SetHeaderRowCount(1);
+    table->SetKeepRows(true);  // an entry is never split between pages
     const std::vector<Line> cells = {
         Parse(Look::JournalHead, QStringLiteral("Час"), false),
         Parse(Look::JournalHead, QStringLiteral("Дія, примітки"), false),

@@ -1249,6 +1249,7 @@ void TMvRTFReader::CreateRow() {
     table->SetRowHeight(0, row.height);
     // Each row read is a table of its own: a header row (repeated on every page) is its whole.
     table->SetHeaderRowCount(row.header ? 1 : 0);
+    table->SetKeepRows(row.keep);
     int left = 0;
     for (int i = 0; i < columns; ++i) {
         const TRTFTableCell& definition = row.cells[static_cast<size_t>(i)];

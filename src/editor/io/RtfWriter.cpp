@@ -921,6 +921,9 @@ void TMvRTFWriter::WriteRowDefinition(const TMvTableParagraph& table, int row) {
     if (row < table.HeaderRowCount()) {
         Put("\\trhdr");
     }
+    if (table.KeepRows()) {
+        Put("\\trkeep");
+    }
     int right = 0;
     for (int column = 0; column < table.ColumnCount();) {
         const TMvTableCell* cell = table.CellAt(row, column);

@@ -211,8 +211,12 @@ int RestHeight(const TMvTableParagraph& table, int row, const std::vector<TMvCel
 
 void TMvLayout::FitRow(TMvTableParagraph& table, int line, int left, int room, bool pageEmpty) {
     auto& slice = static_cast<TMvTableLineFormat&>(table.Line(line));
-    if (slice.IsWholeRow() && slice.Height <= room) {
-        return;  // a row that fits a page moves to the next page whole
+    // A row breaks where the page ends; a kept row (a header row is one) that fits a page
+    // moves to the next page whole instead.
+    const bool kept = table.KeepRows() || slice.Row < table.HeaderRowCount();
+    const int wholeRoom = kept ? room : left;
+    if (slice.IsWholeRow() && slice.Height <= wholeRoom) {
+        return;
     }
     const int row = slice.Row;
     const bool firstSlice = slice.Slice == 0;
@@ -271,8 +275,8 @@ void TMvLayout::FitRow(TMvTableParagraph& table, int line, int left, int room, b
     record.RowComplete = true;
     record.EndKind = rowEnd;
     const int whole = RestHeight(table, row, boxes, heights, from, firstSlice);
-    if (firstSlice && whole <= room) {
-        record.Cells.clear();  // the row fits a page after all
+    if (firstSlice && whole <= wholeRoom) {
+        record.Cells.clear();  // the row fits after all
         record.Height = whole;
     } else if (complete) {
         record.Cells = cut;

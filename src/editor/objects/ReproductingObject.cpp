@@ -361,6 +361,7 @@ TMvTableParagraph* NewRowTable(TMvTextStorage& document, const TMvTableParagraph
     table->SetLeftIndent(source.LeftIndent());
     table->SetDefaultColumnWidth(source.DefaultColumnWidth());
     table->SetDefaultRowHeight(source.DefaultRowHeight());
+    table->SetKeepRows(source.KeepRows());
     table->SetGrid(source.ColumnCount(), 1, 0, 0);
     for (int c = 0; c < source.ColumnCount(); ++c) {
         table->SetColumnWidth(c, source.Column(c).defined);

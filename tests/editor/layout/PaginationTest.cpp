@@ -372,14 +372,16 @@ TEST(TableCellPadding, InsetsTheTextTheRowAndTheCaret) {
 // header row again above its first row, and no row is cut.
 class RepeatedHeader : public testing::TestWithParam<bool> {};
 
-TMvTableParagraph* LongTable(TestDocument& t, bool oneRowTables) {
+TMvTableParagraph* LongTable(TestDocument& t, bool oneRowTables, bool keepRows = true,
+                             int tallLines = 2) {
     t.Fill(QStringLiteral("before|after"));
     TMvTableParagraph* table =
         t.document.InsertTable(TMvPosition(&t.Paragraph(0), 6), 2, 1000, 151);
     table->SetHeaderRowCount(1);
+    table->SetKeepRows(keepRows);
     t.document.InsertText(TMvPosition(table->CellAt(0, 0)->First(), 0), QStringLiteral("H"));
     for (int r = 1; r <= 150; ++r) {
-        FillCell(t.document, *table->CellAt(r, 1), r % 5 == 0 ? 2 : 1);
+        FillCell(t.document, *table->CellAt(r, 1), r % 5 == 0 ? tallLines : 1);
     }
     if (oneRowTables) {
         for (TMvTableParagraph* rest = table; rest && rest->RowCount() > 1;) {
@@ -431,6 +433,33 @@ TEST_P(RepeatedHeader, EveryPageTheTableGoesOnToStartsWithItsHeaderRowAndNoRowIs
     }
     EXPECT_TRUE(t.layout->Pages(t.layout->PageCount() - 1).Lines.back().paragraph->Index() ==
                 t.document.MainCount() - 1);
+}
+
+// Rows that are not kept break where a page ends, as word processors break them: each page
+// that a row goes on from is filled to its bottom but for less than a line, and the row's rest
+// starts the next page below the repeated header.
+TEST_P(RepeatedHeader, RowsNotKeptBreakWhereThePageEnds) {
+    TestDocument t(4000, 3000);
+    LongTable(t, GetParam(), false, 6);
+    t.layout->Rebuild();
+    int cut = 0;
+    for (int i = 0; i + 1 < t.layout->PageCount(); ++i) {
+        const TMvPage& page = t.layout->Pages(i);
+        const TMvPlacedLine& last = page.Lines.back();
+        if (!last.paragraph->IsTable()) {
+            continue;
+        }
+        const auto& row = static_cast<const TMvTableLineFormat&>(last.paragraph->Line(last.line));
+        if (!row.RowComplete) {
+            ++cut;
+            EXPECT_LT(page.FreeHeight, 300) << "page " << i;
+            const TMvPlacedLine& next = t.layout->Pages(i + 1).Lines.front();
+            const auto& rest = static_cast<const TMvTableLineFormat&>(next.paragraph->Line(next.line));
+            EXPECT_EQ(rest.Row, row.Row) << "page " << i + 1;
+            EXPECT_EQ(rest.Slice, row.Slice + 1) << "page " << i + 1;
+        }
+    }
+    EXPECT_GT(cut, 0);
 }
 
 // Edits after the layout: a header row grown by a line is repeated as high on every page; the

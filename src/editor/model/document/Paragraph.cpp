@@ -593,6 +593,7 @@ TMvTableParagraph* TMvTableParagraph::Split(int offset, TMvParagraphStyle* style
     next->FLeftIndent = FLeftIndent;
     next->FDefaultColumnWidth = FDefaultColumnWidth;
     next->FDefaultRowHeight = FDefaultRowHeight;
+    next->FKeepRows = FKeepRows;
     next->SetGrid(FColumnCount, FRowCount - row, 0, 0);
     next->FColumns = FColumns;
     next->FRows.assign(FRows.begin() + row, FRows.end());
@@ -754,6 +755,7 @@ const TMvPropertyList& TMvTableParagraph::Properties() const {
                       1440);
             p.Integer("DefaultRowHeight", &T::DefaultRowHeight, &T::SetDefaultRowHeight, 283);
             p.Integer("HeaderRowCount", &T::HeaderRowCount, &T::SetHeaderRowCount, 0);
+            p.Boolean("KeepRows", &T::KeepRows, &T::SetKeepRows, false);
         });
     return list;
 }

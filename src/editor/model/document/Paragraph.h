@@ -252,6 +252,10 @@ public:
     void SetDefaultRowHeight(int v) { FDefaultRowHeight = v; }
     int HeaderRowCount() const { return FHeaderRowCount; }
     void SetHeaderRowCount(int v) { FHeaderRowCount = v; }
+    // Rows break across pages where the page ends, as word processors let them; a kept row
+    // (RTF \trkeep) moves to the next page whole unless it is taller than a page.
+    bool KeepRows() const { return FKeepRows; }
+    void SetKeepRows(bool v) { FKeepRows = v; }
 
     const TMvPropertyList& Properties() const override;
     void DefineProperties(TMvFiler& filer) override;
@@ -266,6 +270,7 @@ private:
     int FDefaultColumnWidth = 1440;
     int FDefaultRowHeight = 283;
     int FHeaderRowCount = 0;
+    bool FKeepRows = false;
     int FRowCount = 0;
     int FColumnCount = 0;
     std::vector<TMvTableCell*> FGrid;  // rows × columns, row-major
