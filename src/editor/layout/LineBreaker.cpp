@@ -152,7 +152,15 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
         const bool hidden = rs->style->Hidden() && !showHidden;
         const QChar glyph = showAll ? cl.showAllGlyph : cl.normalGlyph;
         int cw = 0;
-        if (!hidden && !glyph.isNull()) {
+        // A hidden character takes no width, also where an object measures it.
+        TMvTextObject* object = hidden ? nullptr : paragraph.ObjectOfChar(i);
+        const TMvPosition position(&paragraph, i);
+        const bool measured =
+            object && (object->GetHitFlags(position) & TMvTextObject::hfMeasuresChar);
+        // An object's placeholder that the object measures is not asked of the font: it is in
+        // no font, and the search for one that has it is slow (and leaks in the font library).
+        const bool ownWidth = measured && c == mvunits::ObjectPlaceholder;
+        if (!hidden && !glyph.isNull() && !ownWidth) {
             if (showAll && (cl.flags & TMvCharLayout::clSymbolFont)) {
                 cw = FContext.styles.Get(ps, paragraph.CharStyleAt(i), QStringLiteral("Symbol"))
                          .font->Width(mvlayout::SymbolGlyph(glyph));
@@ -160,15 +168,10 @@ std::unique_ptr<TMvTextLineFormat> TMvLineBreaker::BreakLine(TMvTextParagraph& p
                 cw = rs->Width(glyph);
             }
         }
-        // A hidden character takes no width, also where an object measures it.
-        TMvTextObject* object = hidden ? nullptr : paragraph.ObjectOfChar(i);
-        if (object) {
-            const TMvPosition position(&paragraph, i);
-            if (object->GetHitFlags(position) & TMvTextObject::hfMeasuresChar) {
-                TMvCharMeasure measure{cw, rs->metrics.charHeight, rs->metrics.baseLine};
-                object->MeasureCharAt(FContext.styles.Device(), position, measure);
-                cw = measure.width;
-            }
+        if (measured) {
+            TMvCharMeasure measure{cw, rs->metrics.charHeight, rs->metrics.baseLine};
+            object->MeasureCharAt(FContext.styles.Device(), position, measure);
+            cw = measure.width;
         }
         if (c == mvunits::Tab && !hidden) {
             x += settle(x);
