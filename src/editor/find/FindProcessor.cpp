@@ -287,7 +287,7 @@ void TMvFindProcessor::ClearFoundMarks() {
     const int options = FindFont.FindFontOptions;
     const std::array<qint32, MarkedAttributes.size()> markValue{
         FindFont.Color, FindFont.BackFontColor, static_cast<qint32>(FindFont.UnderlineStyle)};
-    TMvUpdateBracket update(document, true);
+    TMvUpdateBracket update(document);
     TMvObjectUpdateBracket unmodified(document);
     for (const std::unique_ptr<Mark>& mark : FMarks) {
         auto* paragraph = dynamic_cast<TMvTextParagraph*>(mark->start.Paragraph());

@@ -219,7 +219,11 @@ TEST(FindAll, MarksEveryOccurrenceAndTheMarksGoWithoutTheUsersColours) {
     EXPECT_EQ(s.host.Messages, QStringList{QStringLiteral("Пошук закінчено. ")});
     EXPECT_FALSE(s.document->IsModified());
 
+    // The layout hears of the marks going, as of any formatting.
+    int told = 0;
+    s.document->AddContentsListener([&](const TMvContentsChange&) { ++told; });
     s.processor.ClearFoundMarks();
+    EXPECT_GT(told, 0);
     EXPECT_EQ(s.processor.MarkCount(), 0);
     for (int offset : {0, 1, 5, 6}) {
         EXPECT_EQ(s.StyleAt(0, offset)->GetInt(spBackFontColor), clNone) << offset;
