@@ -200,7 +200,8 @@ void BM_ReadTextOnce(benchmark::State& state) {
 BENCHMARK(BM_ReadTextOnce)->Unit(benchmark::kMillisecond);
 
 // The macro LibreOffice runs: the sample opened hidden, then find-all, replace-all and undo of
-// the same word (ignoring case, inside words too, as the kit's search above), each timed with the system ticks, the times written to a file.
+// the same word (ignoring case, inside words too, as the kit's search above), each timed with the
+// system ticks, the times written to a file.
 QByteArray BenchMacro(const QString& sample, const QString& result, const Word& word) {
     const QString basic = QStringLiteral(R"(Sub FindBench
     Dim args(0) As New com.sun.star.beans.PropertyValue
@@ -260,13 +261,12 @@ void CompareWithLibreOffice() {
     const QString profile =
         QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile"));
     // The first run makes the profile, whose Standard library then gets the macro.
-    QProcess::execute(soffice, {profile, QStringLiteral("--headless"),
-                                QStringLiteral("--terminate_after_init")});
+    QProcess::execute(
+        soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
     const QString module = dir.filePath(QStringLiteral("profile/user/basic/Standard/Module1.xba"));
     const QString result = dir.filePath(QStringLiteral("lo-times.txt"));
     QFile file(module);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(BenchMacro(input, result, Searched())) < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(BenchMacro(input, result, Searched())) < 0) {
         std::printf("LibreOffice: the macro could not be written (%s): skipped.\n",
                     qPrintable(module));
         return;
@@ -293,10 +293,11 @@ void CompareWithLibreOffice() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    std::printf("Sample: a protocol of %d pages, %lld bytes of RTF; searched word «%s», %d "
-                "occurrences\n",
-                Pages, static_cast<long long>(Sample().size()),
-                Searched().text.toUtf8().constData(), Searched().count);
+    std::printf(
+        "Sample: a protocol of %d pages, %lld bytes of RTF; searched word «%s», %d "
+        "occurrences\n",
+        Pages, static_cast<long long>(Sample().size()), Searched().text.toUtf8().constData(),
+        Searched().count);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

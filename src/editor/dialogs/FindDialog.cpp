@@ -135,9 +135,8 @@ TFFind::TFFind(TMvFindProcessor& processor, QWidget* editor)
     connect(FTabs, &QTabBar::currentChanged, this, [this] { TabChanged(); });
     connect(FFindText, &QComboBox::editTextChanged, this, [this] { UpdateButtons(); });
     connect(FReplaceText, &QComboBox::editTextChanged, this, [this] { UpdateButtons(); });
-    connect(FForward, &QRadioButton::toggled, this, [this] {
-        FProcessor.SetStart(FProcessor.Host().FindCaret());
-    });
+    connect(FForward, &QRadioButton::toggled, this,
+            [this] { FProcessor.SetStart(FProcessor.Host().FindCaret()); });
     connect(FFindNext, &QPushButton::clicked, this, &TFFind::FindNext);
     connect(FReplace, &QPushButton::clicked, this, &TFFind::Replace);
     connect(FReplaceAll, &QPushButton::clicked, this, &TFFind::ReplaceAll);
@@ -271,8 +270,8 @@ void TFFind::Replace() {
     }
     TakeTexts(true);
     if (!FProcessor.ReplaceNext()) {
-        Message(FProcessor.FinishMessage + TMvFindProcessor::ReplacementsMessage(
-                                               FProcessor.Replacements()));
+        Message(FProcessor.FinishMessage +
+                TMvFindProcessor::ReplacementsMessage(FProcessor.Replacements()));
         FProcessor.Reset();
         Restart();
     }
@@ -285,8 +284,8 @@ void TFFind::ReplaceAll() {
     TakeTexts(true);
     try {
         if (FProcessor.ReplaceAll()) {
-            Message(FProcessor.FinishMessage + TMvFindProcessor::ReplacementsMessage(
-                                                   FProcessor.Replacements()));
+            Message(FProcessor.FinishMessage +
+                    TMvFindProcessor::ReplacementsMessage(FProcessor.Replacements()));
             FProcessor.Reset();
             Restart();
         } else {

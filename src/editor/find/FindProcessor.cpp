@@ -28,7 +28,9 @@ constexpr std::array<MarkedAttribute, 3> MarkedAttributes{{
 
 // A selection over [from, to) of one paragraph, as the formatting operations take it.
 struct RangeSelection : TMvSelection {
-    RangeSelection(TMvParagraph* paragraph, int from, int to) { Set(paragraph, from, paragraph, to); }
+    RangeSelection(TMvParagraph* paragraph, int from, int to) {
+        Set(paragraph, from, paragraph, to);
+    }
 };
 
 }  // namespace
@@ -235,8 +237,8 @@ void TMvFindProcessor::SelectMatch() {
     if (interactive && !FFindAll && !FReplaceAll) {
         FHost.FindSelect(FMatch, FFoundEnd);
     }
-    mvformat::GetCharStyle(document, RangeSelection(FMatch.Paragraph(), FMatch.Offset(),
-                                                    FFoundEnd.Offset()),
+    mvformat::GetCharStyle(document,
+                           RangeSelection(FMatch.Paragraph(), FMatch.Offset(), FFoundEnd.Offset()),
                            *FFoundStyle);
 }
 
@@ -269,8 +271,7 @@ void TMvFindProcessor::MarkMatch() {
     if (FindFont.FindFontOptions & mfoBackFontColor) {
         marking.SetInt(spBackFontColor, FindFont.BackFontColor);
     }
-    if ((FindFont.FindFontOptions & mfoUnderlineColor) &&
-        FFoundStyle->UnderlineStyle() == utNone) {
+    if ((FindFont.FindFontOptions & mfoUnderlineColor) && FFoundStyle->UnderlineStyle() == utNone) {
         marking.SetInt(spUnderlineStyle, FindFont.UnderlineStyle);
     }
     // Marks are no edit of the text: the modification counters stay.
@@ -398,7 +399,8 @@ void TMvFindProcessor::ReplaceCurrent() {
     auto* style = static_cast<TMvCharStyle*>(document.Styles().Add(*FFoundStyle));
     document.InsertText(TMvPosition(paragraph, at), FReplaceText, style);
     // The next step goes on after the replacement text (backwards: before it).
-    FStart.SetPosition(paragraph, FindDirection == fdForward ? at + static_cast<int>(FReplaceText.size()) : at);
+    FStart.SetPosition(
+        paragraph, FindDirection == fdForward ? at + static_cast<int>(FReplaceText.size()) : at);
     FMatch.Unplace();
     FFoundEnd.Unplace();
     ++FReplacements;

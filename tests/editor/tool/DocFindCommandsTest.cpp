@@ -38,10 +38,9 @@ TEST(DocFind, PrintsEveryMatchInTheOrderOfTheSearch) {
         {{QStringLiteral("--whole-words"), QStringLiteral("--case")}, {"0 0", "0 9"}},
     };
     for (const Case& c : cases) {
-        const ToolRun run =
-            RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("find"), sample,
-                                QStringLiteral("word")} +
-                    c.options);
+        const ToolRun run = RunTool(QStringList{QStringLiteral("doc"), QStringLiteral("find"),
+                                                sample, QStringLiteral("word")} +
+                                    c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(Lines(run), c.found) << c.options.join(u' ').toStdString();
     }
@@ -50,15 +49,15 @@ TEST(DocFind, PrintsEveryMatchInTheOrderOfTheSearch) {
 TEST(DocFind, ReplacesEveryOccurrenceAndWritesTheDocument) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.mvd"));
-    const ToolRun replace = RunTool({QStringLiteral("doc"), QStringLiteral("find"), Sample(dir),
-                                     QStringLiteral("word"), QStringLiteral("--whole-words"),
-                                     QStringLiteral("--replace"), QStringLiteral("phrase"),
-                                     QStringLiteral("--out"), out});
+    const ToolRun replace =
+        RunTool({QStringLiteral("doc"), QStringLiteral("find"), Sample(dir), QStringLiteral("word"),
+                 QStringLiteral("--whole-words"), QStringLiteral("--replace"),
+                 QStringLiteral("phrase"), QStringLiteral("--out"), out});
     ASSERT_EQ(replace.exitCode, 0) << replace.err.toStdString();
     EXPECT_EQ(Lines(replace), QStringList{QStringLiteral("replacements 3")});
     const ToolRun text = RunTool({QStringLiteral("doc"), QStringLiteral("text"), out});
-    EXPECT_EQ(Lines(text), (QStringList{QStringLiteral("phrase and phrase"),
-                                        QStringLiteral("phrase sword")}));
+    EXPECT_EQ(Lines(text),
+              (QStringList{QStringLiteral("phrase and phrase"), QStringLiteral("phrase sword")}));
     // The bold word's replacement is bold: six characters of a bold run, then plain text.
     const ToolRun dump = RunTool({QStringLiteral("doc"), QStringLiteral("dump"), out});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
