@@ -259,3 +259,36 @@ TEST(FindAll, ATextThatDoesNotOccurSelectsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindProtected, AMatchInAnotherFieldMakesThatFieldTheOneEditedAndIsReplacedThere) {
+    Searched s(QStringLiteral("Суддя:  і ;  кінець"));
+    TMvEditObject* judge = fields::Place<TMvEditObject>(*s.document, 0, 7);
+    judge->SetValueText(QStringLiteral("Петренко"));
+    const int second = static_cast<int>(Text(*s.document, 0)->Chars().indexOf(u';')) + 2;
+    TMvEditObject* clerk = fields::Place<TMvEditObject>(*s.document, 0, second);
+    clerk->SetValueText(QStringLiteral("Іваненко"));
+    s.document->SetTextMode(tmProtected);
+    s.processor.FindMode = fmInteractive;
+    s.host.FindActivate(*judge);
+    s.StartAt(0, 0);
+    s.processor.SetFindText(QStringLiteral("енко"));
+    s.processor.SetReplaceText(QStringLiteral("ук"));
+    s.processor.FindDirection = fdForward;
+    ASSERT_TRUE(s.processor.Search());
+    EXPECT_EQ(s.host.FindCaretObject(), judge);
+    ASSERT_TRUE(s.processor.ReplaceNext());  // replaced in the judge's field, found the clerk's
+    EXPECT_EQ(s.host.FindCaretObject(), clerk);
+    EXPECT_TRUE(fields::PlainLines(*s.document).contains(QStringLiteral("Петрук і")))
+        << fields::PlainLines(*s.document).toStdString();
+    // The text around the fields is not the form's to change.
+    s.processor.SetFindText(QStringLiteral("кінець"));
+    s.StartAt(0, 0);
+    ASSERT_TRUE(s.processor.Search());
+    EXPECT_FALSE(s.processor.ReplaceNext());
+    EXPECT_EQ(s.processor.Replacements(), 1);
+    EXPECT_TRUE(fields::PlainLines(*s.document).endsWith(QStringLiteral("кінець")));
+}
+
+}  // namespace
