@@ -119,10 +119,9 @@ struct Searching : IMvUndoEditor {
     void EditObject(TMvTextObject&) override {}
 };
 
-void Report(benchmark::State& state, const TMvFindProcessor& processor, int found) {
+void Report(benchmark::State& state, int found) {
     state.counters["occurrences"] = found;
     state.counters["expected"] = Searched().count;
-    (void)processor;
 }
 
 void BM_FindAll(benchmark::State& state) {
@@ -136,7 +135,7 @@ void BM_FindAll(benchmark::State& state) {
         s.host.Messages.clear();
         state.ResumeTiming();
     }
-    Report(state, s.processor, marks);
+    Report(state, marks);
 }
 BENCHMARK(BM_FindAll)->Arg(0)->Arg(1)->ArgName("laidOut")->Unit(benchmark::kMillisecond);
 
@@ -150,7 +149,7 @@ void BM_ClearFoundMarks(benchmark::State& state) {
         state.ResumeTiming();
         s.processor.ClearFoundMarks();
     }
-    Report(state, s.processor, marks);
+    Report(state, marks);
 }
 BENCHMARK(BM_ClearFoundMarks)->Arg(0)->Arg(1)->ArgName("laidOut")->Unit(benchmark::kMillisecond);
 
@@ -167,7 +166,7 @@ void BM_ReplaceAll(benchmark::State& state) {
         s.undo.Reset();
         state.ResumeTiming();
     }
-    Report(state, s.processor, replaced);
+    Report(state, replaced);
 }
 BENCHMARK(BM_ReplaceAll)->Arg(0)->Arg(1)->ArgName("laidOut")->Unit(benchmark::kMillisecond);
 
@@ -185,7 +184,7 @@ void BM_UndoReplaceAll(benchmark::State& state) {
         s.undo.Reset();
         state.ResumeTiming();
     }
-    Report(state, s.processor, replaced);
+    Report(state, replaced);
 }
 BENCHMARK(BM_UndoReplaceAll)->Arg(0)->Arg(1)->ArgName("laidOut")->Unit(benchmark::kMillisecond);
 
