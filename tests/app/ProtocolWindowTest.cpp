@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTabBar>
 #include <QTest>
 #include <QUuid>
 
@@ -196,6 +197,7 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     QString previewText;
     QString proposal;
     bool readOnly = false;
+    int findTabs = 0;
     testsupport::TModalAction preview(QStringLiteral("PreviewForm"), [&](QWidget& window) {
         auto& form = dynamic_cast<TPreviewForm&>(window);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Попередній перегляд"));
@@ -209,6 +211,13 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
             return saved.chopped(4);
         });
         form.SaveAsTextAction()->trigger();
+        // Ctrl+F finds in the protocol, and only finds.
+        form.Frame().RTFEd().setFocus();
+        QTest::keyClick(&form.Frame().RTFEd(), Qt::Key_F, Qt::ControlModifier);
+        if (TFFind* find = form.Frame().RTFEd().FindDialog()) {
+            findTabs = find->findChild<QTabBar*>(QStringLiteral("tabs"))->count();
+            find->close();
+        }
         // Esc closes it, also from the editor holding the keyboard.
         form.Frame().RTFEd().setFocus();
         QTest::keyClick(&form.Frame().RTFEd(), Qt::Key_Escape);
@@ -216,6 +225,7 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     Main().acPreview->trigger();
     ASSERT_TRUE(preview.Done());
     EXPECT_TRUE(readOnly);
+    EXPECT_EQ(findTabs, 1);
     EXPECT_EQ(previewPages, pages.size());
     EXPECT_EQ(SortedWords(previewText), SortedWords(printed));
     EXPECT_TRUE(InOrder(previewText, times));

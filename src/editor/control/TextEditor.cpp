@@ -18,7 +18,10 @@
 #include "core/Error.h"
 #include "editor/control/ActiveText.h"
 #include "editor/control/ContextMenu.h"
+#include "editor/control/FindAction.h"
+#include "editor/control/KeyLayout.h"
 #include "editor/control/PopupList.h"
+#include "editor/dialogs/FindDialog.h"
 #include "editor/draw/PageDrawer.h"
 #include "editor/model/document/Brackets.h"
 #include "editor/model/document/ObjectProperties.h"
@@ -43,6 +46,11 @@ std::function<void(const std::exception&)>& ErrorHandler() {
 
 std::function<bool(const QString&)>& QuestionHandler() {
     static std::function<bool(const QString&)> handler;
+    return handler;
+}
+
+std::function<void(const QString&)>& MessageHandler() {
+    static std::function<void(const QString&)> handler;
     return handler;
 }
 
@@ -98,8 +106,13 @@ TMvPosition Copy(const TMvPosition& position) {
 
 }  // namespace
 
-TMvTextEditor::TMvTextEditor(QWidget* parent) : QAbstractScrollArea(parent), FUndo(*this) {
+TMvTextEditor::TMvTextEditor(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      FUndo(*this),
+      FFind(std::make_unique<TMvFindProcessor>(*static_cast<IMvFindHost*>(this))) {
     mvobjects::RegisterClasses();
+    FFindAction = new TMvEditorFindInteractive(*this);
+    addAction(FFindAction);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -122,6 +135,7 @@ TMvTextEditor::TMvTextEditor(QWidget* parent) : QAbstractScrollArea(parent), FUn
 TMvTextEditor::~TMvTextEditor() {
     FPopup.reset();
     Detach();
+    delete FFindDialog;
 }
 
 void TMvTextEditor::SetErrorHandler(std::function<void(const std::exception&)> handler) {
@@ -130,6 +144,10 @@ void TMvTextEditor::SetErrorHandler(std::function<void(const std::exception&)> h
 
 void TMvTextEditor::SetQuestionHandler(std::function<bool(const QString&)> handler) {
     QuestionHandler() = std::move(handler);
+}
+
+void TMvTextEditor::SetMessageHandler(std::function<void(const QString&)> handler) {
+    MessageHandler() = std::move(handler);
 }
 
 void TMvTextEditor::SetMenuActions(std::function<QAction*(const QString&)> finder) {
@@ -165,6 +183,10 @@ void TMvTextEditor::Attach(TMvTextStorage& document) {
 void TMvTextEditor::Detach() {
     if (!FDocument) {
         return;
+    }
+    // The find-all marks leave the document with the processor.
+    if (FFind->IsOpen()) {
+        FFind->Close();
     }
     if (mvactive::ActiveTextStorage() == FDocument) {
         mvactive::SetActiveTextStorage(nullptr);
@@ -978,6 +1000,57 @@ void TMvTextEditor::ParagraphFormatChanged() {
     Guarded([&] { mvformat::SetParagraphStyle(*FDocument, FSelection, FParagraphFormat); });
 }
 
+// ---- find and replace ----
+
+void TMvTextEditor::FindInteractive() {
+    if (FFind->IsOpen()) {
+        FFind->ShowDialog();
+        return;
+    }
+    FFind->FindMode = fmInteractive;
+    FFind->Open();
+}
+
+TMvPosition TMvTextEditor::FindCaret() const {
+    return Copy(Caret());
+}
+
+void TMvTextEditor::FindClearSelection() {
+    const TMvPosition caret = Copy(Caret());
+    SetSelection(caret, caret);
+}
+
+TMvTextObject* TMvTextEditor::FindCaretObject() const {
+    return ActiveInput();
+}
+
+void TMvTextEditor::FindMessage(const QString& text) {
+    if (MessageHandler()) {
+        MessageHandler()(text);
+        return;
+    }
+    QWidget* parent = FFindDialog ? static_cast<QWidget*>(FFindDialog) : this;
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void TMvTextEditor::FindShowDialog(TMvFindProcessor& processor) {
+    if (!FFindDialog) {
+        FFindDialog = new TFFind(processor, this);
+        FFindDialog->PlaceOverEditor();
+    }
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+}
+
+void TMvTextEditor::FindForgetDialog() {
+    if (FFindDialog) {
+        FFindDialog->hide();
+        FFindDialog->deleteLater();
+        FFindDialog = nullptr;
+    }
+}
+
 // ---- keys ----
 
 void TMvTextEditor::keyPressEvent(QKeyEvent* event) {
@@ -992,6 +1065,11 @@ void TMvTextEditor::HandleKey(QKeyEvent* event) {
     const TMvTextMode mode = FDocument->TextMode();
     const bool navigation = IsNavigationKey(key);
     if (IsModifierKey(key)) {
+        return;
+    }
+    // Ctrl+F finds in every mode, read-only and preview text too, on any keyboard layout.
+    if (mods == Qt::ControlModifier && mvkeys::LatinKey(key) == Qt::Key_F) {
+        FindInteractive();
         return;
     }
     if (mode == tmPreview && !navigation) {
@@ -1047,7 +1125,9 @@ void TMvTextEditor::DispatchKey(QKeyEvent* event, int key, Qt::KeyboardModifiers
 }
 
 bool TMvTextEditor::EditKey(QKeyEvent* event) {
-    const int key = event->key();
+    // With Ctrl a letter key counts by its place, so the shortcuts work on the Ukrainian layout.
+    const int key = event->modifiers() & Qt::ControlModifier ? mvkeys::LatinKey(event->key())
+                                                             : event->key();
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool ctrl = mods & Qt::ControlModifier;

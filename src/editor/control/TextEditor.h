@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "editor/control/UndoProcessor.h"
+#include "editor/dialogs/FindDialog.h"
+#include "editor/find/FindProcessor.h"
 #include "editor/layout/Layout.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/model/document/TextStorage.h"
@@ -35,7 +38,10 @@ public:
 // the caret and the selection, turns keys, typed text and the mouse into document operations,
 // and records undo states. It is registered with its document as a view, so it repaints the
 // lines layout changed.
-class TMvTextEditor : public QAbstractScrollArea, public IMvTextView, private IMvUndoEditor {
+class TMvTextEditor : public QAbstractScrollArea,
+                      public IMvTextView,
+                      private IMvUndoEditor,
+                      private IMvFindHost {
     Q_OBJECT
 public:
     explicit TMvTextEditor(QWidget* parent = nullptr);
@@ -134,6 +140,20 @@ public:
     // Forgets the undo history (a new template or protocol was loaded).
     void ClearUndo() { FUndo.Reset(); }
 
+    // ---- find and replace ----
+    // The editor's find processor; its dialog works on this editor.
+    TMvFindProcessor& FindProcessor() { return *FFind; }
+    // The find action's effect (Ctrl+F): the open processor's dialog shows again, a closed
+    // processor opens in the interactive mode.
+    void FindInteractive();
+    // The editor's find action ("actFindInteractive"), for menus and toolbars of its window.
+    QAction* FindAction() const { return FFindAction; }
+    // The dialog while the processor is open (none otherwise).
+    TFFind* FindDialog() const { return FFindDialog; }
+    // Where the find messages go ("Пошук закінчено. " ...); without one a message box shows
+    // them.
+    static void SetMessageHandler(std::function<void(const QString& message)> handler);
+
     // Every failure of an operation run by the user's keys and clicks goes here. The program
     // sets its general error handler; without one the failure is logged.
     static void SetErrorHandler(std::function<void(const std::exception&)> handler);
@@ -172,6 +192,22 @@ private:
     void CaretPlace(int& paragraph, int& offset) const override;
     void RestoreCaret(int paragraph, int offset) override;
     int ActiveObjectIndex() const override;
+
+    // ---- IMvFindHost ----
+    TMvTextStorage& FindDocument() const override { return *FDocument; }
+    TMvPosition FindCaret() const override;
+    void FindMoveCaret(const TMvPosition& position) override { SetCaret(position); }
+    void FindSelect(const TMvPosition& start, const TMvPosition& end) override {
+        SetSelection(start, end);
+    }
+    void FindClearSelection() override;
+    TMvTextObject* FindCaretObject() const override;
+    void FindActivate(TMvTextObject& object) override { EditObject(object); }
+    void FindSaveUndo() override { FUndo.SaveState(ukCaret); }
+    void FindMessage(const QString& text) override;
+    void FindShowDialog(TMvFindProcessor& processor) override;
+    void FindForgetDialog() override;
+    bool FindReadOnly() const override { return FReadOnly; }
 
     // Runs an operation of the user's: a failure goes to the error handler, the caret is put
     // back on the text and the view follows.
@@ -286,4 +322,7 @@ private:
     int FSelectingCount = 0;
     int FGrownTable = -1;  // the paragraph index of a table that received a row
     TMvTextObject* FObjectUnderMouse = nullptr;
+    std::unique_ptr<TMvFindProcessor> FFind;
+    QPointer<TFFind> FFindDialog;
+    QAction* FFindAction = nullptr;
 };

@@ -59,6 +59,10 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     FSaveAsTextAction =
         ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogSaveButton),
                    QStringLiteral("Зберегти як текст"), QStringLiteral("Зберегти як текст"));
+    // The editor's find action: the read-only protocol is searched, never changed.
+    QAction* find = FFrame->RTFEd().FindAction();
+    find->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    FToolBar->addAction(find);
     FCloseAction = ToolAction(FToolBar, style()->standardIcon(QStyle::SP_DialogCloseButton),
                               QStringLiteral("Закрити"), QStringLiteral("Закрити"));
     // Esc closes the window also from the editor, which keeps the keys it is given.

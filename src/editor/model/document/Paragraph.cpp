@@ -436,27 +436,32 @@ int TMvTextParagraph::FindOffset(const QString& text, int from, int to, int flag
         return -1;
     }
     const bool matchCase = (flags & ffMatchCase) != 0;
-    const QString chars = SearchForm(FChars, matchCase);
+    // Only the searched range is converted, with one character either side for the word
+    // edges: a walk over every occurrence calls this once per occurrence.
+    const int first = std::max(from - 1, 0);
+    const int last = std::min(to + 1, Length());
+    const QString chars = SearchForm(QStringView(FChars).mid(first, last - first), matchCase);
     const QString wanted = SearchForm(text, matchCase);
     // The paragraph's edges count as separators, as if it had spaces around it.
     auto bounded = [&](int at) {
-        return (at == 0 || IsWordSeparator(chars[at - 1])) &&
-               (at + length == Length() || IsWordSeparator(chars[at + length]));
+        return (at == 0 || IsWordSeparator(chars[at - 1 - first])) &&
+               (at + length == Length() || IsWordSeparator(chars[at + length - first]));
     };
     auto accepted = [&](int at) { return (flags & ffWholeWords) == 0 || bounded(at); };
     if (!backwards) {
-        for (int at = static_cast<int>(chars.indexOf(wanted, from)); at >= 0 && at + length <= to;
-             at = static_cast<int>(chars.indexOf(wanted, at + 1))) {
-            if (accepted(at)) {
-                return at;
+        for (int i = static_cast<int>(chars.indexOf(wanted, from - first));
+             i >= 0 && i + first + length <= to;
+             i = static_cast<int>(chars.indexOf(wanted, i + 1))) {
+            if (accepted(i + first)) {
+                return i + first;
             }
         }
         return -1;
     }
-    for (int at = static_cast<int>(chars.lastIndexOf(wanted, to - length)); at >= from;
-         at = at > 0 ? static_cast<int>(chars.lastIndexOf(wanted, at - 1)) : -1) {
-        if (accepted(at)) {
-            return at;
+    for (int i = static_cast<int>(chars.lastIndexOf(wanted, to - length - first));
+         i + first >= from; i = i > 0 ? static_cast<int>(chars.lastIndexOf(wanted, i - 1)) : -1) {
+        if (accepted(i + first)) {
+            return i + first;
         }
     }
     return -1;
