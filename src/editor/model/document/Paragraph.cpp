@@ -1,5 +1,6 @@
 #include "editor/model/document/Paragraph.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "editor/model/document/Brackets.h"
@@ -217,8 +218,12 @@ void TMvParagraph::AdjustBookmarks(int offset, int delta) {
     const auto from =
         std::lower_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetBefore);
     const auto ties = std::upper_bound(from, FBookmarks.end(), offset, OffsetAfter);
-    std::stable_partition(from, ties, [](const TMvBookmark* b) { return b->StayBefore(); });
-    std::vector<TMvBookmark*> moved;
+    const auto staysBefore = [](const TMvBookmark* b) { return b->StayBefore(); };
+    if (!std::is_partitioned(from, ties, staysBefore)) {
+        std::stable_partition(from, ties, staysBefore);
+    }
+    // An edit moves a few bookmarks as a rule: they are kept without an allocation.
+    QVarLengthArray<TMvBookmark*, 32> moved;
     for (auto i = from; i != FBookmarks.end(); ++i) {
         TMvBookmark* b = *i;
         const int d = b->Offset();
@@ -250,6 +255,31 @@ void TMvParagraph::MoveBookmarksTo(int from, int shift, TMvParagraph& target) {
         b->Shift(&target, std::max(b->Offset() - from, 0) + shift);
     }
     for (TMvBookmark* b : moving) {
+        b->FireChange();
+    }
+}
+
+void TMvParagraph::UnplaceBookmarks(const std::vector<TMvBookmark*>& bookmarks) {
+    // Detached first, a bookmark still in a paragraph's list names another paragraph (none),
+    // which is how one pass over each list finds those that go.
+    std::vector<TMvParagraph*> holders;
+    std::vector<TMvBookmark*> placed;
+    placed.reserve(bookmarks.size());
+    for (TMvBookmark* b : bookmarks) {
+        if (TMvParagraph* p = b->Paragraph()) {
+            if (!p->FLosingBookmarks) {
+                p->FLosingBookmarks = true;
+                holders.push_back(p);
+            }
+            b->Detach();
+            placed.push_back(b);
+        }
+    }
+    for (TMvParagraph* p : holders) {
+        std::erase_if(p->FBookmarks, [p](const TMvBookmark* b) { return b->Paragraph() != p; });
+        p->FLosingBookmarks = false;
+    }
+    for (TMvBookmark* b : placed) {
         b->FireChange();
     }
 }
