@@ -8,7 +8,7 @@ namespace mvinput {
 
 std::function<void()> Beep;
 
-QString EmptyEditText() {
+const QString& EmptyEditText() {
     static const QString text(5, QChar(0xA0));
     return text;
 }

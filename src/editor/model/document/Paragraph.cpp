@@ -172,16 +172,38 @@ namespace {
 bool OffsetBefore(const TMvBookmark* b, int offset) { return b->Offset() < offset; }
 bool OffsetAfter(int offset, const TMvBookmark* b) { return offset < b->Offset(); }
 
+// A long paragraph is most often edited near its end (a region's new rows go there): the
+// last few bookmarks are looked at before the list is halved.
+constexpr int NearEnd = 8;
+
 }  // namespace
 
+std::vector<TMvBookmark*>::iterator TMvParagraph::FirstAfter(int offset) {
+    auto i = FBookmarks.end();
+    for (int n = 0; n < NearEnd && i != FBookmarks.begin(); ++n, --i) {
+        if ((*(i - 1))->Offset() <= offset) {
+            return i;
+        }
+    }
+    return std::upper_bound(FBookmarks.begin(), i, offset, OffsetAfter);
+}
+
+std::vector<TMvBookmark*>::iterator TMvParagraph::FirstFrom(int offset) {
+    auto i = FBookmarks.end();
+    for (int n = 0; n < NearEnd && i != FBookmarks.begin(); ++n, --i) {
+        if ((*(i - 1))->Offset() < offset) {
+            return i;
+        }
+    }
+    return std::lower_bound(FBookmarks.begin(), i, offset, OffsetBefore);
+}
+
 void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark, int offset) {
-    FBookmarks.insert(std::upper_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetAfter),
-                      bookmark);
+    FBookmarks.insert(FirstAfter(offset), bookmark);
 }
 
 std::vector<TMvBookmark*>::iterator TMvParagraph::FindBookmark(const TMvBookmark* bookmark) {
-    auto i = std::lower_bound(FBookmarks.begin(), FBookmarks.end(), bookmark->Offset(),
-                              OffsetBefore);
+    auto i = FirstFrom(bookmark->Offset());
     while (i != FBookmarks.end() && (*i)->Offset() == bookmark->Offset() && *i != bookmark) {
         ++i;
     }
@@ -215,8 +237,7 @@ void TMvParagraph::AdjustBookmarks(int offset, int delta) {
     // Only the bookmarks from the offset on move. Those after it keep their order (a deletion
     // gathers some at the offset); at the offset itself, those that move with inserted text
     // go after those that stay before it.
-    const auto from =
-        std::lower_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetBefore);
+    const auto from = FirstFrom(offset);
     const auto ties = std::upper_bound(from, FBookmarks.end(), offset, OffsetAfter);
     const auto staysBefore = [](const TMvBookmark* b) { return b->StayBefore(); };
     if (!std::is_partitioned(from, ties, staysBefore)) {
@@ -259,12 +280,10 @@ void TMvParagraph::MoveBookmarksTo(int from, int shift, TMvParagraph& target) {
     }
 }
 
-void TMvParagraph::UnplaceBookmarks(const std::vector<TMvBookmark*>& bookmarks) {
+void TMvParagraph::DetachBookmarks(const std::vector<TMvBookmark*>& bookmarks) {
     // Detached first, a bookmark still in a paragraph's list names another paragraph (none),
     // which is how one pass over each list finds those that go.
     std::vector<TMvParagraph*> holders;
-    std::vector<TMvBookmark*> placed;
-    placed.reserve(bookmarks.size());
     for (TMvBookmark* b : bookmarks) {
         if (TMvParagraph* p = b->Paragraph()) {
             if (!p->FLosingBookmarks) {
@@ -272,15 +291,11 @@ void TMvParagraph::UnplaceBookmarks(const std::vector<TMvBookmark*>& bookmarks) 
                 holders.push_back(p);
             }
             b->Detach();
-            placed.push_back(b);
         }
     }
     for (TMvParagraph* p : holders) {
         std::erase_if(p->FBookmarks, [p](const TMvBookmark* b) { return b->Paragraph() != p; });
         p->FLosingBookmarks = false;
-    }
-    for (TMvBookmark* b : placed) {
-        b->FireChange();
     }
 }
 

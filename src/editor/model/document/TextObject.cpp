@@ -261,8 +261,9 @@ static bool HoldsAlready(const TMvTextObject& object, const TMvBookmark& first,
         }
     }
     const std::vector<TMvBookmark*>& bookmarks = paragraph->Bookmarks();
-    auto b = std::lower_bound(bookmarks.begin(), bookmarks.end(), from,
-                              [](const TMvBookmark* a, int offset) { return a->Offset() < offset; });
+    auto b =
+        std::lower_bound(bookmarks.begin(), bookmarks.end(), from,
+                         [](const TMvBookmark* a, int offset) { return a->Offset() < offset; });
     for (; b != bookmarks.end() && (*b)->Offset() < to; ++b) {
         if ((*b)->Offset() > from || !(*b)->StayBefore()) {
             return false;

@@ -190,7 +190,8 @@ void TMvTextStorage::UnplaceBasePoints() {
             points.push_back(point.get());
         }
     }
-    TMvParagraph::UnplaceBookmarks(points);
+    // Nothing is told of the move: the objects go next.
+    TMvParagraph::DetachBookmarks(points);
 }
 
 void TMvTextStorage::Reset() {
