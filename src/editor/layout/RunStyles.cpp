@@ -68,8 +68,8 @@ const TMvRunStyle& TMvRunStyles::Adjusted(const TMvRunStyle& base, const TMvText
     // the adjusted style of base with the same changes, if one was made.
     if (FScratchOf != &base) {
         FScratch->AssignAll(*base.style);
-        FScratchOf = &base;
     }
+    FScratchOf = nullptr;  // until it is put back: an object that throws leaves it changed
     FScratch->changed.reset();
     object.AdjustStyle(position, *FScratch);
     const TMvSet changed = FScratch->changed;
@@ -97,6 +97,7 @@ const TMvRunStyle& TMvRunStyles::Adjusted(const TMvRunStyle& base, const TMvText
     }
     mvattributes::ForEachMember(changed,
                                 [&](TMvAttribute a) { FScratch->CopyAttribute(a, *base.style); });
+    FScratchOf = &base;
     return *found->runStyle;
 }
 
