@@ -1,6 +1,8 @@
-// A hearing of 5 000 journal entries (or TAVRIN_BENCH_ENTRIES) to its protocol PDF: the
-// criminal case's default template read, filled, laid out and drawn, each step timed on its own
-// and the whole path, beside LibreOffice converting the same filled protocol (as RTF) to PDF.
+// A hearing's protocol to PDF: the criminal case's default template read, filled with a journal
+// of 1 250, 5 000 and 20 000 entries, laid out and drawn, each step timed on its own (with its
+// order of growth over the three sizes: each must be linear) and the whole path; then LibreOffice
+// converting the same filled protocol (as RTF) to PDF beside the kit, at 5 000 entries (or
+// TAVRIN_BENCH_ENTRIES; TAVRIN_BENCH_ENTRIES=0 leaves the comparison out).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 #include "editor/draw/PageDrawer.h"
 #include "editor/io/RtfFilter.h"
@@ -19,12 +22,12 @@
 
 namespace {
 
-// TAVRIN_BENCH_ENTRIES sets another count.
-int EntryCount() {
+// The journal's length in the comparison with LibreOffice.
+int ComparedEntryCount() {
     static const int count = [] {
         bool ok = false;
         const int value = qEnvironmentVariableIntValue("TAVRIN_BENCH_ENTRIES", &ok);
-        return ok && value > 0 ? value : 5000;
+        return ok && value >= 0 ? value : 5000;
     }();
     return count;
 }
@@ -34,55 +37,56 @@ const QString& TemplatePath() {
     return path;
 }
 
-// A day-long hearing: the court, six other participants and the entries one every few seconds,
-// every third with a note.
-const protocolmerge::TProtocolData& Data() {
-    static const protocolmerge::TProtocolData data = [] {
-        TMeeting m;
-        m.CaseNumber = QStringLiteral("757/10234/26-к");
-        m.CaseDescription = QStringLiteral("Савченка Д.П. за ч. 2 ст. 185 КК України");
-        m.ArchiveSerial = QStringLiteral("CD-2026-0101");
-        m.RoomNumber = QStringLiteral("3");
-        const std::pair<const char*, const char*> actors[] = {
-            {"Головуючий суддя", "Ковальчук Олена Петрівна"},
-            {"Суддя", "Мельник Андрій Іванович"},
-            {"Секретар судового засідання", "Лисенко Марія Олегівна"},
-            {"Прокурор", "Гончаренко Віктор Сергійович"},
-            {"Підсудний", "Савченко Денис Петрович"},
-            {"Захисник", "Руденко Тарас Богданович"},
-            {"Свідок", "Поліщук Роман Андрійович"},
-        };
-        for (const auto& [role, name] : actors) {
-            m.AddActor(std::make_unique<TActor>(QString::fromUtf8(name), QString::fromUtf8(role)));
+// A day-long hearing of that many entries: the court, six other participants and the entries
+// one every few seconds, every third with a note. Made once per count.
+const protocolmerge::TProtocolData& Data(int entries) {
+    static std::map<int, protocolmerge::TProtocolData> made;
+    if (const auto it = made.find(entries); it != made.end()) {
+        return it->second;
+    }
+    TMeeting m;
+    m.CaseNumber = QStringLiteral("757/10234/26-к");
+    m.CaseDescription = QStringLiteral("Савченка Д.П. за ч. 2 ст. 185 КК України");
+    m.ArchiveSerial = QStringLiteral("CD-2026-0101");
+    m.RoomNumber = QStringLiteral("3");
+    const std::pair<const char*, const char*> actors[] = {
+        {"Головуючий суддя", "Ковальчук Олена Петрівна"},
+        {"Суддя", "Мельник Андрій Іванович"},
+        {"Секретар судового засідання", "Лисенко Марія Олегівна"},
+        {"Прокурор", "Гончаренко Віктор Сергійович"},
+        {"Підсудний", "Савченко Денис Петрович"},
+        {"Захисник", "Руденко Тарас Богданович"},
+        {"Свідок", "Поліщук Роман Андрійович"},
+    };
+    for (const auto& [role, name] : actors) {
+        m.AddActor(std::make_unique<TActor>(QString::fromUtf8(name), QString::fromUtf8(role)));
+    }
+    const char* actions[] = {"Допит свідка", "Заявлення клопотань", "Дослідження речових доказів",
+                             "Оголошення документів", "Судові дебати"};
+    for (int i = 0; i < entries; ++i) {
+        auto label = std::make_unique<TTimeLabel>();
+        label->SetTime((9 * 3600 + i * 2) / 86400.0);
+        label->Action = QString::fromUtf8(actions[i % 5]);
+        label->Actor = QStringLiteral("Поліщук Р.А.");
+        if (i % 3 == 0) {
+            label->Comment = QStringLiteral("Показання щодо подій %1 року").arg(2000 + i % 26);
         }
-        const char* actions[] = {"Допит свідка", "Заявлення клопотань", "Дослідження речових доказів",
-                                 "Оголошення документів", "Судові дебати"};
-        for (int i = 0; i < EntryCount(); ++i) {
-            auto label = std::make_unique<TTimeLabel>();
-            label->SetTime((9 * 3600 + i * 6) / 86400.0);
-            label->Action = QString::fromUtf8(actions[i % 5]);
-            label->Actor = QStringLiteral("Поліщук Р.А.");
-            if (i % 3 == 0) {
-                label->Comment = QStringLiteral("Показання щодо подій %1 року").arg(2000 + i % 26);
-            }
-            m.AddLabel(std::move(label));
-        }
-        return protocolmerge::ProtocolDataOf(m, {});
-    }();
-    return data;
+        m.AddLabel(std::move(label));
+    }
+    return made.emplace(entries, protocolmerge::ProtocolDataOf(m, {})).first->second;
 }
 
-std::unique_ptr<TMvTextStorage> Filled() {
+std::unique_ptr<TMvTextStorage> Filled(int entries) {
     std::unique_ptr<TMvTextStorage> protocol = protocolmerge::LoadProtocol(TemplatePath());
-    protocolmerge::FillProtocol(*protocol, Data(), [](const QString& message) {
+    protocolmerge::FillProtocol(*protocol, Data(entries), [](const QString& message) {
         std::printf("merge failure: %s\n", qPrintable(message));
     });
     return protocol;
 }
 
-// The whole path: read, fill, lay out, draw the PDF. Returns the page count.
-int ProtocolPdf(const QString& pdf) {
-    std::unique_ptr<TMvTextStorage> protocol = Filled();
+// The whole path: read, fill, lay out, draw the PDF, free. Returns the page count.
+int ProtocolPdf(int entries, const QString& pdf) {
+    std::unique_ptr<TMvTextStorage> protocol = Filled(entries);
     TMvQtFontDevice device;
     TMvLayout layout(*protocol, device);
     layout.Rebuild();
@@ -92,32 +96,46 @@ int ProtocolPdf(const QString& pdf) {
     return layout.PageCount();
 }
 
+// The journal's lengths every step is timed at: a quarter of the usual day and four times it.
+void Entries(benchmark::internal::Benchmark* b) {
+    b->Arg(1250)->Arg(5000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+
+int EntriesOf(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    state.SetComplexityN(entries);
+    return entries;
+}
+
 // Reading and filling, the filled document's freeing not counted.
 void BM_FillEntries(benchmark::State& state) {
+    const int entries = EntriesOf(state);
+    Data(entries);
     for (auto _ : state) {
-        std::unique_ptr<TMvTextStorage> filled = Filled();
+        std::unique_ptr<TMvTextStorage> filled = Filled(entries);
         benchmark::DoNotOptimize(filled.get());
         state.PauseTiming();
         filled.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FillEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillEntries)->Apply(Entries);
 
 // Freeing a filled protocol.
 void BM_FreeFilled(benchmark::State& state) {
+    const int entries = EntriesOf(state);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TMvTextStorage> filled = Filled();
+        std::unique_ptr<TMvTextStorage> filled = Filled(entries);
         state.ResumeTiming();
         filled.reset();
     }
 }
-BENCHMARK(BM_FreeFilled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeFilled)->Apply(Entries);
 
 // Laying the filled protocol out into pages.
 void BM_LayoutFilled(benchmark::State& state) {
-    const std::unique_ptr<TMvTextStorage> filled = Filled();
+    const std::unique_ptr<TMvTextStorage> filled = Filled(EntriesOf(state));
     TMvQtFontDevice device;
     int pages = 0;
     for (auto _ : state) {
@@ -127,11 +145,11 @@ void BM_LayoutFilled(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_LayoutFilled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutFilled)->Apply(Entries);
 
 // Drawing the laid-out pages into a PDF.
 void BM_DrawFilled(benchmark::State& state) {
-    const std::unique_ptr<TMvTextStorage> filled = Filled();
+    const std::unique_ptr<TMvTextStorage> filled = Filled(EntriesOf(state));
     TMvQtFontDevice device;
     TMvLayout layout(*filled, device);
     layout.Rebuild();
@@ -143,33 +161,40 @@ void BM_DrawFilled(benchmark::State& state) {
     }
     state.counters["pages"] = layout.PageCount();
 }
-BENCHMARK(BM_DrawFilled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFilled)->Apply(Entries);
 
+// Read, fill, lay out, draw and free: what printing the protocol to PDF does.
 void BM_ProtocolPdf(benchmark::State& state) {
+    const int entries = EntriesOf(state);
+    Data(entries);
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : state) {
-        pages = ProtocolPdf(dir.filePath(QStringLiteral("protocol.pdf")));
+        pages = ProtocolPdf(entries, dir.filePath(QStringLiteral("protocol.pdf")));
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ProtocolPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProtocolPdf)->Apply(Entries);
 
-// LibreOffice converting the filled protocol, written as RTF, to PDF; and the ratio of its
-// fastest run to the kit's.
+// LibreOffice converting the filled protocol, written as RTF, to PDF; and the kit's best of
+// three to compare with its later runs.
 void CompareWithLibreOffice() {
+    const int entries = ComparedEntryCount();
+    if (entries == 0) {
+        return;
+    }
     QTemporaryDir dir;
     QElapsedTimer timer;
     qint64 kit = -1;
     for (int run = 0; run < 3; ++run) {
         timer.start();
-        ProtocolPdf(dir.filePath(QStringLiteral("kit.pdf")));
+        ProtocolPdf(entries, dir.filePath(QStringLiteral("kit.pdf")));
         const qint64 ms = timer.elapsed();
         kit = kit < 0 ? ms : std::min(kit, ms);
     }
-    std::printf("protocol of %d entries to PDF through the kit: best of 3 %lld ms\n", EntryCount(),
+    std::printf("protocol of %d entries to PDF through the kit: best of 3 %lld ms\n", entries,
                 static_cast<long long>(kit));
-    const std::unique_ptr<TMvTextStorage> filled = Filled();
+    const std::unique_ptr<TMvTextStorage> filled = Filled(entries);
     const QByteArray rtf = mvrtf::Save(*protocolmerge::TextCopy(*filled));
     QElapsedTimer lo;
     lo.start();

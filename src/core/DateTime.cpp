@@ -42,7 +42,11 @@ QDateTime ToQDateTime(TDateTime value) {
 }
 
 QTime ToQTime(TDateTime value) {
-    return ToQDateTime(TimeOf(value)).time();
+    // The time of day alone, without a date in the local time zone (costly to make): a time
+    // that rounds up to a whole day is the next midnight.
+    const qint64 ms = ToMs(TimeOf(value));
+    return QTime::fromMSecsSinceStartOfDay(
+        ms >= static_cast<qint64>(MsPerDay) ? 0 : static_cast<int>(ms));
 }
 
 TDateTime FromQTime(const QTime& time) {

@@ -3,12 +3,16 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "editor/model/styles/FontDevice.h"
 #include "editor/model/styles/Style.h"
 
 class TMvParagraph;
 class TMvTextParagraph;
+class TMvTextObject;
+class TMvPosition;
+class TMvAdjustingStyle;
 
 // The effective style of a run of text: the paragraph's style with the run's character style
 // merged in (and what an object styling its text changes), its font realised on the device.
@@ -38,7 +42,8 @@ struct TMvRunStyle {
 // formatting change makes them doubtful.
 class TMvRunStyles {
 public:
-    explicit TMvRunStyles(IMvFontDevice& device) : FDevice(device) {}
+    explicit TMvRunStyles(IMvFontDevice& device);
+    ~TMvRunStyles();
 
     IMvFontDevice& Device() const { return FDevice; }
     // symbolFace: the face is replaced by "Symbol" (marks drawn in that font); arial: by Arial.
@@ -51,20 +56,31 @@ public:
     // the character style's run and of the object's, or where an object that styles its text
     // says its style may change.
     static int RunEnd(const TMvTextParagraph& paragraph, int offset);
-    void Clear() {
-        FStyles.clear();
-        FAdjusted.clear();
-    }
+    void Clear();
 
 private:
+    // A composed style as an object adjusted it: the attributes the object changed, and the
+    // style with them.
+    struct TMvAdjusted {
+        TMvSet changed;
+        std::unique_ptr<TMvRunStyle> runStyle;
+    };
+
     std::unique_ptr<TMvRunStyle> Compose(const TMvParagraphStyle& paragraph,
                                          const TMvCharStyle* run, const QString& face);
     // Realises the style's fonts on the device.
     void Realize(TMvRunStyle& rs);
+    // The composed style base as the object adjusts it at the position.
+    const TMvRunStyle& Adjusted(const TMvRunStyle& base, const TMvTextObject& object,
+                                const TMvPosition& position);
 
     IMvFontDevice& FDevice;
     std::map<std::tuple<const void*, const void*, QString>, std::unique_ptr<TMvRunStyle>> FStyles;
-    // Styles as objects adjusted them, by their formatting: a field's many characters share
-    // one, and runs met earlier keep theirs while later ones are composed.
-    std::multimap<size_t, std::unique_ptr<TMvRunStyle>> FAdjusted;
+    // The adjusted styles of each composed style: a field's many characters share one, and
+    // runs met earlier keep theirs while later ones are made.
+    std::map<const TMvRunStyle*, std::vector<TMvAdjusted>> FAdjusted;
+    // A copy of the composed style FScratchOf that objects adjust in place to say what they
+    // change; it is put back after every look-up, so no style is copied or compared whole.
+    std::unique_ptr<TMvAdjustingStyle> FScratch;
+    const TMvRunStyle* FScratchOf = nullptr;
 };

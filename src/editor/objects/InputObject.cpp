@@ -8,8 +8,9 @@ namespace mvinput {
 
 std::function<void()> Beep;
 
-QString EmptyEditText() {
-    return QString(5, QChar(0xA0));
+const QString& EmptyEditText() {
+    static const QString text(5, QChar(0xA0));
+    return text;
 }
 
 }  // namespace mvinput
@@ -17,8 +18,10 @@ QString EmptyEditText() {
 using namespace mvinput;
 
 bool TMvInputObject::IsEmpty() const {
+    // Asked for every character drawn: the texts it compares with are not made anew.
     const QString text = GetValueText();
-    return text.isEmpty() || text == EmptyEditText() || text == QString(mvunits::ObjectPlaceholder);
+    return text.isEmpty() || text == EmptyEditText() ||
+           (text.size() == 1 && text.front() == mvunits::ObjectPlaceholder);
 }
 
 int TMvInputObject::CopyNumber() const {
@@ -166,7 +169,7 @@ void TMvInputObject::AdjustStyle(const TMvPosition&, TMvCharStyle& style) const 
     const int mode = Mode();
     style.SetInt(spBackFontColor,
                  mode == tmTemplate ? cl3DLight : mode == tmPreview ? clNone : clWindow);
-    if (IsEmpty() && !IsActive() && !Comment().isEmpty()) {
+    if (!Comment().isEmpty() && !IsActive() && IsEmpty()) {
         style.SetInt(spFontColor, EmptyCommentColour);
     }
 }

@@ -12,7 +12,7 @@ namespace mvinput {
 inline constexpr QChar TextBegin = u'\u0013';
 inline constexpr QChar TextEnd = u'\u0015';
 // What an empty edit field holds: five non-breaking spaces.
-QString EmptyEditText();
+const QString& EmptyEditText();
 // The colours an input object gives its text (system colour values).
 inline constexpr qint32 KeepOwnColour = 0xFFFF01;
 inline constexpr qint32 cl3DLight = static_cast<qint32>(0x80000016);

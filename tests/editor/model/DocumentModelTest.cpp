@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "Printers.h"
 #include "SampleDocument.h"
 
@@ -131,6 +134,46 @@ TEST(DocumentModel, BookmarksFollowInsertionsByGravityAndClampOnDeletion) {
     EXPECT_EQ(before.Offset(), 5);
     EXPECT_EQ(after.Offset(), 5);
     EXPECT_EQ(later.Offset(), 6);
+}
+
+// A long paragraph's bookmarks are found from its end and by halving: set, moved and taken out
+// anywhere among many, each keeps its offset and the list its order.
+TEST(DocumentModel, ManyBookmarksOfAParagraphKeepTheirOrderWhereverTheyChange) {
+    TMvTextStorage doc;
+    auto* p = static_cast<TMvTextParagraph*>(doc.Paragraphs(0));
+    doc.InsertText(TMvPosition(p, 0), QString(40, u'x'));
+    const size_t own = p->Bookmarks().size();  // the document's own
+    std::vector<std::unique_ptr<TMvBookmark>> marks;
+    for (const int offset : {30, 2, 39, 15, 15, 0, 22, 8, 33, 1, 27, 15, 11, 36, 5, 19}) {
+        marks.push_back(std::make_unique<TMvBookmark>(offset == 15));
+        marks.back()->SetPosition(p, offset);
+    }
+    const auto expectOrdered = [&](const char* when) {
+        const std::vector<TMvBookmark*>& listed = p->Bookmarks();
+        EXPECT_EQ(listed.size(), own + marks.size()) << when;
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+                                   [](const TMvBookmark* a, const TMvBookmark* b) {
+                                       return a->Offset() < b->Offset();
+                                   }))
+            << when;
+    };
+    expectOrdered("set");
+    p->InsertChars(15, QStringLiteral("yy"));  // the three at 15 stay before the new text
+    EXPECT_EQ(marks[3]->Offset(), 15);
+    EXPECT_EQ(marks[6]->Offset(), 24);
+    EXPECT_EQ(marks[2]->Offset(), 41);
+    expectOrdered("inserted");
+    marks[5]->SetPosition(p, 35);
+    marks[2]->SetPosition(p, 3);
+    expectOrdered("moved");
+    p->DeleteChars(4, 20);  // 4 ... 23
+    EXPECT_EQ(marks[7]->Offset(), 4);
+    EXPECT_EQ(marks[6]->Offset(), 4);
+    EXPECT_EQ(marks[0]->Offset(), 12);
+    expectOrdered("deleted");
+    marks.erase(marks.begin() + 4);
+    marks.erase(marks.begin());
+    expectOrdered("freed");
 }
 
 TEST(DocumentModel, InsertingTextWithLineBreaksSplitsParagraphs) {

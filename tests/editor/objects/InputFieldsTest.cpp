@@ -34,6 +34,35 @@ TEST(InputFields, ANewEditFieldShowsItsCommentInTheTemplateAndNothingInPreview) 
     EXPECT_EQ(preview.GetInt(spBackFontColor), clNone);
 }
 
+// Updating a field sets its parts again, most often to the text they hold: that leaves the text
+// as it is, but a position inside a part, which each replacement carries past its new text,
+// still ends at the field's end.
+TEST(InputFields, AnUpdateGivingAPartItsOwnTextMovesOnlyWhatAReplacementWould) {
+    auto d = Document(QStringLiteral("Суддя: ."));
+    auto* field = Place<TMvEditObject>(*d, 0, 7);
+    field->SetValueText(QStringLiteral("Ковальчук"));
+    const QString shown = Lines(*d);
+    TMvBookmark inside(false);
+    inside.SetPosition(field->BasePoint(1).Paragraph(), field->BasePoint(1).Offset() + 3);
+    TMvBookmark after(false);
+    after.SetPosition(field->EndPos().Paragraph(), field->EndPos().Offset());
+    const int afterOffset = after.Offset();
+    field->UpdateContent();
+    EXPECT_EQ(Lines(*d), shown);
+    EXPECT_EQ(inside.Offset(), field->EndPos().Offset());
+    EXPECT_EQ(after.Offset(), afterOffset);
+    // At the part's start a position that text inserted there leaves before it stays; one
+    // that goes on with the text is carried to the field's end.
+    TMvBookmark staying(true);
+    staying.SetPosition(field->BasePoint(1).Paragraph(), field->BasePoint(1).Offset());
+    inside.SetPosition(field->BasePoint(1).Paragraph(), field->BasePoint(1).Offset());
+    field->UpdateContent();
+    EXPECT_EQ(Lines(*d), shown);
+    EXPECT_EQ(staying.Offset(), field->BasePoint(1).Offset());
+    EXPECT_EQ(inside.Offset(), field->EndPos().Offset());
+    EXPECT_EQ(after.Offset(), afterOffset);
+}
+
 TEST(InputFields, InProtectedModeTheFirstFieldIsEditedAsFiveSpacesOnTheWindowColour) {
     auto d = Document(QStringLiteral("A B"));
     Place<TMvEditObject>(*d, 0, 2);

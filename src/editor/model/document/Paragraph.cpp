@@ -1,5 +1,6 @@
 #include "editor/model/document/Paragraph.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "editor/model/document/Brackets.h"
@@ -171,16 +172,38 @@ namespace {
 bool OffsetBefore(const TMvBookmark* b, int offset) { return b->Offset() < offset; }
 bool OffsetAfter(int offset, const TMvBookmark* b) { return offset < b->Offset(); }
 
+// A long paragraph is most often edited near its end (a region's new rows go there): the
+// last few bookmarks are looked at before the list is halved.
+constexpr int NearEnd = 8;
+
 }  // namespace
 
+std::vector<TMvBookmark*>::iterator TMvParagraph::FirstAfter(int offset) {
+    auto i = FBookmarks.end();
+    for (int n = 0; n < NearEnd && i != FBookmarks.begin(); ++n, --i) {
+        if ((*(i - 1))->Offset() <= offset) {
+            return i;
+        }
+    }
+    return std::upper_bound(FBookmarks.begin(), i, offset, OffsetAfter);
+}
+
+std::vector<TMvBookmark*>::iterator TMvParagraph::FirstFrom(int offset) {
+    auto i = FBookmarks.end();
+    for (int n = 0; n < NearEnd && i != FBookmarks.begin(); ++n, --i) {
+        if ((*(i - 1))->Offset() < offset) {
+            return i;
+        }
+    }
+    return std::lower_bound(FBookmarks.begin(), i, offset, OffsetBefore);
+}
+
 void TMvParagraph::RegisterBookmark(TMvBookmark* bookmark, int offset) {
-    FBookmarks.insert(std::upper_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetAfter),
-                      bookmark);
+    FBookmarks.insert(FirstAfter(offset), bookmark);
 }
 
 std::vector<TMvBookmark*>::iterator TMvParagraph::FindBookmark(const TMvBookmark* bookmark) {
-    auto i = std::lower_bound(FBookmarks.begin(), FBookmarks.end(), bookmark->Offset(),
-                              OffsetBefore);
+    auto i = FirstFrom(bookmark->Offset());
     while (i != FBookmarks.end() && (*i)->Offset() == bookmark->Offset() && *i != bookmark) {
         ++i;
     }
@@ -214,11 +237,14 @@ void TMvParagraph::AdjustBookmarks(int offset, int delta) {
     // Only the bookmarks from the offset on move. Those after it keep their order (a deletion
     // gathers some at the offset); at the offset itself, those that move with inserted text
     // go after those that stay before it.
-    const auto from =
-        std::lower_bound(FBookmarks.begin(), FBookmarks.end(), offset, OffsetBefore);
+    const auto from = FirstFrom(offset);
     const auto ties = std::upper_bound(from, FBookmarks.end(), offset, OffsetAfter);
-    std::stable_partition(from, ties, [](const TMvBookmark* b) { return b->StayBefore(); });
-    std::vector<TMvBookmark*> moved;
+    const auto staysBefore = [](const TMvBookmark* b) { return b->StayBefore(); };
+    if (!std::is_partitioned(from, ties, staysBefore)) {
+        std::stable_partition(from, ties, staysBefore);
+    }
+    // An edit moves a few bookmarks as a rule: they are kept without an allocation.
+    QVarLengthArray<TMvBookmark*, 32> moved;
     for (auto i = from; i != FBookmarks.end(); ++i) {
         TMvBookmark* b = *i;
         const int d = b->Offset();
@@ -251,6 +277,25 @@ void TMvParagraph::MoveBookmarksTo(int from, int shift, TMvParagraph& target) {
     }
     for (TMvBookmark* b : moving) {
         b->FireChange();
+    }
+}
+
+void TMvParagraph::DetachBookmarks(const std::vector<TMvBookmark*>& bookmarks) {
+    // Detached first, a bookmark still in a paragraph's list names another paragraph (none),
+    // which is how one pass over each list finds those that go.
+    std::vector<TMvParagraph*> holders;
+    for (TMvBookmark* b : bookmarks) {
+        if (TMvParagraph* p = b->Paragraph()) {
+            if (!p->FLosingBookmarks) {
+                p->FLosingBookmarks = true;
+                holders.push_back(p);
+            }
+            b->Detach();
+        }
+    }
+    for (TMvParagraph* p : holders) {
+        std::erase_if(p->FBookmarks, [p](const TMvBookmark* b) { return b->Paragraph() != p; });
+        p->FLosingBookmarks = false;
     }
 }
 

@@ -85,6 +85,10 @@ public:
     // Bookmarks after offset `from` (at it without stay-before gravity, or all when from is
     // 0) move to target, at their offset - from + shift.
     void MoveBookmarksTo(int from, int shift, TMvParagraph& target);
+    // Every placed bookmark of the list leaves its paragraph, unplaced without a change event
+    // (as when its paragraph goes away): each paragraph's list is walked once, however many of
+    // its bookmarks go.
+    static void DetachBookmarks(const std::vector<TMvBookmark*>& bookmarks);
 
     void WriteHeader(TMvWriter& writer) const override;
 
@@ -108,6 +112,9 @@ private:
     void UnregisterBookmark(TMvBookmark* bookmark);
     void MoveBookmark(TMvBookmark* bookmark, int offset);
     std::vector<TMvBookmark*>::iterator FindBookmark(const TMvBookmark* bookmark);
+    // The first bookmark after offset, and the first at or after it.
+    std::vector<TMvBookmark*>::iterator FirstAfter(int offset);
+    std::vector<TMvBookmark*>::iterator FirstFrom(int offset);
 
     TMvTextStorage* FDocument;
     TMvFlow* FFlow = nullptr;
@@ -115,6 +122,8 @@ private:
     // Ordered by offset, so that an edit walks only the bookmarks from its offset on: a long
     // paragraph holds many (the base points of every field of a region's rows).
     std::vector<TMvBookmark*> FBookmarks;
+    // While DetachBookmarks takes bookmarks out of the list.
+    bool FLosingBookmarks = false;
     std::vector<std::unique_ptr<TMvLineFormat>> FLines;
 };
 

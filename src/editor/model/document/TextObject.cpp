@@ -235,6 +235,43 @@ static std::vector<TMvBookmark*> OuterBasePointsMovedBy(const TMvTextObject& obj
     return points;
 }
 
+// Replacing [first, last) by text would change nothing: the range holds that text already, in
+// one text paragraph, every character the object's own and in the style inserted text takes
+// (the style of the character before), and no bookmark in it that the replacement would move
+// (at its start only those that stay before text inserted there).
+static bool HoldsAlready(const TMvTextObject& object, const TMvBookmark& first,
+                         const TMvBookmark& last, const QString& text) {
+    const auto* paragraph = dynamic_cast<const TMvTextParagraph*>(first.Paragraph());
+    const int from = first.Offset();
+    const int to = last.Offset();
+    if (!paragraph || last.Paragraph() != paragraph || to - from != text.size() ||
+        text.contains(QLatin1StringView("\r\n")) ||
+        QStringView(paragraph->Chars()).mid(from, to - from) != text) {
+        return false;
+    }
+    const TMvCharStyle* style = paragraph->CharStyleAt(from > 0 ? from - 1 : 0);
+    for (int i = from; i < to; i = paragraph->CharStyles().RunEnd(i)) {
+        if (paragraph->CharStyleAt(i) != style) {
+            return false;
+        }
+    }
+    for (int i = from; i < to; i = paragraph->Objects().RunEnd(i)) {
+        if (paragraph->ObjectOfChar(i) != &object) {
+            return false;
+        }
+    }
+    const std::vector<TMvBookmark*>& bookmarks = paragraph->Bookmarks();
+    auto b =
+        std::lower_bound(bookmarks.begin(), bookmarks.end(), from,
+                         [](const TMvBookmark* a, int offset) { return a->Offset() < offset; });
+    for (; b != bookmarks.end() && (*b)->Offset() < to; ++b) {
+        if ((*b)->Offset() > from || !(*b)->StayBefore()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TMvTextObject::SetPartText(int part, const QString& text) {
     CheckPart(part);
     TMvTextStorage& document = *FDocument;
@@ -263,11 +300,16 @@ void TMvTextObject::SetPartText(int part, const QString& text) {
             }
         }
     } restore{first, last, part + 1 == PartCount(), outerPoints};
+    // A part holding its text already is left alone: a field's every update sets its prefix
+    // and suffix again, most often to what they hold.
+    const QString inserted = text.isEmpty() ? QString(mvunits::ObjectPlaceholder) : text;
+    if (HoldsAlready(*this, first, last, inserted)) {
+        return;
+    }
     // The old text, anchored at its end: the active end moves on with the new text.
     TMvPersistentSelection old;
     old.Set(last.Paragraph(), last.Offset(), first.Paragraph(), first.Offset());
-    document.InsertPieces(first, text.isEmpty() ? QString(mvunits::ObjectPlaceholder) : text,
-                          nullptr);
+    document.InsertPieces(first, inserted, nullptr);
     MarkAsOwn(document, first, old.Active(), this);
     document.DeleteSelection(old);
 }

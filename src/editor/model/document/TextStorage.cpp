@@ -191,23 +191,15 @@ void TMvTextStorage::FreeObjects() {
     }
 }
 
-// A paragraph keeps its bookmarks in the order of their offsets: taken out from the last on,
-// each leaves from the end of its paragraph's list (a region's many base points stay behind the
-// fields of its rows otherwise, and every field freed would move them).
 void TMvTextStorage::UnplaceBasePoints() {
     std::vector<TMvBookmark*> points;
     for (int i = 0; i < FObjects.Count(); ++i) {
         for (const std::unique_ptr<TMvBookmark>& point : FObjects.Items(i)->FBasePoints) {
-            if (point->IsPlaced()) {
-                points.push_back(point.get());
-            }
+            points.push_back(point.get());
         }
     }
-    std::sort(points.begin(), points.end(),
-              [](const TMvBookmark* a, const TMvBookmark* b) { return b->Compare(*a) < 0; });
-    for (TMvBookmark* point : points) {
-        point->SetPosition(nullptr, 0);
-    }
+    // Nothing is told of the move: the objects go next.
+    TMvParagraph::DetachBookmarks(points);
 }
 
 void TMvTextStorage::Reset() {

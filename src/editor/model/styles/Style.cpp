@@ -364,6 +364,28 @@ bool TMvCustomStyle::SameAs(const TMvCustomStyle& other) const {
     return same;
 }
 
+bool TMvCustomStyle::SameAttribute(TMvAttribute a, const TMvCustomStyle& other) const {
+    const auto bit = static_cast<size_t>(a);
+    return FDefined.test(bit) == other.FDefined.test(bit) &&
+           FOwnDefined.test(bit) == other.FOwnDefined.test(bit) && ValueEquals(a, other);
+}
+
+void TMvCustomStyle::CopyAttribute(TMvAttribute a, const TMvCustomStyle& source) {
+    if (a < 0 || a >= std::min(AttributeCount(), source.AttributeCount())) {
+        return;
+    }
+    BeforeAttributeChange(a);
+    if (OnBeforeChange) {
+        OnBeforeChange(*this);
+    }
+    const bool changed = !SameAttribute(a, source);
+    CopyValue(a, source);
+    const auto bit = static_cast<size_t>(a);
+    FDefined.set(bit, source.FDefined.test(bit));
+    FOwnDefined.set(bit, source.FOwnDefined.test(bit));
+    Announce(a, changed);
+}
+
 size_t TMvCustomStyle::FormattingHash() const {
     // The defined set and the defined values, mixed cheaply: this runs for every text run read.
     size_t hash = std::hash<TMvSet>()(FDefined) + static_cast<size_t>(ClassRank());

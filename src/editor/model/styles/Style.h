@@ -90,6 +90,10 @@ public:
     void KeepCommon(const TMvCustomStyle& other);
     void RemoveEqual(const TMvCustomStyle& base);
     bool SameAs(const TMvCustomStyle& other) const;
+    // One attribute as other has it: its value and whether it is defined and own-defined.
+    bool SameAttribute(TMvAttribute a, const TMvCustomStyle& other) const;
+    // Takes one attribute as source has it (value and definition), announced as a change.
+    void CopyAttribute(TMvAttribute a, const TMvCustomStyle& source);
     // A hash of what SameAs compares: styles that are the same have the same hash.
     size_t FormattingHash() const;
     int Compare(const TMvArrayItem& other) const override;
