@@ -78,12 +78,17 @@ private:
 
 namespace {
 
+// A colour's components to four decimals, so that each of the 256 levels comes back.
 void AppendColour(QByteArray& out, const QColor& c) {
-    TMvPdfDocument::AppendNumber(out, c.redF());
-    out.append(' ');
-    TMvPdfDocument::AppendNumber(out, c.greenF());
-    out.append(' ');
-    TMvPdfDocument::AppendNumber(out, c.blueF());
+    for (const float component : {c.redF(), c.greenF(), c.blueF()}) {
+        const int n = static_cast<int>(std::lround(component * 10000.0));
+        if (n >= 10000) {
+            out.append("1 ");
+        } else {
+            out.append("0." + QByteArray::number(n).rightJustified(4, '0') + ' ');
+        }
+    }
+    out.chop(1);
 }
 
 }  // namespace
