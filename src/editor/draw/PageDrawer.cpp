@@ -75,7 +75,8 @@ public:
         // A PNG (an emblem, a seal) keeps its sharp edges in a PDF; a photograph is a JPEG
         // there as it was.
         FPainter.setRenderHint(QPainter::LosslessImageRendering, picture.Format() == pfPng);
-        FPainter.drawImage(target, image);
+        TMvPdfDevice::DrawImage(FPainter, target, image,
+                                picture.Format() == pfJpeg ? picture.Data() : QByteArray());
         FPainter.restore();
     }
 

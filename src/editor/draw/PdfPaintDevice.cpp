@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QTextItem>
 #include <cmath>
+#include <utility>
 
 // Turns QPainter's calls into PDF operators on the document's page: fills and strokes in the
 // pen's and brush's colours, clips as saved graphics states, images as XObjects and text as
@@ -41,6 +42,8 @@ public:
 
     // The glyph run QPainter is about to hand over as a text item without its glyphs.
     const QGlyphRun* FPendingRun = nullptr;
+    // The JPEG bytes of the image QPainter is about to hand over.
+    const QByteArray* FPendingJpeg = nullptr;
 
 private:
     void DrawGlyphs(const QRawFont& raw, const quint32* glyphs, const QPointF* positions,
@@ -156,7 +159,8 @@ void TMvPdfPaintEngine::SetStroke() {
         out.append(" RG\n");
     }
     // A cosmetic pen is the thinnest line the reader can draw.
-    const double width = FPen.isCosmetic() ? 0.0 : FPen.widthF() * std::sqrt(std::abs(FTransform.determinant()));
+    const double width =
+        FPen.isCosmetic() ? 0.0 : FPen.widthF() * std::sqrt(std::abs(FTransform.determinant()));
     if (width != FLineWidth) {
         FLineWidth = width;
         TMvPdfDocument::AppendNumber(out, width);
@@ -167,7 +171,9 @@ void TMvPdfPaintEngine::SetStroke() {
         FCap = cap;
         out.append(QByteArray::number(cap) + " J\n");
     }
-    const int join = FPen.joinStyle() == Qt::RoundJoin ? 1 : FPen.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    const int join = FPen.joinStyle() == Qt::RoundJoin   ? 1
+                     : FPen.joinStyle() == Qt::BevelJoin ? 2
+                                                         : 0;
     if (join != FJoin) {
         FJoin = join;
         out.append(QByteArray::number(join) + " j\n");
@@ -303,7 +309,10 @@ void TMvPdfPaintEngine::drawImage(const QRectF& r, const QImage& image, const QR
         return;
     }
     const bool whole = sr.toAlignedRect() == image.rect();
-    const int index = FDocument.ImageIndex(whole ? image : image.copy(sr.toAlignedRect()));
+    const QByteArray* jpeg = std::exchange(FPendingJpeg, nullptr);
+    const int index = jpeg && whole
+                          ? FDocument.JpegIndex(image, *jpeg)
+                          : FDocument.ImageIndex(whole ? image : image.copy(sr.toAlignedRect()));
     const QRectF target = FTransform.mapRect(r);
     QByteArray& out = Out();
     out.append("q ");
@@ -452,6 +461,18 @@ void TMvPdfDevice::DrawGlyphRun(QPainter& painter, const QGlyphRun& run) {
     painter.drawGlyphRun(QPointF(0, 0), run);
     if (pdf) {
         pdf->FEngine->FPendingRun = nullptr;
+    }
+}
+
+void TMvPdfDevice::DrawImage(QPainter& painter, const QRectF& target, const QImage& image,
+                             const QByteArray& jpeg) {
+    auto* pdf = dynamic_cast<TMvPdfDevice*>(painter.device());
+    if (pdf && !jpeg.isEmpty()) {
+        pdf->FEngine->FPendingJpeg = &jpeg;
+    }
+    painter.drawImage(target, image);
+    if (pdf) {
+        pdf->FEngine->FPendingJpeg = nullptr;
     }
 }
 

@@ -29,6 +29,11 @@ public:
     // any other as QPainter draws it.
     static void DrawGlyphRun(QPainter& painter, const QGlyphRun& run);
 
+    // Draws a picture's image into a rectangle: on this device a JPEG's own bytes (jpeg, when
+    // the picture is one) go into the file as they are, on any other QPainter draws the image.
+    static void DrawImage(QPainter& painter, const QRectF& target, const QImage& image,
+                          const QByteArray& jpeg);
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
 

@@ -164,8 +164,6 @@ QByteArray SfntFile(quint32 version, const std::vector<SfntTable>& tables) {
     return font;
 }
 
-
-
 // A TrueType program of the font's tables in which the glyphs not used are empty: the glyph
 // indexes stay as they are, so the page's character codes need no mapping.
 QByteArray TrueTypeProgram(const TMvPdfDocument::Font& raw, std::vector<bool> used) {
@@ -245,7 +243,8 @@ QByteArray TrueTypeProgram(const TMvPdfDocument::Font& raw, std::vector<bool> us
 // An OpenType program of the font's CFF outlines and the tables a reader of them needs, whole.
 QByteArray OpenTypeProgram(const TMvPdfDocument::Font& raw) {
     std::vector<SfntTable> tables;
-    for (const char* tag : {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
+    for (const char* tag :
+         {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
         QByteArray data = raw.Table(tag);
         if (!data.isEmpty()) {
             tables.push_back({tag, std::move(data)});
@@ -264,8 +263,8 @@ QByteArray TrueTypeGlyph(const QPainterPath& path, QRect& box) {
     std::vector<Point> points;
     std::vector<int> ends;
     auto add = [&](QPointF p, bool on) {
-        points.push_back({static_cast<int>(std::lround(p.x())),
-                          static_cast<int>(std::lround(-p.y())), on});
+        points.push_back(
+            {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(-p.y())), on});
     };
     auto close = [&] {
         const int start = ends.empty() ? 0 : ends.back() + 1;
@@ -356,8 +355,8 @@ void MakeTrueTypeTables(TMvPdfDocument::Font& font) {
     for (int g = 0; g < count; ++g) {
         AppendU32(loca, static_cast<quint32>(glyf.size()));
         const quint32 index = static_cast<quint32>(g);
-        const int advance = static_cast<int>(
-            std::lround(raw.advancesForGlyphIndexes({index}).value(0).x()));
+        const int advance =
+            static_cast<int>(std::lround(raw.advancesForGlyphIndexes({index}).value(0).x()));
         widest = std::max(widest, advance);
         QRect glyphBox;
         if (g < static_cast<int>(font.used.size()) && font.used[index]) {
@@ -479,10 +478,9 @@ void TMvPdfDocument::AppendNumber(QByteArray& out, double value) {
 void TMvPdfDocument::BeginPage(const QSizeF& twips) {
     EndPage();
     // The media box in whole points, as a page size of that many inches has them.
-    const QSize points =
-        QPageSize(QSizeF(twips.width() / 1440.0, twips.height() / 1440.0), QPageSize::Inch,
-                  QString(), QPageSize::ExactMatch)
-            .sizePoints();
+    const QSize points = QPageSize(QSizeF(twips.width() / 1440.0, twips.height() / 1440.0),
+                                   QPageSize::Inch, QString(), QPageSize::ExactMatch)
+                             .sizePoints();
     FPageSize = QSizeF(points);
     FPageOpen = true;
     FContent.clear();
@@ -506,6 +504,41 @@ void TMvPdfDocument::EndPage() {
         [done, content = std::move(FContent)] { done->set_value(Deflate(content)); });
     FContent = QByteArray();
     FContent.reserve(64 * 1024);
+}
+
+int TMvPdfDocument::JpegIndex(const QImage& image, const QByteArray& jpeg) {
+    const qint64 key = image.cacheKey();
+    for (size_t i = 0; i < FImages.size(); ++i) {
+        if (FImages[i].key == key) {
+            return static_cast<int>(i);
+        }
+    }
+    // The frame header (SOF0 ... SOF15 but DHT, JPG and DAC) names the components.
+    int components = 0;
+    for (int at = 2; at + 9 < jpeg.size();) {
+        if (static_cast<uchar>(jpeg[at]) != 0xFF) {
+            break;
+        }
+        const uchar marker = static_cast<uchar>(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            components = static_cast<uchar>(jpeg[at + 9]);
+            break;
+        }
+        at += 2 + U16(jpeg, at + 2);
+    }
+    if (components != 1 && components != 3) {
+        return ImageIndex(image);
+    }
+    const int object = NewObject();
+    WriteStream(object,
+                "/Type /XObject /Subtype /Image /Width " + QByteArray::number(image.width()) +
+                    " /Height " + QByteArray::number(image.height()) + " /ColorSpace " +
+                    (components == 1 ? "/DeviceGray" : "/DeviceRGB") +
+                    " /BitsPerComponent 8 /Filter /DCTDecode",
+                jpeg);
+    FImages.push_back({key, object});
+    return static_cast<int>(FImages.size()) - 1;
 }
 
 void TMvPdfDocument::WriteCompressedPage() {
@@ -599,8 +632,8 @@ int TMvPdfDocument::UseGlyph(int font, quint32 glyph) {
     }
     if (f.widths[glyph] < 0) {
         const QList<QPointF> advance = f.outlines.advancesForGlyphIndexes({glyph});
-        f.widths[glyph] = static_cast<int>(
-            std::lround(advance.value(0).x() * 1000.0 / OutlineUnitsPerEm));
+        f.widths[glyph] =
+            static_cast<int>(std::lround(advance.value(0).x() * 1000.0 / OutlineUnitsPerEm));
     }
     f.used[glyph] = true;
     return f.widths[glyph];
@@ -634,8 +667,7 @@ int TMvPdfDocument::ImageIndex(const QImage& image) {
             }
         }
     }
-    const QByteArray size =
-        "/Width " + QByteArray::number(w) + " /Height " + QByteArray::number(h);
+    const QByteArray size = "/Width " + QByteArray::number(w) + " /Height " + QByteArray::number(h);
     QByteArray mask;
     if (alpha) {
         const int object = NewObject();
@@ -685,13 +717,13 @@ int TMvPdfDocument::WriteFont(Font& font) {
     const bool fixedPitch = U32(post, 12) != 0;
     QByteArray angle;
     AppendNumber(angle, italicAngle);
-    Write("<< /Type /FontDescriptor /FontName /" + font.name +
-          " /Flags " + QByteArray::number(32 | (fixedPitch ? 1 : 0) | (italicAngle != 0 ? 64 : 0)) +
+    Write("<< /Type /FontDescriptor /FontName /" + font.name + " /Flags " +
+          QByteArray::number(32 | (fixedPitch ? 1 : 0) | (italicAngle != 0 ? 64 : 0)) +
           " /FontBBox [" + scaled(S16(head, 36)) + ' ' + scaled(S16(head, 38)) + ' ' +
           scaled(S16(head, 40)) + ' ' + scaled(S16(head, 42)) + "] /ItalicAngle " + angle +
           " /Ascent " + scaled(ascent) + " /Descent " + scaled(descent) + " /CapHeight " +
-          scaled(capHeight) + " /StemV 80 " + (trueType ? "/FontFile2 " : "/FontFile3 ") + QByteArray::number(program) +
-          " 0 R >>\nendobj\n");
+          scaled(capHeight) + " /StemV 80 " + (trueType ? "/FontFile2 " : "/FontFile3 ") +
+          QByteArray::number(program) + " 0 R >>\nendobj\n");
 
     // The widths of the glyphs used, consecutive glyphs in one array.
     QByteArray widths = "[";
@@ -715,8 +747,7 @@ int TMvPdfDocument::WriteFont(Font& font) {
           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
           " /FontDescriptor " +
           QByteArray::number(descriptor) + " 0 R" + (trueType ? " /CIDToGIDMap /Identity" : "") +
-          " /W " + widths +
-          " >>\nendobj\n");
+          " /W " + widths + " >>\nendobj\n");
 
     // Each glyph reads back as the lowest character the font draws with it.
     std::vector<char16_t> characters;
@@ -807,8 +838,8 @@ bool TMvPdfDocument::Finish() {
     StartObject(1);
     Write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
     const qint64 xref = FPosition;
-    QByteArray table = "xref\n0 " + QByteArray::number(FOffsets.size() + 1) +
-                       "\n0000000000 65535 f\r\n";
+    QByteArray table =
+        "xref\n0 " + QByteArray::number(FOffsets.size() + 1) + "\n0000000000 65535 f\r\n";
     for (qint64 offset : FOffsets) {
         table.append(QByteArray::number(offset).rightJustified(10, '0') + " 00000 n\r\n");
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QRawFont>
 #include <QSizeF>
 #include <future>
@@ -35,6 +35,9 @@ public:
     // An image of the document: its resource number (/Im<n>); an image drawn again (the same
     // cache key) is written once.
     int ImageIndex(const QImage& image);
+    // The same for an image decoded from a JPEG, whose own bytes are written as they are when
+    // they hold one grey or three colour components (otherwise the image is, as above).
+    int JpegIndex(const QImage& image, const QByteArray& jpeg);
 
     // Ends the last page and writes fonts, images, the page tree and the cross-reference
     // table; false when the device refused a write.

@@ -9,8 +9,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "editor/draw/PageDrawer.h"
 #include "editor/draw/PdfPaintDevice.h"
+#include "editor/io/RtfFilter.h"
 #include "editor/layout/LayoutSupport.h"
+#include "editor/layout/QtFontDevice.h"
 
 namespace {
 
@@ -52,9 +55,9 @@ struct Word {
 
 // The words pdftotext finds on the first page, with where they start and their lower edge.
 QList<Word> Words(const QString& pdf) {
-    const QString html = Output(Tool("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                    QStringLiteral("1"), QStringLiteral("-l"),
-                                                    QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html = Output(
+        Tool("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                            QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
@@ -113,8 +116,8 @@ TEST(PdfWriter, GlyphsReadBackAtTheirPositionsInEveryKindOfFont) {
             ASSERT_TRUE(device.Finish());
         }
         const QList<Word> words = Words(pdf);
-        ASSERT_EQ(words.size(), 3) << Output(Tool("pdftotext"), {pdf, QStringLiteral("-")})
-                                          .toStdString();
+        ASSERT_EQ(words.size(), 3)
+            << Output(Tool("pdftotext"), {pdf, QStringLiteral("-")}).toStdString();
         const QStringList texts = {QStringLiteral("Суд"), QStringLiteral("Ab"),
                                    QStringLiteral("Ю")};
         const QList<double> starts = {72, 144, 360};  // points: twips / 20
@@ -125,9 +128,9 @@ TEST(PdfWriter, GlyphsReadBackAtTheirPositionsInEveryKindOfFont) {
             EXPECT_GT(words[i].yMax, 144);
             EXPECT_LT(words[i].yMax, 150);
         }
-        const QString info = Output(Tool("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                      QStringLiteral("-l"), QStringLiteral("2"),
-                                                      pdf});
+        const QString info =
+            Output(Tool("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("2"), pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595 x 842"))))
             << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +842 x 595"))))
@@ -150,6 +153,37 @@ TEST(PdfWriter, GlyphsReadBackAtTheirPositionsInEveryKindOfFont) {
             EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
         }
     }
+}
+
+// A JPEG picture goes into the PDF as the bytes the document holds; a PNG as an image of its
+// pixels.
+TEST(PdfWriter, AJpegPictureIsWrittenAsItsOwnBytes) {
+    ASSERT_FALSE(Tool("pdfimages").isEmpty()) << "poppler-utils (pdfimages) is not installed";
+    layouttest::GuiApplication();
+    QFile file(QStringLiteral(TAVRIN_TEST_DATA "/editor_rtf/libreoffice_pictures.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    // The picture's hex digits: from the JPEG's start of image on.
+    const auto jpegHex = QRegularExpression(QStringLiteral(R"(\\jpegblip[^{}]*?(ffd8[0-9a-f\s]+))"))
+                             .match(QString::fromLatin1(rtf));
+    ASSERT_TRUE(jpegHex.hasMatch());
+    const QByteArray jpeg = QByteArray::fromHex(jpegHex.captured(1).toLatin1());
+    TMvTextStorage document;
+    mvrtf::Load(document, rtf);
+    TMvQtFontDevice device;
+    TMvLayout layout(document, device);
+    layout.Rebuild();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pictures.pdf"));
+    ASSERT_TRUE(mvdraw::RenderPdf(layout, pdf));
+    const QString list = Output(Tool("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(
+        list.contains(QRegularExpression(QStringLiteral(R"(\bimage +48 +32 +rgb +3 +8 +image)"))))
+        << list.toStdString();
+    Output(Tool("pdfimages"), {QStringLiteral("-all"), pdf, dir.filePath(QStringLiteral("img"))});
+    QFile written(dir.filePath(QStringLiteral("img-001.jpg")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << list.toStdString();
+    EXPECT_EQ(written.readAll(), jpeg);
 }
 
 }  // namespace
