@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QRawFont>
 #include <QTextItem>
+#include <QTextLayout>
 #include <cmath>
 #include <utility>
 
@@ -334,23 +335,29 @@ void TMvPdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
                    static_cast<int>(std::min(glyphs.size(), positions.size())));
         return;
     }
-    // Text QPainter lays out itself (a field's digits, a character the run's font lacks): the
-    // glyphs of its font side by side at their advances.
+    // Text QPainter lays out itself (a field's digits, a character the run's font lacks): laid
+    // out again by Qt's text layout, whose glyph runs name the fonts that have the characters.
     const QString text = item.text();
     if (text.isEmpty()) {
         return;
     }
-    const QRawFont raw = QRawFont::fromFont(item.font());
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    QPointF at = p;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        positions.append(at);
-        at += advances.value(i);
+    QTextLayout layout(text, item.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) {
+        return;
     }
-    DrawGlyphs(raw, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+    const QPointF origin = p - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        QList<QPointF> positions = run.positions();
+        for (QPointF& at : positions) {
+            at += origin;
+        }
+        DrawGlyphs(run.rawFont(), glyphs.constData(), positions.constData(),
+                   static_cast<int>(std::min(glyphs.size(), positions.size())));
+    }
 }
 
 void TMvPdfPaintEngine::DrawGlyphs(const QRawFont& raw, const quint32* glyphs,

@@ -155,6 +155,35 @@ TEST(PdfWriter, GlyphsReadBackAtTheirPositionsInEveryKindOfFont) {
     }
 }
 
+// Text QPainter lays out itself (a page number, a character the run's font lacks) is written in
+// the fonts Qt finds for its characters (the check mark in LibreOffice's OpenSymbol), and reads
+// back.
+TEST(PdfWriter, TextOfCharactersAFontLacksIsWrittenInTheFontsThatHaveThem) {
+    ASSERT_FALSE(Tool("pdftotext").isEmpty() || Tool("pdffonts").isEmpty())
+        << "poppler-utils (pdftotext, pdffonts) are not installed";
+    layouttest::GuiApplication();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        TMvPdfDevice device(file);
+        device.BeginPage(QSizeF(11906, 16838));
+        QPainter painter(&device);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(240);
+        painter.setFont(font);
+        painter.drawText(QPointF(1440, 1440), QStringLiteral("Сторінка 3 з 12 ✓"));
+        ASSERT_TRUE(painter.end());
+        ASSERT_TRUE(device.Finish());
+    }
+    EXPECT_EQ(Output(Tool("pdftotext"), {pdf, QStringLiteral("-")}).trimmed(),
+              QStringLiteral("Сторінка 3 з 12 ✓"));
+    const QStringList fonts =
+        Output(Tool("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(fonts.size(), 2) << fonts.join(u'|').toStdString();
+}
+
 // A JPEG picture goes into the PDF as the bytes the document holds; a PNG as an image of its
 // pixels.
 TEST(PdfWriter, AJpegPictureIsWrittenAsItsOwnBytes) {
