@@ -5,11 +5,11 @@
 #include <QPageSize>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
+#include "editor/draw/PdfPaintDevice.h"
 #include "editor/layout/ParagraphBorders.h"
 #include "editor/layout/QtFontDevice.h"
 #include "editor/layout/SpecialChars.h"
@@ -75,7 +75,8 @@ public:
         // A PNG (an emblem, a seal) keeps its sharp edges in a PDF; a photograph is a JPEG
         // there as it was.
         FPainter.setRenderHint(QPainter::LosslessImageRendering, picture.Format() == pfPng);
-        FPainter.drawImage(target, image);
+        TMvPdfDevice::DrawImage(FPainter, target, image,
+                                picture.Format() == pfJpeg ? picture.Data() : QByteArray());
         FPainter.restore();
     }
 
@@ -368,7 +369,7 @@ void TMvPageDrawer::DrawLeader(QPainter& painter, const TMvRunStyle& rs, QChar l
     glyphRun.setGlyphIndexes(glyphs);
     glyphRun.setPositions(positions);
     painter.setPen(color);
-    painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    TMvPdfDevice::DrawGlyphRun(painter, glyphRun);
 }
 
 void TMvPageDrawer::DrawParagraphBorders(QPainter& painter, const TMvTextParagraph& paragraph,
@@ -458,7 +459,7 @@ void TMvPageDrawer::DrawRun(QPainter& painter, const TMvRunStyle& rs,
         glyphRun.setRawData(FRunGlyphs.constData(), FRunPositions.constData(),
                             static_cast<int>(FRunGlyphs.size()));
         painter.setPen(color);
-        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+        TMvPdfDevice::DrawGlyphRun(painter, glyphRun);
     }
     // Characters the font lacks are drawn one by one, where Qt finds a font that has them.
     for (int k : FRunMissing) {
@@ -901,28 +902,25 @@ bool RenderPdf(TMvLayout& layout, const QString& fileName, int first, int last) 
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    QPdfWriter writer(&file);
-    writer.setResolution(1440);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // Pages are written as they are drawn; the fonts and pictures after the last.
+    TMvPdfDevice device(file);
     auto pageSize = [&](int i) {
         const TMvPageGeometry& g = layout.Pages(i).Geometry;
-        return QPageSize(QSizeF(g.paperWidth / 1440.0, g.paperHeight / 1440.0), QPageSize::Inch,
-                         QString(), QPageSize::ExactMatch);
+        return QSizeF(g.paperWidth, g.paperHeight);
     };
-    writer.setPageSize(pageSize(first));
+    device.BeginPage(pageSize(first));
     QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!painter.begin(&device)) {
         return false;
     }
     TMvPageDrawer drawer(layout);
     for (int i = first; i <= last; ++i) {
         if (i > first) {
-            writer.setPageSize(pageSize(i));
-            writer.newPage();
+            device.BeginPage(pageSize(i));
         }
         drawer.DrawPage(painter, i, 100, 1440);
     }
-    return painter.end() && file.commit();
+    return painter.end() && device.Finish() && file.commit();
 }
 
 }  // namespace mvdraw
