@@ -5,9 +5,11 @@
 
 #include "core/Error.h"
 #include "editor/model/document/Flow.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/Paper.h"
 #include "editor/model/document/Paragraph.h"
 #include "editor/model/document/TextStorage.h"
+#include "editor/model/document/Units.h"
 #include "editor/model/operations/Formatting.h"
 #include "editor/objects/ReproductingObject.h"
 #include "protocol/TavrinEditObject.h"
@@ -122,10 +124,14 @@ void SetParagraphLook(TMvParagraphStyle& style, Look look) {
         style.SetInt(spSpaceAfter, 20);
         break;
     case Look::Closing:
+        // The closing remarks stand whole on the page of the signatures that follow them.
         style.SetAlignment(paJustify);
         style.SetInt(spSpaceBefore, 160);
+        style.SetInt(spKeepTogether, 1);
+        style.SetInt(spKeepWithNext, 1);
         break;
     case Look::Signature:
+        style.SetInt(spKeepWithNext, 1);
         style.SetInt(spSpaceBefore, 240);
         style.SetTab(3900, 0, QChar());
         style.SetTab(5900, 0, QChar());
@@ -207,6 +213,31 @@ void WriteJournal(TMvTextStorage& document, TMvParagraph& after) {
 
 // Writes the lines into a new document: the text, its look, the fields, then the regions
 // around the paragraphs that repeat.
+// The footer of every page: "Сторінка N з M", centred, with the page's number and the number of
+// pages as page-number fields.
+void WriteFooter(TMvSection& section) {
+    auto footer = std::make_unique<TMvTextStorage>();
+    auto& paragraph = static_cast<TMvTextParagraph&>(*footer->Paragraphs(0));
+    const QChar field = mvunits::ObjectPlaceholder;
+    footer->InsertText(TMvPosition(&paragraph, 0),
+                       QStringLiteral("Сторінка %1 з %2").arg(field).arg(field));
+    Dress(*footer, paragraph, Line{Look::Centred, paragraph.Chars(), {}, {}, false});
+    TMvCharStyle font;
+    SetFont(font, 10, false);
+    footer->SetCharStyle(paragraph, 0, paragraph.ParagraphMarkOffset() + 1, font);
+    for (const auto kind : {TMvPageFieldObject::fkNumPages, TMvPageFieldObject::fkPage}) {
+        const int at = kind == TMvPageFieldObject::fkPage
+                           ? static_cast<int>(paragraph.Chars().indexOf(field))
+                           : static_cast<int>(paragraph.Chars().lastIndexOf(field));
+        auto object = std::make_unique<TMvPageFieldObject>();
+        object->SetFieldKind(kind);
+        object->SetResult(QStringLiteral("1"));
+        footer->InsertObjectAround(std::move(object), TMvPosition(&paragraph, at),
+                                   TMvPosition(&paragraph, at + 1));
+    }
+    section.SetHeaderFooter(hfFooter, std::move(footer));
+}
+
 std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines, int journalAfter) {
     protocolclasses::RegisterClasses();
     auto document = std::make_unique<TMvTextStorage>();
@@ -216,6 +247,7 @@ std::unique_ptr<TMvTextStorage> Write(const std::vector<Line>& lines, int journa
     section.SetRightMargin(850);
     section.SetTopMargin(1134);
     section.SetBottomMargin(1134);
+    WriteFooter(section);
     QStringList texts;
     for (const Line& line : lines) {
         texts << line.text;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QUuid>
@@ -167,7 +168,14 @@ TEST_F(ProtocolWindow, PrintAndPreviewGiveTheSavedSessionsProtocolWithEveryEntry
     const QString job = JobFile(QFileInfo(Main().ProtocolPath()).fileName());
     ASSERT_FALSE(job.isEmpty()) << "no job arrived";
     const QStringList pages = PdfPages(job);
-    const QString printed = pages.join(u' ');
+    // Each page's footer numbers it ("Сторінка 1 з 2"); the main text is the rest.
+    QString printed = pages.join(u' ');
+    for (int page = 1; page <= pages.size(); ++page) {
+        EXPECT_TRUE(pages.at(page - 1).contains(
+            QStringLiteral("Сторінка %1 з %2").arg(page).arg(pages.size())))
+            << pages.at(page - 1).toStdString();
+    }
+    printed.remove(QRegularExpression(QStringLiteral("Сторінка \\d+ з \\d+")));
     for (const QString& datum : {QStringLiteral("2-417/26"), QStringLiteral("про стягнення боргу"),
                                  QStringLiteral("Коваль О.П."), QStringLiteral("Мельник І.В."),
                                  QStringLiteral("Бондар С.С."), QStringLiteral("Позивач")}) {

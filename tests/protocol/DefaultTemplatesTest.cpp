@@ -10,6 +10,7 @@
 #include "editor/io/RtfFilter.h"
 #include "editor/model/Printers.h"
 #include "editor/model/document/Flow.h"
+#include "editor/model/document/PageField.h"
 #include "editor/model/document/TextStorage.h"
 #include "protocol/DefaultTemplates.h"
 #include "protocol/ProtocolMerge.h"
@@ -144,6 +145,30 @@ QStringList MainTextFrom(TMvTextStorage& protocol, const QString& from) {
         }
     }
     return out;
+}
+
+// Every page says its number and the number of pages in its footer, and the closing remarks go
+// to the page of the signatures, whole.
+TEST(DefaultTemplates, PagesAreNumberedAndTheClosingStaysWithTheSignatures) {
+    for (int type = 1; type <= defaulttemplates::Count(); ++type) {
+        SCOPED_TRACE(type);
+        const std::unique_ptr<TMvTextStorage> document = defaulttemplates::Build(type);
+        const TMvTextStorage* footer = document->Sections(0)->HeaderFooter(hfFooter);
+        ASSERT_NE(footer, nullptr);
+        std::vector<TMvPageFieldObject::Kind> kinds;
+        for (int i = 0; i < footer->ObjectCount(); ++i) {
+            if (const auto* field = dynamic_cast<const TMvPageFieldObject*>(footer->Objects(i))) {
+                kinds.push_back(field->FieldKind());
+            }
+        }
+        EXPECT_EQ(kinds, (std::vector{TMvPageFieldObject::fkPage, TMvPageFieldObject::fkNumPages}));
+        int kept = 0;
+        for (int p = 0; p < document->MainCount(); ++p) {
+            const TMvParagraphStyle& style = *document->Paragraphs(p)->Style();
+            kept += style.GetFlag(spKeepWithNext) && style.GetFlag(spKeepTogether);
+        }
+        EXPECT_EQ(kept, 1);  // the closing remarks
+    }
 }
 
 TEST(DefaultTemplates, TheJournalIsATableOfAHeaderRowAndARowPerEntry) {
