@@ -340,20 +340,24 @@ std::unique_ptr<TMvTextStorage> Build(int trialType) {
     add(Look::Title, QStringLiteral("ПРОТОКОЛ СУДОВОГО ЗАСІДАННЯ"));
     add(Look::Centred, QStringLiteral("Справа № {STRING_CAUSENUMBER}"));
     add(Look::Body, QStringLiteral("**Дата засідання:** {DATE_DOCDATE}"));
+    // The hearing's start and end: the times of its journal's first and last entries.
+    add(Look::Body, QStringLiteral("**Засідання розпочато о** {STRING_STARTTIME}**, закінчено о** "
+                                   "{STRING_ENDTIME}"));
     add(Look::Body, QStringLiteral("**Місце:** зала судових засідань № "
                                    "{STRING_NUMERZALAZASEDANIYA}{STRING_CITY|, }"));
     add(Look::Body, QStringLiteral("**Носій технічного запису:** компакт-диск № "
                                    "{STRING_CDNUMBER}"));
     add(Look::Body, kind.caseLine);
+    // The court's members with their roles written as the participants' are, capitalised.
     add(Look::Heading, QStringLiteral("Склад суду"));
-    add(Look::Item, QStringLiteral(" головуючий суддя — {STRING_PresidingJudge}"));
+    add(Look::Item, QStringLiteral(" Головуючий суддя — {STRING_PresidingJudge}"));
     if (kind.judges) {
-        add(Look::Item, QStringLiteral("{STRING_Judge|суддя — }"), true);
+        add(Look::Item, QStringLiteral("{STRING_Judge|Суддя — }"), true);
     }
     if (kind.assessors) {
-        add(Look::Item, QStringLiteral("{STRING_Zasidatel|народний засідатель — }"), true);
+        add(Look::Item, QStringLiteral("{STRING_Zasidatel|Народний засідатель — }"), true);
     }
-    add(Look::Item, QStringLiteral(" секретар судового засідання — {STRING_Secretary}"));
+    add(Look::Item, QStringLiteral(" Секретар судового засідання — {STRING_Secretary}"));
     add(Look::Heading, QStringLiteral("Учасники судового процесу"));
     add(Look::Item, QStringLiteral("{STRING_MEMBERTYPE} — {STRING_MEMBERNAME}"), true);
     add(Look::Heading, QStringLiteral("Хід судового засідання"));

@@ -92,14 +92,14 @@ TEST(DefaultTemplates, EachFilledFromAHearingHoldsItsDataInOrder) {
         const QString text = PlainText(*protocol);
         // Type 4 has a single judge; 3 and 4 have no assessors.
         QStringList wanted = {"757/1/26", "№ 12", "CD-77", "Мельника І.І. до Коваля П.П.",
-                              "головуючий суддя — Бойко Ганна"};
+                              "Головуючий суддя — Бойко Ганна"};
         if (type != 4) {
-            wanted << "суддя — Мирон Юрій" << "суддя — Сидоренко Ольга";
+            wanted << "Суддя — Мирон Юрій" << "Суддя — Сидоренко Ольга";
         }
         if (type != 3 && type != 4) {
-            wanted << "народний засідатель — Гуляк Роман";
+            wanted << "Народний засідатель — Гуляк Роман";
         }
-        wanted << "секретар судового засідання — Тарас Ліна"
+        wanted << "Секретар судового засідання — Тарас Ліна"
                << "Позивач — Мельник Іван" << "Відповідач — Коваль Петро"
                << "Відкриття судового засідання" << "Пояснення позивача"
                << "Наполягає на позові" << "Закриття судового засідання"
@@ -207,8 +207,8 @@ TEST(DefaultTemplates, RegionsLeftEmptyLeaveNoLineInThePrintedProtocol) {
     EXPECT_EQ(
         text.mid(0, 6).join(u'\n').toStdString(),
         QStringList(
-            {QStringLiteral("Склад суду"), QStringLiteral(" головуючий суддя — Бойко Ганна"),
-             QStringLiteral(" секретар судового засідання — Тарас Ліна"),
+            {QStringLiteral("Склад суду"), QStringLiteral(" Головуючий суддя — Бойко Ганна"),
+             QStringLiteral(" Секретар судового засідання — Тарас Ліна"),
              QStringLiteral("Учасники судового процесу"), QStringLiteral("Хід судового засідання"),
              QStringLiteral("header: Час | Дія, примітки | Учасник")})
             .join(u'\n')
