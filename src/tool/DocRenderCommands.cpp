@@ -225,7 +225,7 @@ int DocPages(ToolArgs& args) {
                       .arg(page.value(QStringLiteral("height")).toInt())
                       .arg(held)
                       .arg(page.value(QStringLiteral("lines")).toArray().size()));
-        for (const QString key : {QStringLiteral("header"), QStringLiteral("footer")}) {
+        for (const QString& key : {QStringLiteral("header"), QStringLiteral("footer")}) {
             for (const QJsonValue& value : page.value(key).toArray()) {
                 PrintLine(QStringLiteral("  %1: \"%2\"").arg(key, value.toString()));
             }
